@@ -1,0 +1,119 @@
+#include "platform/ansi_text.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace vardelo {
+namespace {
+
+// The code page as two tables, read from ICU once: a byte to its UTF-8 form, and a code
+// point back to its byte.
+struct CodePage {
+  std::array<std::string, 256> utf8;
+  std::unordered_map<char32_t, unsigned char> bytes;
+
+  CodePage() {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* cp = ucnv_open("windows-1256", &status);
+    if (U_FAILURE(status)) {
+      std::fprintf(stderr, "vardelo: ICU has no windows-1256 converter\n");
+      std::abort();
+    }
+    for (int b = 0; b < 256; ++b) {
+      const char in = static_cast<char>(b);
+      UChar out[4];
+      status = U_ZERO_ERROR;
+      const int32_t n = ucnv_toUChars(cp, out, 4, &in, 1, &status);
+      char32_t code = (U_SUCCESS(status) && n == 1) ? out[0] : static_cast<char32_t>(b);
+      utf8[static_cast<size_t>(b)] = encode(code);
+      bytes.emplace(code, static_cast<unsigned char>(b));
+    }
+    ucnv_close(cp);
+  }
+
+  static std::string encode(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+  }
+};
+
+const CodePage& codePage() {
+  static const CodePage table;
+  return table;
+}
+
+// The next code point of a UTF-8 text, or -1 when the bytes are not valid UTF-8.
+long nextCodePoint(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || lead >= 0xF5 || i + static_cast<size_t>(extra) >= s.size())
+    return -1;
+  long code = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char c = byte(i + static_cast<size_t>(k));
+    if ((c & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (c & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return code;
+}
+
+}  // namespace
+
+std::string toUtf8(std::string_view ansi) {
+  const CodePage& cp = codePage();
+  std::string out;
+  out.reserve(ansi.size() * 2);
+  for (const char c : ansi) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      out += cp.utf8[b];
+  }
+  return out;
+}
+
+std::optional<AnsiText> fromUtf8(std::string_view utf8) {
+  const CodePage& cp = codePage();
+  AnsiText out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const long code = nextCodePoint(utf8, i);
+    if (code < 0) return std::nullopt;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    const auto found = cp.bytes.find(static_cast<char32_t>(code));
+    if (found == cp.bytes.end()) return std::nullopt;
+    out += static_cast<char>(found->second);
+  }
+  return out;
+}
+
+AnsiText ansi(std::string_view utf8Literal) {
+  std::optional<AnsiText> text = fromUtf8(utf8Literal);
+  if (!text) {
+    std::fprintf(stderr, "vardelo: a literal has no Windows-1256 form\n");
+    std::abort();
+  }
+  return *text;
+}
+
+}  // namespace vardelo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vardelo {
+
+// A text as the program holds it: one byte a character, in the Windows-1256 code page.
+using AnsiText = std::string;
+
+// Converts Windows-1256 bytes to UTF-8. Every byte has a character, so this cannot fail.
+std::string toUtf8(std::string_view ansi);
+
+// Converts UTF-8 to Windows-1256; empty when a character has no place in the code page
+// or the input is not valid UTF-8.
+std::optional<AnsiText> fromUtf8(std::string_view utf8);
+
+// The program's own literals, written in UTF-8 in the sources. Aborts on a character the
+// code page cannot hold: that is a fault in the program, not in its input.
+AnsiText ansi(std::string_view utf8Literal);
+
+}  // namespace vardelo

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ansi_text.h"
+#include "platform/font.h"
+#include "platform/geometry.h"
+
+namespace vardelo {
+
+class Window;
+
+// What changed on a control, so that a peer need only refresh that.
+enum class Property {
+  Bounds,
+  Visible,
+  Enabled,
+  Colours,
+  Font,
+  ToolTip,
+  Text,       // text of a box, caption of a label, window or menu item
+  Locked,
+  Items,      // the entries of a list, wholly replaced
+  Selection,  // the selected entry of a list
+  Interval,
+  Picture,
+  Focus,
+  Image,      // the persistent image of a window
+};
+
+// The other side of a control in a real toolkit: told of every change the program makes.
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void changed(Property what) = 0;
+  // A list's entries changed one at a time; the default refreshes the whole list.
+  virtual void itemInserted(int index) { (void)index; changed(Property::Items); }
+  virtual void itemRemoved(int index) { (void)index; changed(Property::Items); }
+};
+
+enum class Alignment { Left, Right, Center };
+
+// The properties every control shares. A control belongs to one window, which lists it.
+class Control {
+ public:
+  Control(Window* owner, std::string name);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& name() const { return name_; }
+  Window* owner() const { return owner_; }
+
+  const Bounds& bounds() const { return bounds_; }
+  void setBounds(Bounds b);
+  void move(int left, int top);
+  int left() const { return bounds_.left; }
+  int top() const { return bounds_.top; }
+  int width() const { return bounds_.width; }
+  int height() const { return bounds_.height; }
+
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+
+  Colour backColour() const { return back_; }
+  void setBackColour(Colour c);
+  Colour foreColour() const { return fore_; }
+  void setForeColour(Colour c);
+  bool transparent() const { return transparent_; }
+  void setTransparent(bool t);
+
+  const Font& font() const { return font_; }
+  void setFont(Font f);
+
+  const AnsiText& toolTip() const { return toolTip_; }
+  void setToolTip(AnsiText t);
+
+  bool rightToLeft() const { return rightToLeft_; }
+  void setRightToLeft(bool r);
+  Alignment alignment() const { return alignment_; }
+  void setAlignment(Alignment a);
+
+  // Whether this control has the focus of its window.
+  bool hasFocus() const;
+  void setFocus();
+
+  ControlPeer* peer() const { return peer_; }
+  void setPeer(ControlPeer* p) { peer_ = p; }
+
+ protected:
+  void notify(Property what) {
+    if (peer_) peer_->changed(what);
+  }
+
+ private:
+  Window* owner_;
+  std::string name_;
+  Bounds bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  Colour back_ = Colour::window();
+  Colour fore_ = Colour::windowText();
+  bool transparent_ = false;
+  Font font_;
+  AnsiText toolTip_;
+  bool rightToLeft_ = false;
+  Alignment alignment_ = Alignment::Left;
+  ControlPeer* peer_ = nullptr;
+};
+
+}  // namespace vardelo

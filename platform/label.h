@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/control.h"
+
+namespace vardelo {
+
+// A caption on the window; auto-size labels take their caption's size, fixed ones wrap.
+class Label : public Control {
+ public:
+  using Control::Control;
+
+  const AnsiText& caption() const { return caption_; }
+  void setCaption(AnsiText c);
+  bool autoSize() const { return autoSize_; }
+  void setAutoSize(bool a) { autoSize_ = a; }
+  bool wordWrap() const { return !autoSize_; }
+
+  std::function<void()> onClick;
+
+ private:
+  AnsiText caption_;
+  bool autoSize_ = false;
+};
+
+// A push button.
+class Button : public Control {
+ public:
+  using Control::Control;
+  const AnsiText& caption() const { return caption_; }
+  void setCaption(AnsiText c);
+  void userClicked() {
+    if (onClick) onClick();
+  }
+  std::function<void()> onClick;
+
+ private:
+  AnsiText caption_;
+};
+
+// A picture: a resource of the program by name and its size in pixels.
+struct Picture {
+  std::string resource;  // empty: no picture
+  int widthPixels = 0;
+  int heightPixels = 0;
+  friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+// A box that shows a picture; without a border it takes the picture's size.
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+
+  const Picture& picture() const { return picture_; }
+  void setPicture(Picture p);
+  bool border() const { return border_; }
+  void setBorder(bool b) { border_ = b; }
+  void userClicked() {
+    if (onClick) onClick();
+  }
+
+  std::function<void()> onClick;
+
+ private:
+  Picture picture_;
+  bool border_ = true;
+};
+
+}  // namespace vardelo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace vardelo {
+
+// A list of texts the user picks from, kept in the case-insensitive order when sorted.
+// Setting the selection in code raises onClick at once, every time, also to the entry
+// already selected: callers rely on the handler having run when the setter returns.
+class ListBox : public Control {
+ public:
+  ListBox(Window* owner, std::string name, bool sorted);
+
+  bool sorted() const { return sorted_; }
+  int count() const { return static_cast<int>(items_.size()); }
+  const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }
+  const std::vector<AnsiText>& items() const { return items_; }
+
+  // Adds at the sorted place (after equal entries), or at the end when unsorted.
+  // Returns the position taken.
+  int addItem(AnsiText text);
+  // Replaces every entry in one step, sorting them when the list is sorted.
+  void setItems(std::vector<AnsiText> texts);
+  void removeItem(int index);  // an index out of range is ignored
+  void clear();
+
+  int selectedIndex() const { return selected_; }
+  // The selected entry's text, empty when none is selected.
+  AnsiText selectedText() const;
+  // -1 clears the selection. Raises onClick. An index out of range is ignored.
+  void setSelectedIndex(int index);
+  // The user picked an entry: same as a selection set in code.
+  void userSelected(int index) { setSelectedIndex(index); }
+
+  // The first entry from the top that begins with prefix, letter case not counted; -1 if none.
+  int findPrefix(const AnsiText& prefix) const;
+
+  std::function<void()> onClick;
+
+ private:
+  bool sorted_;
+  std::vector<AnsiText> items_;
+  int selected_ = -1;
+};
+
+// An unsorted list that is never shown: keeps insertion order, raises no event.
+class HiddenList : public Control {
+ public:
+  HiddenList(Window* owner, std::string name);
+
+  int count() const { return static_cast<int>(items_.size()); }
+  const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }
+  const std::vector<AnsiText>& items() const { return items_; }
+  void append(AnsiText text) { items_.push_back(std::move(text)); }
+  void reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
+  bool remove(int index);  // false for a position past the last
+  void clear();
+
+  int currentIndex() const { return current_; }
+  void setCurrentIndex(int index);  // -1 for none; out of range is ignored
+
+ private:
+  std::vector<AnsiText> items_;
+  int current_ = -1;
+};
+
+}  // namespace vardelo

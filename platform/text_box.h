@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/control.h"
+
+namespace vardelo {
+
+// Key codes the program reacts to.
+namespace key {
+inline constexpr int Escape = 27;
+inline constexpr int Return = 13;
+inline constexpr int F1 = 112;
+inline constexpr int F4 = 115;
+inline constexpr int F9 = 120;
+}  // namespace key
+
+// An edit box. Its text is Windows-1256; the maximum length counts those bytes.
+class TextBox : public Control {
+ public:
+  using Control::Control;
+
+  const AnsiText& text() const { return text_; }
+  // Set by the program: raises onChange when the text differs, as a typed change does.
+  void setText(AnsiText t);
+
+  bool locked() const { return locked_; }
+  void setLocked(bool l);
+  int maxLength() const { return maxLength_; }  // 0: no limit
+  void setMaxLength(int n);
+  bool multiLine() const { return multiLine_; }
+  void setMultiLine(bool m) { multiLine_ = m; }
+  bool verticalScrollBar() const { return verticalScrollBar_; }
+  void setVerticalScrollBar(bool s) { verticalScrollBar_ = s; }
+  bool masked() const { return masked_; }  // shows a mask character for each one of its text
+  void setMasked(bool m) { masked_ = m; }
+
+  // What the user typed, as the peer reports it: stored without echo, then onChange.
+  // Refused (false) when the box is locked or the text is longer than the maximum length.
+  bool userEdited(AnsiText t);
+  // A key pressed while the box has the focus.
+  void userKeyDown(int keyCode) {
+    if (onKeyDown) onKeyDown(keyCode);
+  }
+
+  std::function<void()> onChange;
+  std::function<void(int keyCode)> onKeyDown;
+
+ private:
+  AnsiText text_;
+  bool locked_ = false;
+  int maxLength_ = 0;
+  bool multiLine_ = false;
+  bool verticalScrollBar_ = false;
+  bool masked_ = false;
+};
+
+}  // namespace vardelo

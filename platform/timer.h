@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/control.h"
+
+namespace vardelo {
+
+// Ticks every interval milliseconds on the user-interface thread; 0 stops it.
+// Setting the interval, even to the same value, starts the count again.
+class Timer : public Control {
+ public:
+  using Control::Control;
+
+  int interval() const { return interval_; }
+  void setInterval(int ms);
+  bool running() const { return interval_ > 0; }
+  // Called by whatever drives the timer: the event loop, or a test's clock.
+  void tick() {
+    if (onTick) onTick();
+  }
+
+  std::function<void()> onTick;
+
+ private:
+  int interval_ = 0;
+};
+
+}  // namespace vardelo

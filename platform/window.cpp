@@ -1,0 +1,93 @@
+#include "platform/window.h"
+
+#include "platform/application.h"
+
+namespace vardelo {
+
+Window::Window(Application& app, std::string name) : Control(nullptr, std::move(name)), app_(app) {
+  Control::setVisible(false);
+  app_.add(this);
+}
+
+Window::~Window() { app_.remove(this); }
+
+void Window::setCaption(AnsiText c) {
+  if (c == caption_) return;
+  caption_ = std::move(c);
+  notify(Property::Text);
+}
+
+void Window::setIcon(Picture p) {
+  icon_ = std::move(p);
+  notify(Property::Picture);
+}
+
+void Window::setTopMost(bool t) {
+  topMost_ = t;
+  notify(Property::Visible);
+}
+
+void Window::load() {
+  if (loaded_ || app_.ended()) return;
+  loaded_ = true;
+  displayed_ = false;
+  if (onLoad) onLoad();
+}
+
+void Window::show() {
+  load();
+  if (!loaded_ || app_.ended()) return;
+  if (!visible()) {
+    Control::setVisible(true);
+    if (!displayed_) {
+      displayed_ = true;
+      if (onResize) onResize();
+      if (!loaded_ || app_.ended()) return;
+    }
+  }
+  app_.activate(this);
+}
+
+void Window::hide() {
+  if (!visible()) return;
+  Control::setVisible(false);
+  app_.windowWentAway(this);
+}
+
+bool Window::close() {
+  if (!loaded_ || closing_) return false;
+  closing_ = true;
+  bool cancel = false;
+  if (onUnload) onUnload(cancel);
+  closing_ = false;
+  if (app_.ended()) return true;
+  if (cancel) return false;
+  loaded_ = false;
+  displayed_ = false;
+  Control::setVisible(false);
+  app_.windowWentAway(this);
+  return true;
+}
+
+void Window::endWithoutHandlers() {
+  loaded_ = false;
+  Control::setVisible(false);
+}
+
+void Window::setState(WindowState s) {
+  if (s == state_) return;
+  state_ = s;
+  notify(Property::Bounds);
+  if (onResize) onResize();
+}
+
+void Window::drawPicture(const Picture& p, int x, int y) {
+  image_.push_back({p, x, y});
+  notify(Property::Image);
+}
+
+void Window::setFocusedControl(Control* c) {
+  focused_ = c;
+}
+
+}  // namespace vardelo
