@@ -86,6 +86,11 @@ class Control {
   bool hasFocus() const;
   void setFocus();
 
+  // The control this one is placed in (a picture box serving as a panel), or none: its
+  // position is then relative to that control.
+  Control* container() const { return container_; }
+  void setContainer(Control* c) { container_ = c; }
+
   ControlPeer* peer() const { return peer_; }
   void setPeer(ControlPeer* p) { peer_ = p; }
 
@@ -107,6 +112,7 @@ class Control {
   AnsiText toolTip_;
   bool rightToLeft_ = false;
   Alignment alignment_ = Alignment::Left;
+  Control* container_ = nullptr;
   ControlPeer* peer_ = nullptr;
 };
 
