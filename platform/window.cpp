@@ -35,6 +35,14 @@ void Window::load() {
 }
 
 void Window::show() {
+  // A show asked for while this window is being shown (by a handler its first display
+  // runs) has nothing left to do: the outer show displays and activates.
+  if (showing_) return;
+  showing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{showing_};
   load();
   if (!loaded_ || app_.ended()) return;
   if (!visible()) {

@@ -111,6 +111,7 @@ class Window : public Control {
   bool loaded_ = false;
   bool displayed_ = false;
   bool closing_ = false;
+  bool showing_ = false;
   WindowState state_ = WindowState::Normal;
   std::vector<DrawnPicture> image_;
   std::vector<Control*> controls_;

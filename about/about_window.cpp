@@ -1,0 +1,76 @@
+#include "about/about_window.h"
+
+namespace vardelo {
+
+int centredLeft(int screenWidth, int windowWidth) { return (screenWidth - windowWidth) / 2; }
+int centredTop(int screenHeight, int windowHeight) { return (screenHeight - windowHeight) / 3; }
+
+AboutWindow::AboutWindow(Application& app, Services& services, ProgramFlags& flags,
+                         SplashHost& host)
+    : Window(app, "Form2"), services_(services), flags_(flags), host_(host) {
+  setCaption(ansi("About me"));
+  setBorderStyle(BorderStyle::FixedDialog);
+  setMinimiseBox(false);
+  setShowInTaskbar(false);
+  setBounds({0, 0, 5580, 3150});
+
+  Image1.setBounds({90, 360, 4230, 1875});
+  Image1.setBorder(false);
+  Image1.setPicture({"about", 282, 125});
+  Image2.setBounds({4470, 315, 420, 375});
+
+  Label3.setBounds({3645, 675, 435, 240});
+  Label3.setAutoSize(true);
+  Label3.setTransparent(true);
+  Label3.setForeColour(Colour::rgb(192, 0, 0));
+  Label3.setFont({"Tahoma", 9.75, true});
+  Label3.setCaption(ansi("V2.0"));
+
+  Label1.setBounds({360, 2160, 3615, 330});
+  Label1.setAutoSize(true);
+  Label1.setTransparent(true);
+  Label1.setForeColour(Colour::rgb(0, 0, 128));
+  Label1.setFont({"Times New Roman", 14.25, true});
+  Label1.setCaption(ansi("Mail to : contact@vardelo.org"));
+
+  Label2.setBounds({315, 2610, 4755, 570});
+  Label2.setTransparent(true);
+  Label2.setForeColour(Colour::rgb(255, 0, 0));
+  Label2.setFont({"Tahoma", 9.75, false});
+  Label2.setCaption(
+      ansi("        هذا البرنامج مجاني للاستعمال الشخصي، و يمنع بيعه          "
+           "Logiciel gratuit pour usage privé, vente interdite  "));
+
+  onLoad = [this] { Form_Load(); };
+  onClick = [this] { close(); };
+  Image1.onClick = [this] { close(); };
+  Timer1.onTick = [this] { Timer1_Timer(); };
+  onUnload = [this](bool&) { Form_Unload(); };
+}
+
+void AboutWindow::Form_Load() {
+  Timer1.setInterval(500);  // runs from the moment the window is loaded
+  setIcon(host_.programIcon());
+  Image2.setPicture(host_.programIcon());
+  move(centredLeft(services_.screen.widthTwips(), outerWidth()),
+       centredTop(services_.screen.heightTwips(), outerHeight()));
+  setBackColour(Colour::rgb(195, 245, 71));
+  setTopMost(true);
+  flags_.aProposOuvert = 1;
+}
+
+void AboutWindow::Timer1_Timer() {
+  if (flags_.aPropos != 0) return;
+  host_.showCardWindow();
+  close();  // already closed when the card window's first display ended the splash
+}
+
+void AboutWindow::Form_Unload() {
+  if (flags_.aPropos == 0) {
+    host_.loadCurrentCardFile();
+    host_.showCardWindow();
+  }
+  flags_.aProposOuvert = 0;
+}
+
+}  // namespace vardelo

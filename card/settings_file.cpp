@@ -1,0 +1,23 @@
+#include "card/settings_file.h"
+
+#include "platform/text_file.h"
+
+namespace vardelo {
+
+SettingsLines readSettingsFile(const AnsiText& path) {
+  SettingsLines lines;
+  TextFileReader reader;
+  if (!reader.open(path)) return lines;
+  lines.folder = reader.readLine().value_or(AnsiText());
+  lines.fileName = reader.readLine().value_or(AnsiText());
+  return lines;
+}
+
+std::optional<std::string> writeSettingsFile(const AnsiText& path, const SettingsLines& lines) {
+  AtomicFileWriter writer(path);
+  writer.writeLine(lines.folder);
+  writer.writeLine(lines.fileName);
+  return writer.commit();
+}
+
+}  // namespace vardelo

@@ -1,0 +1,135 @@
+#include "tests/support/headless.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vardelo::test {
+
+struct VirtualClock::Entry : ControlPeer {
+  VirtualClock* clock;
+  Timer* timer;
+  long long due = -1;  // -1: stopped
+  void changed(Property what) override {
+    if (what != Property::Interval) return;
+    due = timer->interval() > 0 ? clock->now_ + timer->interval() : -1;
+  }
+};
+
+VirtualClock::~VirtualClock() {
+  for (auto& e : entries_) e->timer->setPeer(nullptr);
+}
+
+void VirtualClock::attach(Window& window) {
+  for (Control* c : window.controls()) {
+    auto* timer = dynamic_cast<Timer*>(c);
+    if (!timer) continue;
+    auto entry = std::make_unique<Entry>();
+    entry->clock = this;
+    entry->timer = timer;
+    timer->setPeer(entry.get());
+    entry->changed(Property::Interval);
+    entries_.push_back(std::move(entry));
+  }
+}
+
+void VirtualClock::advance(int ms) {
+  const long long target = now_ + ms;
+  for (;;) {
+    Entry* next = nullptr;
+    for (auto& e : entries_)
+      if (e->due >= 0 && e->due <= target && (!next || e->due < next->due)) next = e.get();
+    if (!next) break;
+    now_ = next->due;
+    next->due += next->timer->interval();
+    Window* owner = next->timer->owner();
+    if (owner && owner->loaded() && !owner->application().ended()) next->timer->tick();
+  }
+  now_ = target;
+}
+
+ScriptedMessages::~ScriptedMessages() {
+  for (const Expected& e : expected_)
+    ADD_FAILURE() << "expected message box never shown: " << toUtf8(e.box.prompt);
+}
+
+void ScriptedMessages::expect(Box box, MessageAnswer answer) {
+  expected_.push_back({std::move(box), false, answer});
+}
+
+void ScriptedMessages::expectAny(MessageIcon icon, MessageButtons buttons, AnsiText title,
+                                 MessageAnswer answer) {
+  expected_.push_back({{AnsiText(), buttons, icon, std::move(title)}, true, answer});
+}
+
+MessageAnswer ScriptedMessages::show(const AnsiText& prompt, MessageButtons buttons,
+                                     MessageIcon icon, const AnsiText& title) {
+  shown_.push_back({prompt, buttons, icon, title});
+  if (expected_.empty()) {
+    ADD_FAILURE() << "unexpected message box: " << toUtf8(title) << ": " << toUtf8(prompt);
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+  }
+  const Expected e = expected_.front();
+  expected_.pop_front();
+  if (!e.anyPrompt) EXPECT_EQ(toUtf8(e.box.prompt), toUtf8(prompt));
+  EXPECT_EQ(toUtf8(e.box.title), toUtf8(title));
+  EXPECT_EQ(e.box.icon, icon);
+  EXPECT_EQ(e.box.buttons, buttons);
+  return e.answer;
+}
+
+ScriptedInput::~ScriptedInput() {
+  for (const AnsiText& a : answers_) ADD_FAILURE() << "input box never shown for " << toUtf8(a);
+}
+
+AnsiText ScriptedInput::ask(const AnsiText& prompt, const AnsiText& title) {
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected input box: " << toUtf8(title) << ": " << toUtf8(prompt);
+    return AnsiText();
+  }
+  AnsiText a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+void RecordingKeyboard::sendCtrlShift() {
+  Window* w = app_.activeWindow();
+  Control* focused = w ? w->focusedControl() : nullptr;
+  strokes_.push_back(focused ? focused->name() : std::string());
+}
+
+Headless::Headless() = default;
+
+TemporaryHome::TemporaryHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vardelo-test-XXXXXX").string();
+  root_ = mkdtemp(pattern.data());
+  setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+  std::filesystem::create_directories(settingsFolder());
+  std::filesystem::create_directories(programFolder());
+}
+
+TemporaryHome::~TemporaryHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace vardelo::test

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/services.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace vardelo::test {
+
+// Drives the timers of attached windows when a test advances it; nothing ticks otherwise.
+class VirtualClock {
+ public:
+  ~VirtualClock();
+  void attach(Window& window);
+  // Moves time on by ms, running every tick that falls due, in time order.
+  void advance(int ms);
+  long long now() const { return now_; }
+
+ private:
+  struct Entry;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  long long now_ = 0;
+};
+
+// Message boxes a test expects, each with the user's answer; any other box fails the test.
+class ScriptedMessages : public MessageBoxes {
+ public:
+  struct Box {
+    AnsiText prompt;
+    MessageButtons buttons;
+    MessageIcon icon;
+    AnsiText title;
+  };
+  ~ScriptedMessages() override;
+  // The next box must be this one; the user answers with answer.
+  void expect(Box box, MessageAnswer answer);
+  // The next box may have any text; only its icon, buttons and title are checked.
+  void expectAny(MessageIcon icon, MessageButtons buttons, AnsiText title, MessageAnswer answer);
+  MessageAnswer show(const AnsiText& prompt, MessageButtons buttons, MessageIcon icon,
+                     const AnsiText& title) override;
+  const std::vector<Box>& shown() const { return shown_; }
+
+ private:
+  struct Expected {
+    Box box;
+    bool anyPrompt;
+    MessageAnswer answer;
+  };
+  std::deque<Expected> expected_;
+  std::vector<Box> shown_;
+};
+
+// Input boxes: each answer in turn; an unexpected box fails the test.
+class ScriptedInput : public InputBoxes {
+ public:
+  ~ScriptedInput() override;
+  void expect(AnsiText answer) { answers_.push_back(std::move(answer)); }
+  AnsiText ask(const AnsiText& prompt, const AnsiText& title) override;
+
+ private:
+  std::deque<AnsiText> answers_;
+};
+
+class RecordingClipboard : public Clipboard {
+ public:
+  void setText(const AnsiText& text) override { text_ = text; }
+  const AnsiText& text() const { return text_; }
+
+ private:
+  AnsiText text_;
+};
+
+// Records which control had the focus at each Ctrl+Shift keystroke.
+class RecordingKeyboard : public Keyboard {
+ public:
+  explicit RecordingKeyboard(Application& app) : app_(app) {}
+  void sendCtrlShift() override;
+  const std::vector<std::string>& focusedAtEachStroke() const { return strokes_; }
+  void forget() { strokes_.clear(); }
+
+ private:
+  Application& app_;
+  std::vector<std::string> strokes_;
+};
+
+class FixedScreen : public Screen {
+ public:
+  int widthTwips() const override { return width; }
+  int heightTwips() const override { return height; }
+  int width = 1024 * kTwipsPerPixel;
+  int height = 768 * kTwipsPerPixel;
+};
+
+class RecordingDesktop : public Desktop {
+ public:
+  bool open(const std::string& address) override {
+    opened.push_back(address);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+// The headless backend: a program with no display, its dialogs scripted by the test.
+class Headless {
+ public:
+  Headless();
+  Application app;
+  VirtualClock clock;
+  ScriptedMessages messages;
+  ScriptedInput input;
+  RecordingClipboard clipboard;
+  RecordingKeyboard keyboard{app};
+  FixedScreen screen;
+  RecordingDesktop desktop;
+  Services services{messages, input, clipboard, keyboard, screen, desktop};
+};
+
+// Points the settings and program folders at fresh temporary folders for one test.
+class TemporaryHome {
+ public:
+  TemporaryHome();
+  ~TemporaryHome();
+  const std::string& root() const { return root_; }
+  std::string settingsFolder() const { return root_ + "/config/vardelo"; }
+  std::string programFolder() const { return root_ + "/data/vardelo"; }
+
+ private:
+  std::string root_;
+};
+
+// The bytes of a file, empty when it is missing.
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+
+}  // namespace vardelo::test

@@ -1,0 +1,38 @@
+// Browsing: showing the card of the selected name, its highlight and its size.
+#include "window/card_window.h"
+
+namespace vardelo {
+
+void CardWindow::List2_Click() {
+  if (mode == 1) {
+    services_.messages.show(ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + lineBreak +
+                                ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
+                            MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف"));
+    return;
+  }
+  tampon.clear();
+  converter.setText(List2.selectedText());
+  codetitre();
+  trouver();
+  posListe = static_cast<std::int16_t>(List2.selectedIndex());
+  posCode = static_cast<std::int16_t>(Combo1.currentIndex());
+  // Only the blank entry that a missing card file leaves has no name: a stored card
+  // with a short name is shown like any other.
+  if (List2.selectedIndex() >= 0 && List2.selectedText().empty()) suppress();
+  Text1.setBackColour(Colour::rgb(255, 159, 255));
+  Timecolor.setInterval(500);
+  hadjm();
+}
+
+void CardWindow::timecolor_Timer() {
+  Text1.setBackColour(Colour::rgb(195, 255, 71));
+  Timecolor.setInterval(0);
+}
+
+void CardWindow::hadjm() {
+  size_t total = 0;
+  for (int i = 1; i < 10; ++i) total += field(i)->text().size();
+  nbrecaract.setCaption("  " + std::to_string(total) + ansi(" : حجم البطاقـة"));
+}
+
+}  // namespace vardelo

@@ -1,0 +1,141 @@
+// The card list: the current card file in memory and its operations.
+#include "card/card_file.h"
+#include "card/codec.h"
+#include "card/field_split.h"
+#include "platform/text_file.h"
+#include "window/card_window.h"
+
+namespace vardelo {
+
+void CardWindow::vider() {
+  List2.clear();
+  Combo1.clear();
+  dernier = -1;
+}
+
+void CardWindow::aff() {
+  chemin = road.caption() + nomFichier;
+  vider();
+  CardFileContent content = readCardFile(chemin);
+  // A file that exists but could not be read must survive the next save.
+  unreadablePath_ = content.state == CardFileState::Unreadable ? chemin : AnsiText();
+  const int n = static_cast<int>(content.titles.size());
+  fiches = std::move(content.bodies);
+  fiches.resize(static_cast<size_t>(n));
+  Combo1.reserve(n);
+  for (AnsiText& title : content.titles) Combo1.append(std::move(title));
+  dernier = n - 1;
+  lister();
+  filename.setCaption(nomFichier);
+  Labgnd.setCaption(nomFichier);
+}
+
+void CardWindow::lister() {
+  List2.clear();
+  // Every title decoded (or kept as stored), then handed to the list in one step.
+  std::vector<AnsiText> names;
+  names.reserve(static_cast<size_t>(Combo1.count()));
+  for (const AnsiText& title : Combo1.items()) {
+    AnsiText name = codeur(codecKey_, title);
+    names.push_back(name.empty() ? title : std::move(name));
+  }
+  List2.setItems(std::move(names));
+  Combo1.setCurrentIndex(-1);
+  posCode = -1;
+  if (List2.count() > 0) List2.setSelectedIndex(0);
+  counter.setCaption(ansi(" عـدد المسجلـين : ") + std::to_string(List2.count()));
+}
+
+void CardWindow::sauver() {
+  std::optional<std::string> failure;
+  if (!unreadablePath_.empty() && unreadablePath_ == chemin) {
+    failure = "the file could not be read when it was opened, so it is kept as it is";
+  } else {
+    const size_t n = static_cast<size_t>(Combo1.count());
+    failure = writeCardFile(chemin, Combo1.items(),
+                            std::span<const AnsiText>(fiches.data(), std::min(n, fiches.size())));
+  }
+  if (failure) showSaveFailure(*failure);
+  Timetemp.setInterval(0);
+  counter.setCaption(ansi(" عددالبطاقات : ") + std::to_string(List2.count()));
+  mode = 0;
+  Text1.setLocked(true);
+  Text2.setLocked(true);
+  countme.setInterval(0);
+}
+
+void CardWindow::showSaveFailure(const std::string& reason) {
+  const AnsiText why = fromUtf8(reason).value_or(AnsiText());
+  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") +
+                              lineBreak + chemin + lineBreak + why,
+                          MessageButtons::Ok, MessageIcon::Critical, caption());
+}
+
+void CardWindow::ajout() {
+  List2.addItem(Text1.text());
+  all();
+  converter.setText(Text1.text());
+  codetitre();
+  codecom();
+  ++dernier;
+  if (fiches.size() < static_cast<size_t>(dernier) + 1) fiches.resize(static_cast<size_t>(dernier) + 1);
+  Combo1.append(converter.text());
+  fiches[static_cast<size_t>(dernier)] = tampon;
+}
+
+void CardWindow::suppress() {
+  posListe = static_cast<std::int16_t>(List2.selectedIndex());
+  posCode = static_cast<std::int16_t>(Combo1.currentIndex());
+  if (posListe == -1 || posCode == -1) return;
+  List2.removeItem(posListe);
+  Combo1.remove(posCode);
+  for (int i = posCode + 1; i <= dernier; ++i)
+    fiches[static_cast<size_t>(i - 1)] = std::move(fiches[static_cast<size_t>(i)]);
+  --dernier;
+}
+
+void CardWindow::trouver() {
+  Combo1.setCurrentIndex(-1);
+  posCode = -1;
+  const AnsiText& wanted = converter.text();
+  const std::vector<AnsiText>& titles = Combo1.items();
+  for (int i = static_cast<int>(titles.size()) - 1; i >= 0; --i) {
+    if (titles[static_cast<size_t>(i)] == wanted) {  // the last matching title wins
+      Combo1.setCurrentIndex(i);
+      posCode = static_cast<std::int16_t>(i);
+      sh(posCode);
+      break;
+    }
+  }
+  Text1.setText(List2.selectedText());
+  codecom();
+  repartir();
+}
+
+void CardWindow::sh(std::int16_t i) {
+  if (i >= 0 && i <= dernier && static_cast<size_t>(i) < fiches.size())
+    tampon = fiches[static_cast<size_t>(i)];
+}
+
+void CardWindow::codecom() {
+  AnsiText result = codeur(codecKey_, tampon);
+  if (!result.empty()) tampon = std::move(result);
+}
+
+void CardWindow::codetitre() {
+  AnsiText result = codeur(codecKey_, converter.text());
+  if (!result.empty()) converter.setText(std::move(result));
+}
+
+void CardWindow::all() {
+  std::array<AnsiText, 9> body;
+  for (int i = 0; i < 9; ++i) body[static_cast<size_t>(i)] = field(i + 1)->text();
+  tampon = joinBody(body);
+}
+
+void CardWindow::repartir() {
+  const auto slots = fieldSplit(tampon, kBodySeparator);
+  for (int i = 0; i < 9; ++i) field(i + 1)->setText(slots[static_cast<size_t>(i)]);
+}
+
+}  // namespace vardelo

@@ -1,0 +1,99 @@
+// The card window's life: its load step, activation, resize and closing.
+#include "window/card_window.h"
+
+#include "platform/file_system.h"
+
+namespace vardelo {
+
+CardWindow::CardWindow(Application& app, Services& services, AnsiText codecKey)
+    : Window(app, "Form1"), services_(services), codecKey_(std::move(codecKey)) {
+  layOut();
+  about_ = std::make_unique<AboutWindow>(app, services, flags_, *this);
+  wireHandlers();
+}
+
+CardWindow::~CardWindow() = default;
+
+void CardWindow::wireHandlers() {
+  onLoad = [this] { Form_Load(); };
+  onActivate = [this] { Form_Activate(); };
+  onResize = [this] { Form_Resize(); };
+  onDblClick = [this] { close(); };
+  onUnload = [this](bool& cancel) { Form_Unload(cancel); };
+  endme.onClick = [this] { close(); };
+  aboutme.onClick = [this] { aboutme_Click(); };
+  openbac.onClick = [this] { openbac_Click(); };
+  List2.onClick = [this] { List2_Click(); };
+  Timecolor.onTick = [this] { timecolor_Timer(); };
+  countme.onTick = [this] { countme_Timer(); };
+  Timetemp.onTick = [this] { Timetemp_Timer(); };
+}
+
+void CardWindow::Form_Load() {
+  about_->show();  // the splash, before anything else
+  road.setCaption(AnsiText());
+  readWindowsFolder();
+  lineBreak = "\r\n";
+  opendir();
+  elcamino();
+  move(centredLeft(services_.screen.widthTwips(), outerWidth()),
+       centredTop(services_.screen.heightTwips(), outerHeight()));
+  mode = 0;
+  nouveau = "0";
+  Clearall();
+  List2.setBackColour(Colour::rgb(255, 227, 167));
+  Text1.setBackColour(Colour::rgb(255, 243, 115));
+  Text2.setBackColour(Colour::rgb(255, 219, 147));
+  hide();
+  drawme();
+}
+
+void CardWindow::Clearall() {
+  for (TextBox* box : fields_) box->setText(AnsiText());
+  tampon.clear();
+  converter.setText(AnsiText());
+}
+
+void CardWindow::drawme() {
+  const int screenWidth = services_.screen.widthTwips();
+  const int tileWidth = Picfond.width();
+  if (tileWidth <= 0 || Picfond.height() <= 0) return;
+  for (int x = 0; x <= screenWidth; x += tileWidth) {
+    const int screenHeight = services_.screen.heightTwips();
+    const int tileHeight = Picfond.height();
+    for (int y = 0; y <= screenHeight; y += tileHeight) drawPicture(Picfond.picture(), x, y);
+  }
+}
+
+void CardWindow::Form_Activate() {
+  Text1.setFocus();
+  services_.keyboard.sendCtrlShift();
+  Text2.setFocus();
+  services_.keyboard.sendCtrlShift();
+}
+
+void CardWindow::Form_Resize() {
+  if (flags_.aProposOuvert == 1) about_->close();
+}
+
+void CardWindow::Form_Unload(bool& cancel) {
+  savedir();
+  if (mode == 0) {
+    application().end();
+    return;
+  }
+  const AnsiText prompt = ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + lineBreak +
+                          ansi("                                     ، نعم للخروج بأمان تام ") +
+                          lineBreak +
+                          ansi("                      .و  لا للعودة إلى البرنامج و الحفظ");
+  if (services_.messages.show(prompt, MessageButtons::YesNo, MessageIcon::Critical, caption()) ==
+      MessageAnswer::No)
+    cancel = true;
+}
+
+void CardWindow::aboutme_Click() {
+  flags_.aPropos = 1;
+  about_->show();
+}
+
+}  // namespace vardelo

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "about/about_window.h"
+#include "about/program_flags.h"
+#include "about/splash_host.h"
+#include "platform/file_lists.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/menu_item.h"
+#include "platform/services.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace vardelo {
+
+// The card window: one card in ten fields, the sorted name list of the current card file,
+// the counters, the file panel and the menus. It owns all the state of a run.
+class CardWindow : public Window, private SplashHost {
+ public:
+  CardWindow(Application& app, Services& services, AnsiText codecKey);
+  ~CardWindow() override;
+
+  // Starts the program: loads this window, which shows the splash first.
+  void start() { load(); }
+  AboutWindow& aboutWindow() { return *about_; }
+  const ProgramFlags& flags() const { return flags_; }
+
+  // The ten card fields.
+  TextBox Text1{this, "Text1"}, Text2{this, "Text2"}, Text3{this, "Text3"},
+      Text4{this, "Text4"}, Text5{this, "Text5"}, Text6{this, "Text6"}, Text7{this, "Text7"},
+      Text8{this, "Text8"}, Text9{this, "Text9"}, Text10{this, "Text10"};
+  Label Label1{this, "Label1"}, Label2{this, "Label2"}, Label3{this, "Label3"},
+      Label4{this, "Label4"}, Label5{this, "Label5"}, Label6{this, "Label6"},
+      Label7{this, "Label7"}, Label8{this, "Label8"}, Label9{this, "Label9"},
+      Label11{this, "Label11"};
+
+  // The other visible controls.
+  TextBox pass{this, "pass"};
+  TextBox finder{this, "finder"};
+  Label Label10{this, "Label10"};
+  ListBox List2{this, "List2", true};
+  Label Labgnd{this, "Labgnd"};  // made before filename, so that it lies beneath it
+  Label filename{this, "filename"};
+  Label counter{this, "counter"};
+  Label nbrecaract{this, "nbrecaract"};
+  Label road{this, "road"};
+
+  // Out of view or hidden.
+  TextBox crypto{this, "crypto"};
+  PictureBox Picture1{this, "Picture1"};
+  ListBox List1{this, "List1", false};
+  HiddenList Combo1{this, "Combo1"};
+  TextBox converter{this, "converter"};
+  PictureBox Picfond{this, "Picfond"};
+  DriveList Drive1{this, "Drive1"};
+  DirList Dir1{this, "Dir1"};
+  FileList File1{this, "File1"};
+  Button Annuler{this, "Annuler"};
+  Label filesize{this, "filesize"};
+
+  Timer countme{this, "countme"};
+  Timer Timecolor{this, "Timecolor"};
+  Timer Timetemp{this, "Timetemp"};
+
+  // The menu bar.
+  MenuItem file{this, "file"};
+  MenuItem openfile{this, "openfile", &file};
+  MenuItem newfile{this, "newfile", &file};
+  MenuItem create{this, "create"};
+  MenuItem undo{this, "undo", &create};
+  MenuItem lin4{this, "lin4", &create};
+  MenuItem newfiche{this, "newfiche", &create};
+  MenuItem saving{this, "saving", &create};
+  MenuItem lin1{this, "lin1", &create};
+  MenuItem modify{this, "modify", &create};
+  MenuItem savemod{this, "savemod", &create};
+  MenuItem lina{this, "lina", &create};
+  MenuItem archiver{this, "archiver", &create};
+  MenuItem lin2{this, "lin2", &create};
+  MenuItem openbac{this, "openbac", &create};
+  MenuItem lin04{this, "lin04", &create};
+  MenuItem killer{this, "killer", &create};
+  MenuItem hlp{this, "hlp"};
+  MenuItem resizer{this, "resizer", &hlp};
+  MenuItem bolder{this, "bolder", &hlp};
+  MenuItem caracts{this, "caracts", &hlp};
+  MenuItem about{this, "about"};
+  MenuItem ayuda{this, "ayuda", &about};
+  MenuItem aboutme{this, "aboutme", &about};
+  MenuItem endme{this, "endme"};
+
+  // The window state.
+  std::int16_t mode = 0;  // 0 browsing, 1 editing
+  AnsiText nouveau;       // "1" while the first card of a new card file is pending
+  AnsiText lineBreak;
+  AnsiText tampon;  // the working text
+  std::int16_t posListe = 0;
+  std::int16_t posCode = 0;
+  AnsiText chemin;      // the current card file's path
+  AnsiText nomFichier;  // the current card file's name, without a folder
+  AnsiText windir;      // where the settings file lives
+  AnsiText sep;
+
+  // The body table: slot i holds the encoded body of the title at i of Combo1.
+  std::vector<AnsiText> fiches;
+  int dernier = -1;
+
+  // Card list.
+  void vider();
+  void aff();
+  void lister();
+  void sauver();
+  void ajout();
+  void suppress();
+  void trouver();
+  void sh(std::int16_t i);
+
+  // Codec and body layout on the window's texts.
+  void codecom();
+  void codetitre();
+  void all();
+  void repartir();
+
+  // Browsing.
+  void List2_Click();
+  void hadjm();
+  void timecolor_Timer();
+  void countme_Timer() { hadjm(); }
+
+  // Recovery file.
+  void Timetemp_Timer();
+  void openbac_Click();
+  void reptemp();
+
+  // Settings file and data folder.
+  void readWindowsFolder();
+  void opendir();
+  void elcamino();
+  void savedir();
+
+  // Life of the window.
+  void Form_Load();
+  void Form_Activate();
+  void Form_Resize();
+  void Form_Unload(bool& cancel);
+  void Clearall();
+  void drawme();
+  void aboutme_Click();
+
+  // The fields Text1 to Text10, in card order.
+  TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
+
+ private:
+  void layOut();
+  void wireHandlers();
+  void showSaveFailure(const std::string& reason);
+  AnsiText settingsPath() const;
+
+  // SplashHost
+  void loadCurrentCardFile() override { aff(); }
+  void showCardWindow() override { show(); }
+  const Picture& programIcon() const override { return icon(); }
+
+  Services& services_;
+  AnsiText codecKey_;
+  ProgramFlags flags_;
+  std::unique_ptr<AboutWindow> about_;
+  std::array<TextBox*, 10> fields_;
+  // The path of a card file that exists but could not be read: never written over.
+  AnsiText unreadablePath_;
+};
+
+}  // namespace vardelo

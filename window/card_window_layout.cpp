@@ -1,0 +1,240 @@
+// Where every control of the card window stands and how it looks, as one set of tables.
+#include "window/card_window.h"
+
+namespace vardelo {
+namespace {
+
+constexpr Colour black = Colour::rgb(0, 0, 0);
+
+struct FieldLayout {
+  TextBox CardWindow::*box;
+  Bounds at;
+  int maxLength;
+  bool multiLine;
+  bool scrollBar;
+  bool locked;
+  Colour back;
+  Colour fore;
+  Alignment alignment;
+  const char* toolTip;
+};
+
+// clang-format off
+const FieldLayout kFields[] = {
+  {&CardWindow::Text1, {75, 450, 4230, 450}, 50, false, false, true, Colour::rgb(255, 243, 115), black, Alignment::Center,
+   " تسمية الشخص أو الـهيئة الـمدونة "},
+  {&CardWindow::Text2, {75, 990, 4215, 975}, 500, true, true, true, Colour::rgb(255, 219, 147), black, Alignment::Right,
+   " F4 معـلومات خصوصية حول صاحب الـبطاقة،للـتوسـيع إضـغط  "},
+  {&CardWindow::Text3, {105, 2025, 3675, 360}, 30, false, false, false, Colour::rgb(224, 224, 224), Colour::rgb(0, 0, 255), Alignment::Center,
+   " خاص بالـهاتف الـنقال/ الـجوال GSM "},
+  {&CardWindow::Text4, {90, 2430, 3675, 360}, 30, false, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+   " خاص بالـهاتف الثابت منزل/مكتب الخـط - 1"},
+  {&CardWindow::Text5, {90, 2835, 3675, 390}, 30, false, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+   " خاص بالـهاتف الثابت منزل/مكتب الخـط - 2"},
+  {&CardWindow::Text6, {90, 3255, 3675, 390}, 30, false, false, false, Colour::rgb(128, 255, 255), Colour::rgb(0, 0, 128), Alignment::Center,
+   " رقـم الفـاكس "},
+  {&CardWindow::Text7, {90, 3675, 3675, 360}, 100, false, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+   " F9 البـريد الإلكتروني 1 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
+  {&CardWindow::Text8, {90, 4080, 3675, 360}, 100, false, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+   " F9 البـريد الإلكتروني 2 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
+  {&CardWindow::Text9, {105, 4455, 3675, 360}, 100, false, false, false, Colour::rgb(255, 224, 192), Colour::rgb(128, 0, 128), Alignment::Center,
+   " F9 مـوقع الإنترنت الـخاص بـالشخص أو الـهيئة ، للتصفـح ،إضـغط "},
+  {&CardWindow::Text10, {90, 4860, 4035, 690}, 100, true, false, false, Colour::rgb(192, 192, 255), black, Alignment::Right,
+   "العـنوان الـكامل للشخص أو الـهيئة "},
+};
+
+struct FieldLabelLayout {
+  Label CardWindow::*label;
+  Bounds at;
+  bool autoSize;
+  const char* caption;
+};
+
+const FieldLabelLayout kFieldLabels[] = {
+  {&CardWindow::Label1, {4470, 540, 780, 210}, true, "   الإســم "},
+  {&CardWindow::Label2, {4320, 1260, 960, 600}, false, " معــلومات    عامــة"},
+  {&CardWindow::Label3, {3870, 2070, 1020, 210}, true, "  هـ .جـــوال  "},
+  {&CardWindow::Label4, {3900, 2475, 1140, 210}, true, "  هــ. ثابــت 1  "},
+  {&CardWindow::Label5, {3900, 2835, 1200, 210}, true, "  هــ. ثابــت  2  "},
+  {&CardWindow::Label6, {3900, 3330, 900, 210}, true, "   فـــاكس  "},
+  {&CardWindow::Label7, {4020, 3735, 1260, 210}, true, " بريــد إلكتروني 1"},
+  {&CardWindow::Label8, {4035, 4140, 1320, 210}, true, "  بريــد إلكتروني 2"},
+  {&CardWindow::Label9, {4050, 4500, 1125, 210}, true, "  موقع إنتـرنت  "},
+  {&CardWindow::Label11, {4140, 4950, 990, 705}, false, " عنوان العمل أو البيت "},
+};
+
+struct MenuLayout {
+  MenuItem CardWindow::*item;
+  const char* caption;  // empty for a separator
+  Shortcut shortcut;
+  bool enabled;
+  bool visible;
+};
+
+constexpr int F(int n) { return 111 + n; }  // F1 is key code 112
+constexpr Shortcut ctrl(int key) { return {key, true, false}; }
+
+const MenuLayout kMenus[] = {
+  {&CardWindow::file, "   مــلـف  ", {}, true, true},
+  {&CardWindow::openfile, "فــتـح مــلـف", ctrl(F(5)), true, true},
+  {&CardWindow::newfile, "مـلـف جـديد ", ctrl(F(4)), true, true},
+  {&CardWindow::create, "  إنـشاء", {}, true, true},
+  {&CardWindow::undo, "إلــغاء إنشـاء / تـعديل   ", ctrl('U'), false, true},
+  {&CardWindow::lin4, "", {}, true, true},
+  {&CardWindow::newfiche, "بـطاقـة جـديدة", ctrl('N'), true, true},
+  {&CardWindow::saving, "حـفــظ", ctrl('S'), false, true},
+  {&CardWindow::lin1, "", {}, true, true},
+  {&CardWindow::modify, "تـعديــل البطاقة النشـطة", ctrl('M'), true, true},
+  {&CardWindow::savemod, "حـفظ التـعـديلات", {F(4), false, true}, false, true},
+  {&CardWindow::lina, "", {}, true, true},
+  {&CardWindow::archiver, "إنــشاء ملـف توثيق", ctrl(F(9)), true, true},
+  {&CardWindow::lin2, "", {}, true, true},
+  {&CardWindow::openbac, "فـتـح ملـف الإســتـرجاع", ctrl(F(1)), true, true},
+  {&CardWindow::lin04, "", {}, true, true},
+  {&CardWindow::killer, "حـذف البـطاقـة الـنشـطـة", ctrl(F(12)), true, true},
+  {&CardWindow::hlp, "خـيـــارات", {}, true, true},
+  {&CardWindow::resizer, "تـكبير / تصـغير  نافـذة النـص", {}, true, false},
+  {&CardWindow::bolder, "تـثـخين الخـط", {}, true, false},
+  {&CardWindow::caracts, "ســمات و حروف خاصـة", {F(8)}, true, true},
+  {&CardWindow::about, "... بـخـصوص ", {}, true, true},
+  {&CardWindow::ayuda, "مـسـاعـد الـبرنامـج ", {F(1)}, true, true},
+  {&CardWindow::aboutme, "بـخـصوص المـذكرة", {F(12)}, true, true},
+  {&CardWindow::endme, "خــــروج ", {}, true, true},
+};
+// clang-format on
+
+void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* caption) {
+  label.setBounds(at);
+  label.setAutoSize(true);
+  label.setTransparent(true);
+  label.setForeColour(fore);
+  label.setFont(std::move(font));
+  label.setCaption(ansi(caption));
+}
+
+}  // namespace
+
+void CardWindow::layOut() {
+  setCaption(ansi("Vardelo    zuravozovi"));
+  setBorderStyle(BorderStyle::FixedSingle);
+  setMinimiseBox(true);
+  setBounds({0, 0, 8430, 5985});
+  setRightToLeft(true);
+  setBackColour(Colour::rgb(224, 224, 224));
+  setIcon({"icon", 48, 48});
+
+  const Font tahoma9{"Tahoma", 9, false};
+  for (const FieldLayout& f : kFields) {
+    TextBox& box = this->*f.box;
+    box.setBounds(f.at);
+    box.setMaxLength(f.maxLength);
+    box.setMultiLine(f.multiLine);
+    box.setVerticalScrollBar(f.scrollBar);
+    box.setLocked(f.locked);
+    box.setBackColour(f.back);
+    box.setForeColour(f.fore);
+    box.setAlignment(f.alignment);
+    box.setFont(tahoma9);
+    box.setRightToLeft(true);
+    box.setToolTip(ansi(f.toolTip));
+  }
+  for (const FieldLabelLayout& l : kFieldLabels) {
+    Label& label = this->*l.label;
+    placeLabel(label, l.at, black, tahoma9, l.caption);
+    label.setAutoSize(l.autoSize);
+    label.setAlignment(Alignment::Center);
+    label.setRightToLeft(true);
+  }
+
+  pass.setBounds({6840, 180, 1365, 330});
+  pass.setBackColour(Colour::rgb(64, 64, 64));
+  pass.setForeColour(Colour::rgb(255, 255, 192));
+  pass.setFont({"Tahoma", 9, true});
+  pass.setAlignment(Alignment::Center);
+  pass.setMasked(true);
+  pass.setText(ansi("Password"));
+  pass.setToolTip(ansi(" كلمة المرور "));
+
+  finder.setBounds({5340, 1020, 2235, 315});
+  finder.setBackColour(Colour::rgb(255, 224, 192));
+  finder.setForeColour(Colour::windowText());
+  finder.setAlignment(Alignment::Right);
+  finder.setRightToLeft(true);
+  finder.setText(ansi("؟"));
+  finder.setToolTip(ansi(" بحث عن الإسـم "));
+
+  placeLabel(Label10, {7620, 1050, 540, 210}, Colour::rgb(0, 0, 192), tahoma9, "بـحـث :");
+  Label10.setRightToLeft(true);
+
+  List2.setBounds({5340, 1410, 2940, 4350});
+  List2.setBackColour(Colour::rgb(255, 227, 167));
+  List2.setForeColour(Colour::rgb(0, 0, 128));
+  List2.setFont({"Tahoma", 9.75, false});
+  List2.setRightToLeft(true);
+  List2.setToolTip(ansi("قـائمة الأخـشاص و الـهيئـات الـمسجلـة على الـمذكـرة "));
+
+  const Font fileNameFont{"Arabic Transparent", 15.75, true};
+  placeLabel(filename, {5430, 555, 540, 375}, Colour::rgb(64, 64, 64), fileNameFont, "000");
+  filename.setToolTip(ansi(" الملف المستخدم "));
+  placeLabel(Labgnd, {5415, 510, 540, 375}, Colour::rgb(255, 255, 255), fileNameFont, "000");
+
+  const Font tahoma9Bold{"Tahoma", 9, true};
+  placeLabel(counter, {1245, 90, 360, 210}, Colour::rgb(0, 0, 128), tahoma9Bold, "000");
+  counter.setAlignment(Alignment::Center);
+  counter.setToolTip(ansi(" تـعداد الأشخاص و الهيئات الواردة ضمن هذا الملف "));
+  placeLabel(nbrecaract, {3780, 90, 240, 210}, Colour::windowText(), tahoma9Bold, "00");
+  nbrecaract.setAlignment(Alignment::Center);
+  nbrecaract.setToolTip(ansi(" عـددالحروف الـمستخدمة ضمن البطاقة "));
+  placeLabel(road, {210, 5640, 330, 195}, Colour::rgb(0, 0, 255), {"Tahoma", 8.25, false},
+             "road");
+
+  crypto.setBounds({2790, 7740, 9735, 1680});
+  crypto.setMultiLine(true);
+  crypto.setAlignment(Alignment::Right);
+  crypto.setRightToLeft(true);
+  crypto.setMaxLength(40000);
+
+  Picture1.setBounds({9855, 585, 5190, 5475});
+  Picture1.setBackColour(Colour::rgb(192, 192, 192));
+
+  List1.setBounds({9090, 1620, 2805, 2460});
+  List1.setBackColour(Colour::rgb(255, 255, 0));
+  List1.setForeColour(Colour::rgb(0, 0, 255));
+  List1.setFont({"Tahoma", 9.75, true});
+
+  Combo1.setBounds({11160, 3645, 1050, 315});
+  converter.setBounds({10980, 135, 960, 345});
+  converter.setVisible(false);
+  converter.setText(ansi("converter"));
+  Picfond.setBounds({10485, 4455, 2325, 2010});
+  Picfond.setVisible(false);
+  Picfond.setBorder(false);
+  Picfond.setPicture({"tile", 155, 134});
+
+  for (Control* inPanel : std::initializer_list<Control*>{&Drive1, &Dir1, &File1, &Annuler,
+                                                         &filesize})
+    inPanel->setContainer(&Picture1);
+  Drive1.setBounds({735, 120, 3600, 315});
+  Dir1.setBounds({735, 450, 3600, 1890});
+  File1.setBounds({720, 2385, 3630, 2040});
+  File1.setPattern("*.hat");
+  Annuler.setBounds({2655, 4815, 1800, 300});
+  Annuler.setFont({"MS Sans Serif", 8.25, true});
+  Annuler.setCaption(ansi("إلغاء عملية الفتح"));
+  filesize.setBounds({90, 4590, 1095, 255});
+  filesize.setTransparent(true);
+  filesize.setFont({"Tahoma", 8.25, false});
+
+  for (const MenuLayout& m : kMenus) {
+    MenuItem& item = this->*m.item;
+    item.setSeparator(*m.caption == '\0');
+    item.setCaption(ansi(m.caption));
+    item.setShortcut(m.shortcut);
+    item.setEnabled(m.enabled);
+    item.setVisible(m.visible);
+  }
+
+  fields_ = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9, &Text10};
+}
+
+}  // namespace vardelo
