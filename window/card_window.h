@@ -21,7 +21,7 @@ namespace vardelo {
 
 // The card window: one card in ten fields, the sorted name list of the current card file,
 // the counters, the file panel and the menus. It owns all the state of a run.
-class CardWindow : public Window, private SplashHost {
+class CardWindow : public Window, public SplashHost {
  public:
   CardWindow(Application& app, Services& services, AnsiText codecKey);
   ~CardWindow() override;
