@@ -19,6 +19,9 @@
 
 namespace vardelo {
 
+// The card window's caption, also the title of most of its message boxes.
+inline constexpr const char* kCardWindowCaption = "Vardelo    zuravozovi";
+
 // The card window: one card in ten fields, the sorted name list of the current card file,
 // the counters, the file panel and the menus. It owns all the state of a run.
 class CardWindow : public Window, public SplashHost {

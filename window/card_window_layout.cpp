@@ -115,7 +115,7 @@ void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* cap
 }  // namespace
 
 void CardWindow::layOut() {
-  setCaption(ansi("Vardelo    zuravozovi"));
+  setCaption(ansi(kCardWindowCaption));
   setBorderStyle(BorderStyle::FixedSingle);
   setMinimiseBox(true);
   setBounds({0, 0, 8430, 5985});
