@@ -1,0 +1,53 @@
+// vardelo: the address book on the desktop.
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "card/program_settings.h"
+#include "platform/application.h"
+#include "platform/qt/qt_backend.h"
+#include "window/card_window.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: vardelo [--help] [--version]\n"
+    "Starts the Vardelo address book on the card file used last.\n"
+    "Card files live in $XDG_DATA_HOME/vardelo (~/.local/share/vardelo);\n"
+    "the settings in $XDG_CONFIG_HOME/vardelo (~/.config/vardelo).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vardelo %s\n", VARDELO_VERSION);
+      return 0;
+    }
+  }
+
+  QApplication qt(argc, argv);
+  vardelo::Application app;
+  vardelo::QtBackend backend(app);
+
+  const vardelo::ProgramSettings settings = vardelo::ProgramSettings::load();
+  const std::optional<vardelo::AnsiText> key = settings.codecKey();
+  if (!key) {
+    backend.services().messages.show(
+        vardelo::ansi("مفتاح الترميز في ملف الإعدادات غير صالح، ولا يمكن قراءة البطاقات :") +
+            "\r\n" + settings.path(),
+        vardelo::MessageButtons::Ok, vardelo::MessageIcon::Critical,
+        vardelo::ansi(vardelo::kCardWindowCaption));
+    return 1;
+  }
+
+  vardelo::CardWindow cardWindow(app, backend.services(), *key);
+  backend.attach(cardWindow);
+  backend.attach(cardWindow.aboutWindow());
+  cardWindow.start();
+  return backend.run();
+}
