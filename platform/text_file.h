@@ -31,6 +31,8 @@ class TextFileReader {
   std::optional<AnsiText> readField();
   // Up to n characters, line breaks included.
   AnsiText readChars(std::int64_t n);
+  // How many lines readLine would still give, so that callers can reserve room for them.
+  size_t linesLeft() const;
 
  private:
   std::string data_;
@@ -48,6 +50,7 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+  void reserve(size_t bytes) { buffer_.reserve(bytes); }
   void write(std::string_view text) { buffer_.append(text); }
   // A text followed by CR LF.
   void writeLine(std::string_view text) {
