@@ -1,0 +1,97 @@
+#include "card/program_settings.h"
+
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+namespace vardelo {
+namespace {
+
+struct Delivered {
+  std::string_view key;
+  std::string_view value;
+};
+constexpr Delivered kDelivered[] = {{kCodecKeySetting, "§5"}};
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+ProgramSettings ProgramSettings::load() {
+  return ProgramSettings(folders::settingsFolder() + "/" + kProgramSettingsFileName);
+}
+
+ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
+  TextFileReader reader;
+  if (reader.open(path_)) {
+    while (std::optional<AnsiText> line = reader.readLine()) {
+      const std::string_view text = *line;
+      const size_t equals = text.find('=');
+      const std::string_view key =
+          equals == std::string_view::npos ? std::string_view() : trimmed(text.substr(0, equals));
+      if (key.empty() || key.front() == '#')
+        lines_.push_back({std::string(), std::move(*line)});
+      else
+        lines_.push_back({std::string(key), std::string(trimmed(text.substr(equals + 1)))});
+    }
+    return;
+  }
+  if (files::exists(path_)) {
+    error_ = reader.error();
+    return;
+  }
+  for (const Delivered& setting : kDelivered) setValue(setting.key, setting.value);
+  if (std::optional<std::string> failure = save()) error_ = *failure;
+}
+
+size_t ProgramSettings::indexOf(std::string_view key) const {
+  // A later line of a key overrides an earlier one.
+  for (size_t i = lines_.size(); i-- > 0;)
+    if (!lines_[i].key.empty() && lines_[i].key == key) return i;
+  return lines_.size();
+}
+
+std::optional<std::string> ProgramSettings::value(std::string_view key) const {
+  if (const size_t i = indexOf(key); i < lines_.size()) return lines_[i].value;
+  for (const Delivered& setting : kDelivered)
+    if (setting.key == key) return std::string(setting.value);
+  return std::nullopt;
+}
+
+bool ProgramSettings::setValue(std::string_view key, std::string_view utf8Value) {
+  const auto keepsAsIs = [](std::string_view text) {
+    return trimmed(text) == text && text.find_first_of("\r\n") == std::string_view::npos;
+  };
+  if (key.empty() || key.front() == '#' || key.find('=') != std::string_view::npos ||
+      !keepsAsIs(key) || !keepsAsIs(utf8Value))
+    return false;
+  if (const size_t i = indexOf(key); i < lines_.size())
+    lines_[i].value = utf8Value;
+  else
+    lines_.push_back({std::string(key), std::string(utf8Value)});
+  return true;
+}
+
+std::optional<std::string> ProgramSettings::save() const {
+  AtomicFileWriter writer(path_);
+  for (const Line& line : lines_) {
+    if (!line.key.empty()) {
+      writer.write(line.key);
+      writer.write("=");
+    }
+    writer.write(line.value);
+    writer.write("\n");
+  }
+  return writer.commit();
+}
+
+std::optional<AnsiText> ProgramSettings::codecKey() const {
+  std::optional<AnsiText> key = fromUtf8(value(kCodecKeySetting).value_or(std::string()));
+  if (!key || key->empty() || key->size() > kLongestCodecKey) return std::nullopt;
+  return key;
+}
+
+}  // namespace vardelo

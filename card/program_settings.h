@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ansi_text.h"
+
+namespace vardelo {
+
+inline constexpr const char* kProgramSettingsFileName = "vardelo.conf";
+inline constexpr const char* kCodecKeySetting = "codec-key";
+inline constexpr size_t kLongestCodecKey = 255;
+
+// The program's own settings, kept in vardelo.conf beside the settings file: lines of
+// key=value in UTF-8, blanks around the key and the value not counted. Lines it does not
+// know, comments ("#") included, are written back as read.
+class ProgramSettings {
+ public:
+  // The settings file in the settings folder.
+  static ProgramSettings load();
+  // The settings at path. A missing file gives the delivered values and is written with
+  // them; a file that exists but cannot be read gives them too and is left alone.
+  explicit ProgramSettings(AnsiText path);
+
+  const AnsiText& path() const { return path_; }
+  // The reason, in UTF-8, when the file could not be read or first written; else empty.
+  const std::string& error() const { return error_; }
+
+  // The value of a key in UTF-8; the delivered value for a known key that the file lacks.
+  std::optional<std::string> value(std::string_view key) const;
+  // False, and nothing set, for a key or value that the file could not give back as it is:
+  // an empty key, one with "=" or starting with "#", a line break, blanks at either end.
+  bool setValue(std::string_view key, std::string_view utf8Value);
+  // Writes every line by atomic replacement. Empty on success, else the reason.
+  std::optional<std::string> save() const;
+
+  // The codec key in Windows-1256; empty when the value set is not a key the codec takes
+  // (empty, longer than 255 characters, or outside the code page).
+  std::optional<AnsiText> codecKey() const;
+
+ private:
+  // One line of the file: a setting, or (key empty) a line kept as it stands.
+  struct Line {
+    std::string key;
+    std::string value;
+  };
+  // The last line of the key, or lines_.size() when there is none.
+  size_t indexOf(std::string_view key) const;
+
+  AnsiText path_;
+  std::vector<Line> lines_;
+  std::string error_;
+};
+
+}  // namespace vardelo

@@ -1,0 +1,146 @@
+#include "card/card_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "card/codec.h"
+#include "card/field_split.h"
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+using Lines = std::vector<AnsiText>;
+
+class CardFileTest : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
+  test::TemporaryHome home_;
+};
+
+struct ReadCase {
+  const char* what;
+  std::string bytes;
+  Lines titles;
+  Lines bodies;
+};
+
+TEST_F(CardFileTest, EveryPairOfLinesIsACardToTheEndOfTheFile) {
+  const ReadCase cases[] = {
+      {"zero bytes", "", {}, {}},
+      {"one empty line", "\r\n", {""}, {""}},
+      {"two cards", "T1\r\nB1\r\nT2\r\nB2\r\n", {"T1", "T2"}, {"B1", "B2"}},
+      {"odd number of lines", "T1\r\nB1\r\nT2\r\n", {"T1", "T2"}, {"B1", ""}},
+      {"empty body line in the middle",
+       "T1\r\nB1\r\nT2\r\n\r\nT3\r\nB3\r\n",
+       {"T1", "T2", "T3"},
+       {"B1", "", "B3"}},
+      {"last line without a line break", "T1\r\nB1", {"T1"}, {"B1"}},
+      {"lines ended by a lone line feed", "T1\nB1\nT2\nB2", {"T1", "T2"}, {"B1", "B2"}},
+      {"every other byte passes unchanged",
+       std::string("\x01\x02\0\x1A\xB6\xFF\r\n\x7F", 9),
+       {std::string("\x01\x02\0\x1A\xB6\xFF", 6)},
+       {"\x7F"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(path("cards.hat"), c.bytes);
+    const CardFileContent content = readCardFile(path("cards.hat"));
+    EXPECT_EQ(content.state, CardFileState::Read);
+    EXPECT_EQ(content.titles, c.titles);
+    EXPECT_EQ(content.bodies, c.bodies);
+  }
+}
+
+TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
+  std::filesystem::create_directory(path("folder.hat"));
+  const std::pair<std::string, CardFileState> cases[] = {
+      {"missing.hat", CardFileState::Missing},
+      {"missing-folder/cards.hat", CardFileState::Missing},
+      {"folder.hat", CardFileState::Unreadable},
+  };
+  for (const auto& [name, state] : cases) {
+    SCOPED_TRACE(name);
+    const CardFileContent content = readCardFile(path(name));
+    EXPECT_EQ(content.state, state);
+    EXPECT_FALSE(content.error.empty());
+    EXPECT_EQ(content.titles, Lines{""});
+    EXPECT_EQ(content.bodies, Lines{""});
+  }
+}
+
+TEST_F(CardFileTest, WritingEndsEveryLineWithCrLf) {
+  writeBytes(path("cards.hat"), "old\r\ncards\r\nthat are longer\r\n");
+  EXPECT_EQ(writeCardFile(path("cards.hat"), Lines{"T1", "", "T3"}, Lines{"B1", "B2", ""}),
+            std::nullopt);
+  EXPECT_EQ(readBytes(path("cards.hat")), "T1\r\nB1\r\n\r\nB2\r\nT3\r\n\r\n");
+
+  EXPECT_EQ(writeCardFile(path("cards.hat"), Lines{}, Lines{}), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(path("cards.hat")));
+  EXPECT_EQ(readBytes(path("cards.hat")), "");
+}
+
+TEST_F(CardFileTest, WritingRefusesWhatWouldNotReadBackTheSame) {
+  const std::string old = "T\r\nB\r\n";
+  writeBytes(path("cards.hat"), old);
+  const std::pair<Lines, Lines> refused[] = {
+      {Lines{"T1", "T2"}, Lines{"B1"}},
+      {Lines{"two\r\nlines"}, Lines{"B"}},
+      {Lines{"T"}, Lines{"line\nfeed"}},
+      {Lines{"T"}, Lines{"carriage\rreturn"}},
+  };
+  for (const auto& [titles, bodies] : refused) {
+    SCOPED_TRACE(testing::PrintToString(titles) + testing::PrintToString(bodies));
+    const std::optional<std::string> failure = writeCardFile(path("cards.hat"), titles, bodies);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+    EXPECT_EQ(readBytes(path("cards.hat")), old);
+  }
+}
+
+TEST_F(CardFileTest, FailedWriteKeepsNothingAndSaysWhy) {
+  const std::optional<std::string> failure =
+      writeCardFile(path("missing-folder/cards.hat"), Lines{"T"}, Lines{"B"});
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "No such file or directory");
+}
+
+// A card goes through the whole way: fields joined, name and body encoded, the file written
+// and read, the lines decoded and the body split again.
+TEST_F(CardFileTest, CardsComeBackFieldByFieldThroughTheCodec) {
+  const AnsiText key = ansi("§5");
+  using Fields = std::vector<AnsiText>;
+  struct Card {
+    AnsiText name;
+    Fields fields;
+  };
+  const Card cards[] = {
+      {ansi("أحمد بن علي"),
+       {ansi("سطر أول\r\nسطر ثان"), "0550 12 34 56", "", "", "", "a@b.dz", "", "b.dz",
+        "1 rue X\r\nAlger\r\n"}},
+      {"Empty", Fields(kBodyFieldCount)},
+      {std::string("\x01\x0A\x0D\x1A\0", 5),
+       {std::string("\0\x01\x1A", 3), "", "", "", "", "", "", "", "\r\n"}},
+  };
+  Lines titles, bodies;
+  for (const Card& card : cards) {
+    titles.push_back(codeur(key, card.name));
+    bodies.push_back(codeur(key, joinBody(card.fields)));
+  }
+  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+
+  const CardFileContent content = readCardFile(path("cards.hat"));
+  ASSERT_EQ(content.titles.size(), std::size(cards));
+  for (size_t i = 0; i < std::size(cards); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(codeur(key, content.titles[i]), cards[i].name);
+    const auto slots = fieldSplit(codeur(key, content.bodies[i]), kBodySeparator);
+    EXPECT_EQ(Fields(slots.begin(), slots.begin() + kBodyFieldCount), cards[i].fields);
+  }
+}
+
+}  // namespace
+}  // namespace vardelo

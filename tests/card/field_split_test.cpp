@@ -1,0 +1,72 @@
+#include "card/field_split.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vardelo {
+namespace {
+
+// "¶" in the tests' UTF-8 literals stands for the body separator.
+AnsiText body(const std::string& utf8) { return ansi(utf8); }
+
+std::vector<AnsiText> firstSlots(const std::array<AnsiText, kFieldSlotCount>& slots, size_t n) {
+  return std::vector<AnsiText>(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+struct SplitCase {
+  const char* what;
+  std::string text;
+  std::vector<AnsiText> fields;
+};
+
+TEST(FieldSplitTest, BodyGivesItsNineFields) {
+  const SplitCase cases[] = {
+      {"nine separators", "a¶b¶c¶d¶e¶f¶g¶h¶i¶", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+      {"text after the last separator is not used",
+       "a¶b¶c¶d¶e¶f¶g¶h¶i¶tail",
+       {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+      {"empty fields", "¶¶¶¶¶¶¶¶¶", {"", "", "", "", "", "", "", "", ""}},
+      {"line breaks stay inside their field",
+       "one\r\ntwo¶b¶c¶d¶e¶f¶g¶h¶x\r\ny¶",
+       {"one\r\ntwo", "b", "c", "d", "e", "f", "g", "h", "x\r\ny"}},
+      {"an extra separator moves the later fields on and drops the last",
+       "info¶mob¶ile¶p1¶p2¶fax¶e1¶e2¶web¶address¶",
+       {"info", "mob", "ile", "p1", "p2", "fax", "e1", "e2", "web"}},
+      {"five separators repeat with an empty slot between",
+       "1¶2¶3¶4¶5¶",
+       {"1", "2", "3", "4", "5", "", "1", "2", "3"}},
+      {"no separator", "no separator at all", {"", "", "", "", "", "", "", "", ""}},
+      {"empty text", "", {"", "", "", "", "", "", "", "", ""}},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(firstSlots(fieldSplit(body(c.text), kBodySeparator), kBodyFieldCount), c.fields);
+  }
+}
+
+TEST(FieldSplitTest, MakesFifteenPassesStartingAgainAfterEachMiss) {
+  const auto slots = fieldSplit(body("a¶b¶"), kBodySeparator);
+  EXPECT_EQ(firstSlots(slots, kFieldSlotCount),
+            (std::vector<AnsiText>{"a", "b", "", "a", "b", "", "a", "b", "", "a", "b", "", "a", "b",
+                                   ""}));
+}
+
+TEST(FieldSplitTest, RecoverySeparatorCutsTheRecoveryRecord) {
+  EXPECT_EQ(firstSlots(fieldSplit("a}b}c}", kRecoverySeparator), 10),
+            (std::vector<AnsiText>{"a", "b", "c", "", "a", "b", "c", "", "a", "b"}));
+  // A "¶" is only text to the recovery split, as "}" is to the body split.
+  EXPECT_EQ(fieldSplit(body("x¶y}"), kRecoverySeparator)[0], body("x¶y"));
+  EXPECT_EQ(fieldSplit(body("x}y¶"), kBodySeparator)[0], "x}y");
+}
+
+TEST(FieldSplitTest, JoinedBodyHasASeparatorAfterEveryField) {
+  const std::vector<AnsiText> fields{"info\r\nmore", "", "0550", "", "", "", "a@b.dz", "", "x"};
+  const AnsiText joined = joinBody(fields);
+  EXPECT_EQ(joined, body("info\r\nmore¶¶0550¶¶¶¶a@b.dz¶¶x¶"));
+  EXPECT_EQ(firstSlots(fieldSplit(joined, kBodySeparator), kBodyFieldCount), fields);
+  EXPECT_EQ(joinBody(std::vector<AnsiText>(kBodyFieldCount)), body("¶¶¶¶¶¶¶¶¶"));
+}
+
+}  // namespace
+}  // namespace vardelo

@@ -1,0 +1,92 @@
+#include "card/program_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+class ProgramSettingsTest : public ::testing::Test {
+ protected:
+  std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
+  test::TemporaryHome home_;
+};
+
+TEST_F(ProgramSettingsTest, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
+  const ProgramSettings settings = ProgramSettings::load();
+  EXPECT_EQ(settings.path(), confPath());
+  EXPECT_EQ(settings.error(), "");
+  EXPECT_EQ(settings.codecKey(), ansi("§5"));
+  EXPECT_EQ(readBytes(confPath()), "codec-key=§5\n");
+}
+
+TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
+  writeBytes(confPath(),
+             "# Vardelo\r\n"
+             "password-hash=$argon2id$v=19$x\r\n"
+             " codec-key = old key \r\n"
+             "\r\n"
+             "no equals sign\r\n");
+  ProgramSettings settings = ProgramSettings::load();
+  EXPECT_EQ(settings.codecKey(), "old key");
+  EXPECT_EQ(settings.value("password-hash"), "$argon2id$v=19$x");
+  EXPECT_TRUE(settings.setValue("codec-key", "مفتاح"));
+  EXPECT_TRUE(settings.setValue("new-setting", "1"));
+  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_EQ(readBytes(confPath()),
+            "# Vardelo\n"
+            "password-hash=$argon2id$v=19$x\n"
+            "codec-key=مفتاح\n"
+            "\n"
+            "no equals sign\n"
+            "new-setting=1\n");
+  EXPECT_EQ(ProgramSettings::load().codecKey(), ansi("مفتاح"));
+}
+
+TEST_F(ProgramSettingsTest, CodecKeyIsRefusedWhenTheCodecCannotTakeIt) {
+  const std::pair<std::string, std::optional<AnsiText>> cases[] = {
+      {"", ansi("§5")},  // no codec-key line: the delivered key
+      {"codec-key=K\ncodec-key=later\n", "later"},
+      {"codec-key=\n", std::nullopt},
+      {"codec-key=鍵\n", std::nullopt},
+      {"codec-key=" + std::string(256, 'k') + "\n", std::nullopt},
+      {"codec-key=" + std::string(255, 'k') + "\n", std::string(255, 'k')},
+  };
+  for (const auto& [bytes, key] : cases) {
+    SCOPED_TRACE(bytes);
+    writeBytes(confPath(), bytes);
+    EXPECT_EQ(ProgramSettings::load().codecKey(), key);
+    EXPECT_EQ(readBytes(confPath()), bytes);
+  }
+}
+
+TEST_F(ProgramSettingsTest, FileThatCannotBeReadGivesTheDeliveredKeyAndIsLeftAlone) {
+  std::filesystem::create_directory(confPath());
+  const ProgramSettings settings = ProgramSettings::load();
+  EXPECT_FALSE(settings.error().empty());
+  EXPECT_EQ(settings.codecKey(), ansi("§5"));
+  EXPECT_TRUE(std::filesystem::is_directory(confPath()));
+}
+
+TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {
+  ProgramSettings settings = ProgramSettings::load();
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "v"},     {"#key", "v"},  {"a=b", "v"},          {" key", "v"},
+      {"key", " v"}, {"key", "v\t"}, {"key", "two\nlines"}, {"key\r", "v"},
+  };
+  for (const auto& [key, value] : refused) {
+    SCOPED_TRACE(key + "=" + value);
+    EXPECT_FALSE(settings.setValue(key, value));
+  }
+  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_EQ(readBytes(confPath()), "codec-key=§5\n");
+}
+
+}  // namespace
+}  // namespace vardelo
