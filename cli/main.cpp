@@ -1,0 +1,123 @@
+// vardelo-cards: card files on the command line, for inspection and scripts.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card/program_settings.h"
+#include "cli/commands.h"
+
+namespace {
+
+using namespace vardelo;
+using namespace vardelo::cli;
+
+constexpr const char* kUsageText =
+    "Usage: vardelo-cards codec [--key KEY]\n"
+    "       vardelo-cards dump FILE [--key KEY]\n"
+    "       vardelo-cards build FILE [--key KEY]\n"
+    "       vardelo-cards --help | --version\n"
+    "\n"
+    "  codec        encodes the bytes of standard input, or decodes them when they are an\n"
+    "               encoded text, and writes the result to standard output\n"
+    "  dump FILE    prints the cards of the card file FILE as a JSON array of objects with\n"
+    "               the keys name, info, mobile, phone1, phone2, fax, email1, email2, web\n"
+    "               and address\n"
+    "  build FILE   writes the card file FILE from such a JSON array on standard input\n"
+    "  --key KEY    the codec key, in UTF-8; without it, codec-key in vardelo.conf\n"
+    "               (in $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo)\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "vardelo-cards: %s\n%s", message.c_str(), kUsageText);
+  return kUsage;
+}
+
+// The command line after the command's name.
+struct Arguments {
+  std::vector<std::string_view> operands;
+  std::optional<std::string_view> key;
+};
+
+std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::string& error) {
+  Arguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view value;
+    if (args[i] == "--key" && i + 1 < args.size()) {
+      value = args[++i];
+    } else if (args[i].starts_with("--key=")) {
+      value = args[i].substr(6);
+    } else if (args[i].starts_with("-") && args[i] != "-") {
+      error = "unknown option or missing value: " + std::string(args[i]);
+      return std::nullopt;
+    } else {
+      parsed.operands.push_back(args[i]);
+      continue;
+    }
+    if (parsed.key) {
+      error = "--key is given twice";
+      return std::nullopt;
+    }
+    parsed.key = value;
+  }
+  return parsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return usageError("a command is needed");
+  const std::string_view command = args[0];
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsageText, stdout);
+    return kSuccess;
+  }
+  if (command == "--version") {
+    std::printf("vardelo-cards %s\n", VARDELO_VERSION);
+    return kSuccess;
+  }
+  const size_t operandsNeeded = command == "codec" ? 0 : 1;
+  if (command != "codec" && command != "dump" && command != "build")
+    return usageError("unknown command: " + std::string(command));
+
+  std::string error;
+  const std::optional<Arguments> parsed =
+      parse(std::vector<std::string_view>(args.begin() + 1, args.end()), error);
+  if (!parsed) return usageError(error);
+  if (parsed->operands.size() != operandsNeeded)
+    return usageError(operandsNeeded == 0 ? "codec takes no file"
+                                          : std::string(command) + " needs one FILE");
+
+  AnsiText path;
+  if (operandsNeeded == 1) {
+    std::optional<AnsiText> ansiPath = fromUtf8(parsed->operands[0]);
+    if (!ansiPath) return usageError("FILE has a character that Windows-1256 cannot hold");
+    path = std::move(*ansiPath);
+  }
+
+  AnsiText key;
+  if (parsed->key) {
+    std::optional<AnsiText> ansiKey = fromUtf8(*parsed->key);
+    if (!ansiKey) return usageError("KEY has a character that Windows-1256 cannot hold");
+    if (ansiKey->empty() || ansiKey->size() > kLongestCodecKey)
+      return usageError("KEY must have 1 to 255 characters");
+    key = std::move(*ansiKey);
+  } else {
+    const ProgramSettings settings = ProgramSettings::load();
+    std::optional<AnsiText> setKey = settings.codecKey();
+    if (!setKey) {
+      std::fprintf(stderr, "vardelo-cards: the codec key in %s is not usable\n",
+                   toUtf8(settings.path()).c_str());
+      return kFailure;
+    }
+    key = std::move(*setKey);
+  }
+
+  if (command == "codec") return runCodec(key);
+  if (command == "dump") return runDump(path, key);
+  return runBuild(path, key);
+}

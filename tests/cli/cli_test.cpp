@@ -1,0 +1,206 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "card/card_file.h"
+#include "card/codec.h"
+#include "card/field_split.h"
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built vardelo-cards with its standard input, output and error in files, so that
+// no pipe can fill up; the settings folder is the test's.
+class CliTest : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
+
+  Outcome run(std::vector<std::string> args, const std::string& input = "") {
+    writeBytes(path("stdin"), input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      redirect(path("stdin"), STDIN_FILENO, O_RDONLY);
+      redirect(path("stdout"), STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+      redirect(path("stderr"), STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+      std::vector<char*> argv{const_cast<char*>(VARDELO_CARDS)};
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(VARDELO_CARDS, argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(path("stdout")),
+            readBytes(path("stderr"))};
+  }
+
+  static void redirect(const std::string& file, int target, int flags) {
+    const int fd = ::open(file.c_str(), flags, 0600);
+    ::dup2(fd, target);
+    ::close(fd);
+  }
+
+  test::TemporaryHome home_;
+};
+
+const AnsiText kDeliveredKey = ansi("§5");
+
+TEST_F(CliTest, CodecRoundTripsThroughTwoRunsWithTheSettingsKey) {
+  const std::string plain = ansi("سطر\r\n¶") + std::string("\0\x01\x1A end\n", 9);
+  const Outcome encoded = run({"codec"}, plain);
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(encoded.out, codeur(kDeliveredKey, plain));
+  const Outcome decoded = run({"codec"}, encoded.out);
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_EQ(decoded.out, plain);
+}
+
+TEST_F(CliTest, CodecTakesAKeyInUtf8) {
+  const Outcome encoded = run({"codec", "--key", "مفتاح"}, "text");
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(encoded.out, codeur(ansi("مفتاح"), "text"));
+  EXPECT_EQ(run({"codec", "--key=مفتاح"}, encoded.out).out, "text");
+}
+
+TEST_F(CliTest, CodecFailureWritesNothingAndExitsWithOne) {
+  const AnsiText encoded = codeur(kDeliveredKey, "text");
+  const std::pair<std::vector<std::string>, std::string> failing[] = {
+      {{"codec"}, ""},
+      {{"codec"}, "\x01\x01\x01\x01 damaged \x01\x01\x01\x01"},
+      {{"codec", "--key", "other"}, encoded},
+  };
+  for (const auto& [args, input] : failing) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    const Outcome result = run(args, input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("codec failed"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
+  const std::vector<AnsiText> fields{ansi("سطر\r\nثان"), "0550", "", "",        "",
+                                     "a@b.dz",           "",     "", "\"q\" \\"};
+  const AnsiText undecodable = "\x01\x01\x01\x01stored\x01\x01\x01\x01";
+  const std::vector<AnsiText> titles{codeur(kDeliveredKey, ansi("أحمد")), undecodable};
+  const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶")};
+  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+
+  const Outcome dump = run({"dump", path("cards.hat")});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.out,
+            "[\n"
+            "  {\"name\": \"أحمد\", \"info\": \"سطر\\u000d\\u000aثان\", \"mobile\": \"0550\", "
+            "\"phone1\": \"\", \"phone2\": \"\", \"fax\": \"\", \"email1\": \"a@b.dz\", "
+            "\"email2\": \"\", \"web\": \"\", \"address\": \"\\\"q\\\" \\\\\"},\n"
+            "  {\"name\": \"\\u0001\\u0001\\u0001\\u0001stored\\u0001\\u0001\\u0001\\u0001\", "
+            "\"info\": \"1\", \"mobile\": \"2\", \"phone1\": \"\", \"phone2\": \"1\", "
+            "\"fax\": \"2\", \"email1\": \"\", \"email2\": \"1\", \"web\": \"2\", "
+            "\"address\": \"\"}\n"
+            "]\n");
+}
+
+TEST_F(CliTest, DumpOfAFileThatCannotBeOpenedIsAnError) {
+  std::filesystem::create_directory(path("folder.hat"));
+  for (const std::string name : {"missing.hat", "folder.hat"}) {
+    SCOPED_TRACE(name);
+    const Outcome dump = run({"dump", path(name)});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_NE(dump.err.find(path(name)), std::string::npos) << dump.err;
+  }
+  writeBytes(path("empty.hat"), "");
+  EXPECT_EQ(run({"dump", path("empty.hat")}).out, "[]\n");
+}
+
+TEST_F(CliTest, BuildWritesTheCardFileThatDumpReadsBack) {
+  const std::string json = R"([{"name": "Zineb", "info": "l1\r\nl2", "web": "z.dz"},)"
+                           R"( {"address": "\u0000\u00e9", "name": "مريم"}])";
+  const Outcome build = run({"build", path("new.hat")}, json);
+  ASSERT_EQ(build.status, 0) << build.err;
+
+  const CardFileContent content = readCardFile(path("new.hat"));
+  ASSERT_EQ(content.titles.size(), 2u);
+  EXPECT_EQ(content.titles[0], codeur(kDeliveredKey, "Zineb"));
+  EXPECT_EQ(codeur(kDeliveredKey, content.bodies[0]), ansi("l1\r\nl2¶¶¶¶¶¶¶z.dz¶¶"));
+
+  const Outcome dump = run({"dump", path("new.hat")});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.out,
+            "[\n"
+            "  {\"name\": \"Zineb\", \"info\": \"l1\\u000d\\u000al2\", \"mobile\": \"\", "
+            "\"phone1\": \"\", \"phone2\": \"\", \"fax\": \"\", \"email1\": \"\", "
+            "\"email2\": \"\", \"web\": \"z.dz\", \"address\": \"\"},\n"
+            "  {\"name\": \"مريم\", \"info\": \"\", \"mobile\": \"\", \"phone1\": \"\", "
+            "\"phone2\": \"\", \"fax\": \"\", \"email1\": \"\", \"email2\": \"\", \"web\": \"\", "
+            "\"address\": \"\\u0000é\"}\n"
+            "]\n");
+}
+
+TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
+  const std::pair<const char*, const char*> refused[] = {
+      {R"([{"mobile": "1¶2"}])", "separates the fields"},
+      {R"([{"name": "漢"}])", "Windows-1256"},
+      {R"([{"nam": "typo"}])", "unknown key"},
+      {R"([{"name": 5}])", "not a text"},
+      {R"({"name": "x"})", "not a JSON array"},
+      {R"([{"name": )", "not JSON"},
+  };
+  for (const auto& [json, reason] : refused) {
+    SCOPED_TRACE(json);
+    const Outcome build = run({"build", path("new.hat")}, json);
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find(reason), std::string::npos) << build.err;
+    EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
+  }
+}
+
+TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
+  const std::vector<std::string> wrong[] = {
+      {},
+      {"frobnicate"},
+      {"dump"},
+      {"dump", "a.hat", "b.hat"},
+      {"codec", "file.hat"},
+      {"codec", "--key"},
+      {"codec", "--key", ""},
+      {"codec", "--key", std::string(256, 'k')},
+      {"codec", "--key", "漢"},
+      {"codec", "--key", "a", "--key", "b"},
+      {"codec", "--verbose"},
+  };
+  for (const std::vector<std::string>& args : wrong) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome result = run(args, "text");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Usage: vardelo-cards"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: vardelo-cards", 0), 0u);
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("vardelo-cards ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vardelo
