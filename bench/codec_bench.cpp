@@ -1,0 +1,112 @@
+// Encoding and decoding card text beside copying the same bytes: a card body, and 1 MiB.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "card/codec.h"
+
+namespace vardelo {
+namespace {
+
+constexpr std::size_t kCardBody = 200;
+constexpr std::size_t kMebibyte = 1 << 20;
+
+// Card-like text: Arabic words in Windows-1256, Latin words, phone numbers, line breaks and
+// body separators.
+AnsiText mixedText(std::size_t size) {
+  static const AnsiText text = [] {
+    const std::vector<std::string> pieces = {"\xE3\xCD\xE3\xCF ",
+                                             "\xDA\xE1\xED ",
+                                             "\xC7\xE1\xD1\xC8\xC7\xD8 ",
+                                             "Rabat ",
+                                             "contact@example.ma ",
+                                             "0661234567 ",
+                                             "+212 537 70 12 34 ",
+                                             "\r\n",
+                                             "\xB6"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    AnsiText result;
+    while (result.size() < kMebibyte) result += pieces[pick(random)];
+    return result;
+  }();
+  return text.substr(0, size);
+}
+
+const AnsiText kKey =
+    "\xA7"
+    "5";
+
+void setBytes(benchmark::State& state) {
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Memcpy(benchmark::State& state) {
+  const AnsiText text = mixedText(static_cast<std::size_t>(state.range(0)));
+  std::vector<char> copy(text.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), text.data(), text.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  setBytes(state);
+}
+
+void Encode(benchmark::State& state) {
+  const AnsiText text = mixedText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(codeur(kKey, text));
+  setBytes(state);
+}
+
+void Decode(benchmark::State& state) {
+  const AnsiText encoded = codeur(kKey, mixedText(static_cast<std::size_t>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(codeur(kKey, encoded));
+  setBytes(state);
+}
+
+BENCHMARK(Memcpy)->Arg(kCardBody)->Arg(kMebibyte);
+BENCHMARK(Encode)->Arg(kCardBody)->Arg(kMebibyte);
+BENCHMARK(Decode)->Arg(kCardBody)->Arg(kMebibyte);
+
+// Shows the runs as usual, then each codec run's time as a multiple of copying the same bytes.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      // With repetitions, the median stands for the benchmark; it is reported after the runs.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, time] : times_) {
+      const std::string size = name.substr(name.find('/'));
+      const auto copy = times_.find("Memcpy" + size);
+      if (name.rfind("Memcpy", 0) == 0 || copy == times_.end()) continue;
+      GetOutputStream() << name << ": " << time / copy->second << " x memcpy\n";
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+}  // namespace vardelo
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  vardelo::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
