@@ -20,9 +20,7 @@ struct VirtualClock::Entry : ControlPeer {
   }
 };
 
-VirtualClock::~VirtualClock() {
-  for (auto& e : entries_) e->timer->setPeer(nullptr);
-}
+VirtualClock::~VirtualClock() = default;
 
 void VirtualClock::attach(Window& window) {
   for (Control* c : window.controls()) {
@@ -75,7 +73,9 @@ MessageAnswer ScriptedMessages::show(const AnsiText& prompt, MessageButtons butt
   }
   const Expected e = expected_.front();
   expected_.pop_front();
-  if (!e.anyPrompt) EXPECT_EQ(toUtf8(e.box.prompt), toUtf8(prompt));
+  if (!e.anyPrompt) {
+    EXPECT_EQ(toUtf8(e.box.prompt), toUtf8(prompt));
+  }
   EXPECT_EQ(toUtf8(e.box.title), toUtf8(title));
   EXPECT_EQ(e.box.icon, icon);
   EXPECT_EQ(e.box.buttons, buttons);

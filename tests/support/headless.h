@@ -13,6 +13,8 @@
 namespace vardelo::test {
 
 // Drives the timers of attached windows when a test advances it; nothing ticks otherwise.
+// The windows are made after the clock and go before it, so it never touches their timers
+// once they are gone.
 class VirtualClock {
  public:
   ~VirtualClock();
