@@ -6,6 +6,23 @@
 #include "window/card_window.h"
 
 namespace vardelo {
+namespace {
+
+bool inCodecWrapper(const AnsiText& text) {
+  constexpr std::string_view wrapper("\x01\x01\x01\x01");
+  return text.starts_with(wrapper) && text.ends_with(wrapper);
+}
+
+// How a stored title or body is shown: decoded when it is in the codec's wrapper and
+// decodes, else as it is stored. The codec alone would encode a stored text that is not
+// wrapped and show that.
+AnsiText shownForm(const AnsiText& key, const AnsiText& stored) {
+  if (!inCodecWrapper(stored)) return stored;
+  AnsiText plain = codeur(key, stored);
+  return plain.empty() ? stored : plain;
+}
+
+}  // namespace
 
 void CardWindow::vider() {
   List2.clear();
@@ -35,10 +52,7 @@ void CardWindow::lister() {
   // Every title decoded (or kept as stored), then handed to the list in one step.
   std::vector<AnsiText> names;
   names.reserve(static_cast<size_t>(Combo1.count()));
-  for (const AnsiText& title : Combo1.items()) {
-    AnsiText name = codeur(codecKey_, title);
-    names.push_back(name.empty() ? title : std::move(name));
-  }
+  for (const AnsiText& title : Combo1.items()) names.push_back(shownForm(codecKey_, title));
   List2.setItems(std::move(names));
   Combo1.setCurrentIndex(-1);
   posCode = -1;
@@ -66,8 +80,8 @@ void CardWindow::sauver() {
 
 void CardWindow::showSaveFailure(const std::string& reason) {
   const AnsiText why = fromUtf8(reason).value_or(AnsiText());
-  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") +
-                              lineBreak + chemin + lineBreak + why,
+  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + lineBreak +
+                              chemin + lineBreak + why,
                           MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
@@ -78,7 +92,8 @@ void CardWindow::ajout() {
   codetitre();
   codecom();
   ++dernier;
-  if (fiches.size() < static_cast<size_t>(dernier) + 1) fiches.resize(static_cast<size_t>(dernier) + 1);
+  if (fiches.size() < static_cast<size_t>(dernier) + 1)
+    fiches.resize(static_cast<size_t>(dernier) + 1);
   Combo1.append(converter.text());
   fiches[static_cast<size_t>(dernier)] = tampon;
 }
@@ -98,17 +113,20 @@ void CardWindow::trouver() {
   Combo1.setCurrentIndex(-1);
   posCode = -1;
   const AnsiText& wanted = converter.text();
+  const AnsiText name = List2.selectedText();
   const std::vector<AnsiText>& titles = Combo1.items();
   for (int i = static_cast<int>(titles.size()) - 1; i >= 0; --i) {
-    if (titles[static_cast<size_t>(i)] == wanted) {  // the last matching title wins
+    const AnsiText& title = titles[static_cast<size_t>(i)];
+    // A title stored unencoded is listed as it is, so its name finds it as it is.
+    if (title == wanted || (title == name && !inCodecWrapper(title))) {  // the last one wins
       Combo1.setCurrentIndex(i);
       posCode = static_cast<std::int16_t>(i);
       sh(posCode);
       break;
     }
   }
-  Text1.setText(List2.selectedText());
-  codecom();
+  Text1.setText(name);
+  tampon = shownForm(codecKey_, tampon);
   repartir();
 }
 
