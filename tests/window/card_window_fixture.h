@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "card/codec.h"
+#include "tests/support/headless.h"
+#include "window/card_window.h"
+
+namespace vardelo::test {
+
+inline const AnsiText kKey = ansi("§5");
+inline const std::string kCrLf = "\r\n";
+
+// A card as the user typed it, in UTF-8: its name and its plain body (nine fields, each
+// followed by "¶").
+struct Card {
+  std::string name;
+  std::string body;
+};
+
+// One line of a card file: a text encoded as the program stores it.
+inline std::string encodedLine(const std::string& utf8) { return codeur(kKey, ansi(utf8)) + kCrLf; }
+
+// The bytes of a card file holding these cards, in this order.
+inline std::string cardFileBytes(const std::vector<Card>& cards) {
+  std::string bytes;
+  for (const Card& c : cards) bytes += encodedLine(c.name) + encodedLine(c.body);
+  return bytes;
+}
+
+// One run of the program on the headless backend, with its folders in a temporary home.
+class Session {
+ public:
+  TemporaryHome home;
+  Headless h;
+  std::unique_ptr<CardWindow> form;
+
+  // Where the program keeps its card files, as the data folder shows it.
+  std::string programFolder() const { return home.programFolder() + "/"; }
+  std::string settingsPath() const { return home.settingsFolder() + "/doroviri.ini"; }
+
+  // Starts the program with this settings file, or none; the splash is then showing.
+  void start(const std::optional<std::string>& settings) {
+    if (settings) writeBytes(settingsPath(), *settings);
+    form = std::make_unique<CardWindow>(h.app, h.services, kKey);
+    h.clock.attach(*form);
+    h.clock.attach(form->aboutWindow());
+    form->start();
+  }
+
+  // Starts on a card file of these cards in folder, named by the settings file, and lets
+  // the splash's timer hand over to the card window.
+  void startOn(const std::vector<Card>& cards, const std::string& folder,
+               const std::string& fileName = "amis.hat") {
+    writeBytes(folder + fileName, cardFileBytes(cards));
+    start(folder + kCrLf + fileName + kCrLf);
+    h.clock.advance(500);
+  }
+  void startOn(const std::vector<Card>& cards) { startOn(cards, programFolder()); }
+
+  AboutWindow& about() { return form->aboutWindow(); }
+
+  // What the ten card fields show.
+  std::vector<std::string> shownCard() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 10; ++i) texts.push_back(toUtf8(form->field(i)->text()));
+    return texts;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> texts;
+    for (const AnsiText& name : form->List2.items()) texts.push_back(toUtf8(name));
+    return texts;
+  }
+  // Clicks the name at this place of the name list.
+  void select(int index) { form->List2.userSelected(index); }
+  // Types a whole card into the ten fields, as the editing commands let the user do.
+  void typeCard(const std::vector<std::string>& fields) {
+    for (int i = 0; i < 10; ++i) form->field(i)->setText(ansi(fields[static_cast<size_t>(i)]));
+  }
+  std::string counter() const { return toUtf8(form->counter.caption()); }
+};
+
+class CardWindowTest : public ::testing::Test, public Session {};
+
+}  // namespace vardelo::test
