@@ -35,7 +35,8 @@ void CardWindow::aff() {
   vider();
   CardFileContent content = readCardFile(chemin);
   // A file that exists but could not be read must survive the next save.
-  unreadablePath_ = content.state == CardFileState::Unreadable ? chemin : AnsiText();
+  unreadableReason_.reset();
+  if (content.state == CardFileState::Unreadable) unreadableReason_ = content.error;
   const int n = static_cast<int>(content.titles.size());
   fiches = std::move(content.bodies);
   fiches.resize(static_cast<size_t>(n));
@@ -61,10 +62,8 @@ void CardWindow::lister() {
 }
 
 void CardWindow::sauver() {
-  std::optional<std::string> failure;
-  if (!unreadablePath_.empty() && unreadablePath_ == chemin) {
-    failure = "the file could not be read when it was opened, so it is kept as it is";
-  } else {
+  std::optional<std::string> failure = unreadableReason_;
+  if (!failure) {
     const size_t n = static_cast<size_t>(Combo1.count());
     failure = writeCardFile(chemin, Combo1.items(),
                             std::span<const AnsiText>(fiches.data(), std::min(n, fiches.size())));

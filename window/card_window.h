@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "about/about_window.h"
@@ -175,8 +177,8 @@ class CardWindow : public Window, public SplashHost {
   ProgramFlags flags_;
   std::unique_ptr<AboutWindow> about_;
   std::array<TextBox*, 10> fields_;
-  // The path of a card file that exists but could not be read: never written over.
-  AnsiText unreadablePath_;
+  // Why the current card file, which exists, could not be read: it is never written over.
+  std::optional<std::string> unreadableReason_;
 };
 
 }  // namespace vardelo
