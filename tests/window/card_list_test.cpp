@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/window/card_window_fixture.h"
+
+namespace vardelo::test {
+namespace {
+
+// In file order; the name list shows them as أحمد, bernard, Zoé.
+const std::vector<Card> kFile = {
+    {"Zoé", "z¶¶¶¶¶¶¶¶¶"}, {"أحمد", "a¶¶¶¶¶¶¶¶¶"}, {"bernard", "b¶¶¶¶¶¶¶¶¶"}};
+const Card kNew{"كريم", "k¶0661¶¶¶¶¶¶¶¶"};
+const std::vector<std::string> kNewTyped = {"كريم", "k", "0661", "", "", "", "", "", "", ""};
+
+int indexOf(const Session& s, const std::string& name) {
+  const std::vector<std::string> listed = s.names();
+  const auto at = std::find(listed.begin(), listed.end(), name);
+  return at == listed.end() ? -1 : static_cast<int>(at - listed.begin());
+}
+
+// Every listed name shows its own card: the first body field is the card's own.
+void expectEachNameShowsItsCard(Session& s, const std::vector<Card>& cards) {
+  for (const Card& card : cards) {
+    s.select(indexOf(s, card.name));
+    EXPECT_EQ(toUtf8(s.form->Text1.text()), card.name);
+    EXPECT_EQ(toUtf8(s.form->Text2.text()), card.body.substr(0, card.body.find("¶")));
+  }
+}
+
+// What the new-card command and its save do with the card typed in the fields.
+void addTypedCard(Session& s) {
+  s.form->mode = 1;
+  s.form->Timetemp.setInterval(10000);
+  s.typeCard(kNewTyped);
+  s.form->ajout();
+}
+
+using CardList = CardWindowTest;
+
+TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
+  startOn(kFile);
+  addTypedCard(*this);
+  form->sauver();
+
+  std::vector<Card> saved = kFile;
+  saved.push_back(kNew);
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(saved));
+  EXPECT_EQ(counter(), " عددالبطاقات : 4");
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));
+  EXPECT_EQ(form->mode, 0);
+  EXPECT_TRUE(form->Text1.locked());
+  EXPECT_TRUE(form->Text2.locked());
+  EXPECT_FALSE(form->Timetemp.running());
+  expectEachNameShowsItsCard(*this, saved);
+}
+
+TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
+  for (size_t removed = 0; removed < kFile.size(); ++removed) {
+    SCOPED_TRACE(kFile[removed].name);
+    Session s;
+    s.startOn(kFile);
+    std::vector<Card> left = kFile;
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(removed));
+
+    s.select(indexOf(s, kFile[removed].name));
+    s.form->suppress();
+    EXPECT_EQ(s.form->List2.selectedIndex(), -1);
+    EXPECT_EQ(s.form->Combo1.count(), 2);
+    EXPECT_EQ(s.form->dernier, 1);
+    EXPECT_EQ(indexOf(s, kFile[removed].name), -1);
+    expectEachNameShowsItsCard(s, left);
+
+    s.form->sauver();
+    EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(left));
+    expectEachNameShowsItsCard(s, left);
+  }
+}
+
+TEST_F(CardList, RemovingWithNoNameSelectedChangesNothing) {
+  startOn(kFile);
+  select(-1);  // as a search that matches no name leaves it
+  form->suppress();
+  EXPECT_EQ(form->List2.count(), 3);
+  EXPECT_EQ(form->Combo1.count(), 3);
+  EXPECT_EQ(form->dernier, 2);
+  form->sauver();
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(kFile));
+  expectEachNameShowsItsCard(*this, kFile);
+}
+
+TEST_F(CardList, EmptiedThenAddedHoldsOneCardAtTheStart) {
+  startOn(kFile);
+  form->vider();
+  addTypedCard(*this);
+  EXPECT_EQ(form->dernier, 0);
+  ASSERT_EQ(form->Combo1.count(), 1);
+  EXPECT_EQ(form->Combo1.item(0) + kCrLf, encodedLine(kNew.name));
+  EXPECT_EQ(form->fiches.at(0) + kCrLf, encodedLine(kNew.body));
+  form->sauver();
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({kNew}));
+}
+
+// Only the blank entry of a missing card file is taken away when selected: names of one
+// or two characters are cards like any other.
+TEST_F(CardList, ShortNamesStayListedAndSaved) {
+  const std::vector<Card> shortNames = {{"x", "x1¶¶¶¶¶¶¶¶¶"}, {"ab", "ab1¶¶¶¶¶¶¶¶¶"}};
+  startOn(shortNames);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ab", "x"}));
+  EXPECT_EQ(toUtf8(form->Text2.text()), "ab1");
+  expectEachNameShowsItsCard(*this, shortNames);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ab", "x"}));
+  addTypedCard(*this);
+  form->sauver();
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"),
+            cardFileBytes({shortNames[0], shortNames[1], kNew}));
+}
+
+ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
+  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin +
+              kCrLf + reason,
+          MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
+}
+
+// The folder of the loaded card file goes away: the save says so, and the old file (moved
+// aside by the user) is as it was. The rest of the save still runs.
+TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
+  struct Row {
+    const char* what;
+    bool fileInItsPlace;
+    std::string reason;
+  };
+  for (const Row& row : {Row{"folder removed", false, "No such file or directory"},
+                         Row{"folder replaced by a file", true, "Not a directory"}}) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    const std::string folder = s.home.root() + "/cartes";
+    std::filesystem::create_directories(folder);
+    s.startOn(kFile, folder + "/");
+    std::filesystem::rename(folder, folder + ".ancien");
+    if (row.fileInItsPlace) writeBytes(folder, "x");
+
+    addTypedCard(s);
+    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
+    s.form->sauver();
+    EXPECT_EQ(readBytes(folder + ".ancien/amis.hat"), cardFileBytes(kFile));
+    EXPECT_EQ(s.form->mode, 0);
+    EXPECT_EQ(s.counter(), " عددالبطاقات : 4");
+    if (row.fileInItsPlace) {
+      EXPECT_EQ(readBytes(folder), "x");
+    }
+  }
+}
+
+// Something that is not a readable file stands where the card file should be: it loads as
+// the blank entry and is never written over.
+TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
+  std::filesystem::create_directory(programFolder() + "dossier.hat");
+  start(programFolder() + kCrLf + "dossier.hat" + kCrLf);
+  h.clock.advance(500);
+  EXPECT_EQ(form->List2.count(), 0);
+  EXPECT_EQ(form->dernier, -1);
+  EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
+
+  addTypedCard(*this);
+  h.messages.expect(saveFailure(*this, "Is a directory"), MessageAnswer::Ok);
+  form->sauver();
+  EXPECT_TRUE(std::filesystem::is_empty(programFolder() + "dossier.hat"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.programFolder()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+}  // namespace
+}  // namespace vardelo::test
