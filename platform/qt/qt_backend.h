@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/qt/qt_services.h"
+#include "platform/services.h"
+#include "platform/window.h"
+
+class QWidget;
+
+namespace vardelo {
+
+class WindowPeer;
+class WindowWidget;
+
+// The real backend: every control of an attached window mirrored by a Qt widget, the host
+// services of a desktop, and Qt's event loop. Made once a QApplication exists.
+class QtBackend {
+ public:
+  explicit QtBackend(Application& app);
+  ~QtBackend();
+  QtBackend(const QtBackend&) = delete;
+  QtBackend& operator=(const QtBackend&) = delete;
+
+  Services& services() { return services_; }
+
+  // Gives the window and each of its controls a peer and a widget, set from their
+  // properties at once. Attach before the window loads, so that its frame is known when
+  // its load step places it.
+  void attach(Window& window);
+
+  // Runs the event loop until the program ends, which it does when its last window closes.
+  int run();
+
+  // The widget mirroring a control, for pictures of the screen and for tests; null for a
+  // control shown by none (a menu item, a timer, a hidden list).
+  QWidget* widget(const Control& control) const;
+
+ private:
+  void attachControl(Control& control, WindowPeer& window);
+  QWidget* parentFor(Control& control, WindowPeer& window);
+  void lowerLabels(const Window& window);
+  QWidget* focusedWidget() const;
+  void userMovedFocus(QWidget* now);
+
+  Application& app_;
+  QtMessageBoxes messages_;
+  QtInputBoxes input_;
+  QtClipboard clipboard_;
+  QtKeyboard keyboard_;
+  QtScreen screen_;
+  QtDesktop desktop_;
+  Services services_;
+
+  // Destroyed in this order: the focus watch, then the peers, then the windows' widgets,
+  // so that no widget outlives the peer it would call.
+  std::vector<std::unique_ptr<WindowWidget>> windows_;
+  std::vector<std::unique_ptr<ControlPeer>> peers_;
+  std::unordered_map<const Control*, QWidget*> widgets_;
+  std::unordered_map<const QWidget*, Control*> controls_;
+  QObject focusWatch_;
+};
+
+}  // namespace vardelo

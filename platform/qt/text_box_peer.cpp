@@ -1,0 +1,148 @@
+#include "platform/qt/text_box_peer.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
+#include <limits>
+
+#include "platform/qt/conversions.h"
+#include "platform/qt/window_peer.h"
+
+namespace vardelo {
+
+namespace {
+constexpr WidgetPeer::Roles kBoxRoles{QPalette::Base, QPalette::Text};
+}  // namespace
+
+TextBoxPeer::TextBoxPeer(TextBox& box, QWidget* widget, QFont font)
+    : WidgetPeer(box, widget, kBoxRoles, std::move(font)), box_(box) {
+  widget->installEventFilter(this);
+}
+
+void TextBoxPeer::changed(Property what) {
+  WidgetPeer::changed(what);
+  switch (what) {
+    case Property::Bounds:
+      showAlignment();
+      break;
+    case Property::Text:
+      showText();
+      showAlignment();
+      break;
+    case Property::Locked:
+      showLocked();
+      break;
+    default:
+      break;
+  }
+}
+
+Refusal TextBoxPeer::whyRefused() const {
+  return box_.locked() ? Refusal::Locked : Refusal::TooLong;
+}
+
+bool TextBoxPeer::isMenuShortcut(QEvent* event) const {
+  const auto* window = dynamic_cast<const WindowWidget*>(widget()->window());
+  return window && window->isMenuShortcut(*static_cast<QKeyEvent*>(event));
+}
+
+bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != widget()) return false;
+  if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(event)) {
+    event->ignore();  // the menu's key, even where the box has a use for it
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  // A menu key that reaches the box belongs to a disabled or hidden item: it does nothing.
+  if (isMenuShortcut(event)) return true;
+  if (const int code = keyCode(static_cast<QKeyEvent*>(event)->key())) box_.userKeyDown(code);
+  return false;
+}
+
+LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font)
+    : TextBoxPeer(box, new QLineEdit(parent), std::move(font)),
+      edit_(static_cast<QLineEdit*>(widget())) {
+  // The box's own maximum length is checked by the box; the widget keeps any text.
+  edit_->setMaxLength(std::numeric_limits<int>::max());
+  edit_->setEchoMode(box.masked() ? QLineEdit::Password : QLineEdit::Normal);
+  edit_->setValidator(new CodePageValidator(edit_));
+  connect(edit_, &QLineEdit::textEdited, this, &LineBoxPeer::userTyped);
+  // Told after textEdited, so during an edit this still holds the cursor from before it.
+  connect(edit_, &QLineEdit::cursorPositionChanged, this,
+          [this](int, int now) { cursorBeforeEdit_ = now; });
+}
+
+void LineBoxPeer::showText() {
+  const QString text = toQt(box().text());
+  if (edit_->text() != text) edit_->setText(text);
+}
+
+void LineBoxPeer::showAlignment() {
+  edit_->setAlignment(toQtAlignment(box().alignment(), box().rightToLeft()) | Qt::AlignVCenter);
+}
+
+void LineBoxPeer::showLocked() { edit_->setReadOnly(box().locked()); }
+
+void LineBoxPeer::userTyped(const QString& text) {
+  // The validator has let only text of the code page through.
+  const std::optional<AnsiText> typed = fromQt(text);
+  if (typed && box().userEdited(*typed)) return;
+  const int cursor = cursorBeforeEdit_;
+  edit_->setText(toQt(box().text()));
+  edit_->setCursorPosition(cursor);
+  tellRefused(edit_, typed ? whyRefused() : Refusal::NotInCodePage);
+}
+
+MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font)
+    : TextBoxPeer(box, new QPlainTextEdit(parent), std::move(font)),
+      edit_(static_cast<QPlainTextEdit*>(widget())) {
+  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setVerticalScrollBarPolicy(box.verticalScrollBar() ? Qt::ScrollBarAlwaysOn
+                                                            : Qt::ScrollBarAlwaysOff);
+  edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int) {
+    if (!showing_) changeAt_ = at;
+  });
+  connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showing_) userTyped();
+  });
+}
+
+void MultiLineBoxPeer::showText() {
+  if (linesFromQt(edit_->document()->toRawText()) == box().text()) return;
+  const QScopedValueRollback showing(showing_, true);
+  edit_->setPlainText(linesToQt(box().text()));
+}
+
+void MultiLineBoxPeer::showAlignment() {
+  QTextOption option = edit_->document()->defaultTextOption();
+  option.setAlignment(toQtAlignment(box().alignment(), box().rightToLeft()));
+  option.setTextDirection(box().rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  const QScopedValueRollback showing(showing_, true);
+  edit_->document()->setDefaultTextOption(option);
+}
+
+void MultiLineBoxPeer::showLocked() { edit_->setReadOnly(box().locked()); }
+
+void MultiLineBoxPeer::userTyped() {
+  const std::optional<AnsiText> typed = linesFromQt(edit_->document()->toRawText());
+  if (!typed) return refuse(Refusal::NotInCodePage);
+  if (!box().userEdited(*typed)) refuse(whyRefused());
+}
+
+void MultiLineBoxPeer::refuse(Refusal why) {
+  {
+    const QScopedValueRollback showing(showing_, true);
+    edit_->setPlainText(linesToQt(box().text()));
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(std::clamp(changeAt_, 0, edit_->document()->characterCount() - 1));
+    edit_->setTextCursor(cursor);
+  }
+  tellRefused(edit_, why);
+}
+
+}  // namespace vardelo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/qt/typing_guard.h"
+#include "platform/qt/widget_peer.h"
+#include "platform/text_box.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace vardelo {
+
+// What the one-line and the multi-line box share: the program hears the keys pressed in
+// the box, the keys of the window's menu reach the menu, and a locked box is read-only.
+class TextBoxPeer : public WidgetPeer {
+ public:
+  void changed(Property what) override;
+
+ protected:
+  TextBoxPeer(TextBox& box, QWidget* widget, QFont font);
+
+  TextBox& box() const { return box_; }
+  // Why the box refused what the user typed, the code page aside.
+  Refusal whyRefused() const;
+
+  virtual void showText() = 0;
+  virtual void showAlignment() = 0;
+  virtual void showLocked() = 0;
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool isMenuShortcut(QEvent* event) const;
+
+  TextBox& box_;
+};
+
+// A one-line box, masked or not, as a QLineEdit.
+class LineBoxPeer : public TextBoxPeer {
+ public:
+  LineBoxPeer(TextBox& box, QWidget* parent, QFont font);
+
+ private:
+  void showText() override;
+  void showAlignment() override;
+  void showLocked() override;
+  void userTyped(const QString& text);
+
+  QLineEdit* edit_;
+  int cursorBeforeEdit_ = 0;
+};
+
+// A multi-line box as a QPlainTextEdit; the box holds CR LF where Qt holds '\n'.
+class MultiLineBoxPeer : public TextBoxPeer {
+ public:
+  MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font);
+
+ private:
+  void showText() override;
+  void showAlignment() override;
+  void showLocked() override;
+  void userTyped();
+  // Puts the box's own text back, the cursor where the refused change began.
+  void refuse(Refusal why);
+
+  QPlainTextEdit* edit_;
+  bool showing_ = false;  // the program's own change is on its way to the widget
+  int changeAt_ = 0;
+};
+
+}  // namespace vardelo

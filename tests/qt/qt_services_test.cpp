@@ -1,0 +1,93 @@
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/ansi_text.h"
+#include "tests/qt/test_form.h"
+
+namespace vardelo {
+namespace {
+
+// Acts on the modal dialog once it is open, from inside its own event loop.
+template <class Dialog>
+void whenOpen(std::function<void(Dialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+struct MessageCase {
+  MessageButtons buttons;
+  QMessageBox::StandardButton clicked;
+  MessageAnswer answer;
+};
+
+class MessageBoxTest : public QtBackendTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageBoxTest, ShowsWhatItIsAskedAndGivesTheAnswer) {
+  const MessageCase& c = GetParam();
+  whenOpen<QMessageBox>([c](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8("بطاقات"));
+    EXPECT_EQ(box.text(), QString::fromUtf8("سطر\nسطر ثان"));
+    EXPECT_EQ(box.icon(), QMessageBox::Critical);
+    EXPECT_EQ(box.layoutDirection(), Qt::RightToLeft);
+    const auto wanted =
+        c.buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    EXPECT_EQ(box.standardButtons(), wanted);
+    box.button(c.clicked)->click();
+  });
+  const MessageAnswer answer = backend.services().messages.show(
+      ansi("سطر\r\nسطر ثان"), c.buttons, MessageIcon::Critical, ansi("بطاقات"));
+  EXPECT_EQ(answer, c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MessageBoxTest,
+    testing::Values(MessageCase{MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
+                    MessageCase{MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
+                    MessageCase{MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok}));
+
+TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
+  whenOpen<QInputDialog>([](QInputDialog& dialog) {
+    EXPECT_EQ(dialog.labelText(), QString::fromUtf8("إسم الملف"));
+    QLineEdit* edit = dialog.findChild<QLineEdit*>();
+    typeText(*edit, QString::fromUtf8("ملف中"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("ملف"));
+    dialog.accept();
+  });
+  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), ansi("ملف"));
+}
+
+TEST_F(QtBackendTest, InputBoxGivesNothingOnCancel) {
+  whenOpen<QInputDialog>([](QInputDialog& dialog) {
+    typeText(*dialog.findChild<QLineEdit*>(), "abc");
+    dialog.reject();
+  });
+  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), "");
+}
+
+TEST_F(QtBackendTest, ClipboardTakesTheTextAsUnicode) {
+  backend.services().clipboard.setText(ansi("محمد ç"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("محمد ç"));
+}
+
+TEST_F(QtBackendTest, ScreenIsMeasuredInTwips) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(backend.services().screen.widthTwips(), screen.width() * 15);
+  EXPECT_EQ(backend.services().screen.heightTwips(), screen.height() * 15);
+}
+
+TEST_F(QtBackendTest, CtrlShiftReachesTheFocusedControlBeforeItReturns) {
+  form.name.setFocus();
+  backend.services().keyboard.sendCtrlShift();
+  EXPECT_EQ(form.keysInName, (std::vector<int>{17, 16}));
+}
+
+}  // namespace
+}  // namespace vardelo

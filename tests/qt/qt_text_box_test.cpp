@@ -1,0 +1,182 @@
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolTip>
+
+#include "platform/ansi_text.h"
+#include "tests/qt/test_form.h"
+
+namespace vardelo {
+namespace {
+
+const QString kNotInCodePage = QString::fromUtf8("لا يمكن حفظ هذا الحرف في البطاقة");
+const QString kTooLong = QString::fromUtf8("لا يتسع هذا الحقل لحروف أخرى");
+
+// The one-line and the multi-line box behave alike at the boundary.
+enum class Kind { OneLine, MultiLine };
+
+class TextBoxTest : public QtBackendTest, public testing::WithParamInterface<Kind> {
+ protected:
+  TextBox& box() { return GetParam() == Kind::OneLine ? form.name : form.notes; }
+  int changes() const { return GetParam() == Kind::OneLine ? form.nameChanges : form.notesChanges; }
+  QWidget& edit() { return *backend.widget(box()); }
+  QString shown() {
+    if (GetParam() == Kind::OneLine) return widgetOf<QLineEdit>(box()).text();
+    return widgetOf<QPlainTextEdit>(box()).toPlainText();
+  }
+  int cursor() {
+    if (GetParam() == Kind::OneLine) return widgetOf<QLineEdit>(box()).cursorPosition();
+    return widgetOf<QPlainTextEdit>(box()).textCursor().position();
+  }
+  // Types at the end of the box's text.
+  void type(const QString& text) {
+    edit().setFocus();
+    if (GetParam() == Kind::OneLine)
+      widgetOf<QLineEdit>(box()).end(false);
+    else
+      widgetOf<QPlainTextEdit>(box()).moveCursor(QTextCursor::End);
+    typeText(edit(), text);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, TextBoxTest, testing::Values(Kind::OneLine, Kind::MultiLine));
+
+TEST_P(TextBoxTest, TypingReachesTheBoxWithOneChangeAKey) {
+  type("abc");
+  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(changes(), 3);
+}
+
+TEST_P(TextBoxTest, TextSetByTheProgramShowsAndRaisesOnlyItsOwnChange) {
+  box().setText(ansi("محمد"));
+  EXPECT_EQ(shown(), QString::fromUtf8("محمد"));
+  EXPECT_EQ(changes(), 1);
+  box().setText(ansi("Hélène"));
+  EXPECT_EQ(shown(), QString::fromUtf8("Hélène"));
+  EXPECT_EQ(changes(), 2);
+}
+
+TEST_P(TextBoxTest, ArabicAndFrenchTypedArriveAsWindows1256) {
+  for (const char* text : {"محمد", "Hélène", "ça coûte 5 €"}) {
+    box().setText("");
+    type(QString::fromUtf8(text));
+    EXPECT_EQ(box().text(), ansi(text)) << text;
+    EXPECT_EQ(shown(), QString::fromUtf8(text));
+  }
+}
+
+TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndTold) {
+  // The code page has the small French letters with accents but not the capital É.
+  for (const char* foreign : {"中", "ş", "É"}) {
+    box().setText("ab");
+    const int changesBefore = changes();
+    type(QString::fromUtf8(foreign));
+    EXPECT_EQ(box().text(), "ab") << foreign;
+    EXPECT_EQ(shown(), "ab");
+    EXPECT_EQ(cursor(), 2);
+    EXPECT_EQ(changes(), changesBefore);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), kNotInCodePage);
+  }
+}
+
+TEST_P(TextBoxTest, PasteWithAForeignCharacterIsRefusedWhole) {
+  box().setText("ab");
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y"));
+  edit().setFocus();
+  QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box().text(), "ab");
+  EXPECT_EQ(shown(), "ab");
+  EXPECT_EQ(QToolTip::text(), kNotInCodePage);
+}
+
+TEST_P(TextBoxTest, TypingPastTheMaximumLengthIsRefusedAndTold) {
+  box().setMaxLength(3);
+  type("abcd");
+  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(shown(), "abc");
+  EXPECT_EQ(cursor(), 3);
+  EXPECT_EQ(QToolTip::text(), kTooLong);
+}
+
+TEST_P(TextBoxTest, MaximumLengthCountsCodePageCharacters) {
+  box().setMaxLength(4);
+  type(QString::fromUtf8("محمد"));  // eight bytes of UTF-8, four characters
+  EXPECT_EQ(box().text(), ansi("محمد"));
+}
+
+TEST_P(TextBoxTest, LockedBoxTakesNoTyping) {
+  box().setText("ab");
+  box().setLocked(true);
+  type("cd");
+  EXPECT_EQ(box().text(), "ab");
+  EXPECT_EQ(shown(), "ab");
+  box().setLocked(false);
+  type("c");
+  EXPECT_EQ(box().text(), "abc");
+}
+
+TEST_P(TextBoxTest, KeysPressedReachTheProgramByTheirCodes) {
+  edit().setFocus();
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F4, Qt::Key_F9, Qt::Key_A})
+    QTest::keyClick(&edit(), key);
+  const std::vector<int>& heard = GetParam() == Kind::OneLine ? form.keysInName : form.keysInNotes;
+  EXPECT_EQ(heard, (std::vector<int>{27, 115, 120, 65}));
+}
+
+TEST_F(QtBackendTest, MultiLineBoxBreaksLinesWithCrLf) {
+  auto& edit = widgetOf<QPlainTextEdit>(form.notes);
+  edit.setFocus();
+  typeText(edit, "a");
+  QTest::keyClick(&edit, Qt::Key_Return);
+  typeText(edit, "b");
+  EXPECT_EQ(form.notes.text(), "a\r\nb");
+  form.notes.setText("x\r\ny");
+  EXPECT_EQ(edit.toPlainText(), "x\ny");
+  EXPECT_EQ(edit.document()->blockCount(), 2);
+}
+
+TEST_F(QtBackendTest, MultiLineBoxScrollsOnlyWhenItHasAScrollBar) {
+  EXPECT_EQ(widgetOf<QPlainTextEdit>(form.notes).verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(widgetOf<QPlainTextEdit>(form.notes).horizontalScrollBarPolicy(),
+            Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(QtBackendTest, PasswordBoxNeverShowsItsText) {
+  auto& edit = widgetOf<QLineEdit>(form.password);
+  form.password.setText("kestrin");
+  EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(edit.displayText().contains("kestrin"));
+  EXPECT_EQ(edit.displayText().size(), 7);
+  QGuiApplication::clipboard()->setText("before");
+  edit.setFocus();
+  edit.selectAll();
+  QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+  typeText(edit, "xyz");
+  EXPECT_EQ(form.password.text(), "xyz");
+  EXPECT_FALSE(edit.displayText().contains("xyz"));
+}
+
+TEST_F(QtBackendTest, RightToLeftBoxReadsAndAlignsFromTheRight) {
+  auto& name = widgetOf<QLineEdit>(form.name);
+  EXPECT_EQ(name.layoutDirection(), Qt::RightToLeft);
+  EXPECT_TRUE(name.alignment() & Qt::AlignRight);
+  auto& password = widgetOf<QLineEdit>(form.password);
+  EXPECT_EQ(password.layoutDirection(), Qt::LeftToRight);
+  EXPECT_TRUE(password.alignment() & Qt::AlignLeft);
+  form.password.setRightToLeft(true);
+  EXPECT_EQ(password.layoutDirection(), Qt::RightToLeft);
+  form.password.setAlignment(Alignment::Center);
+  EXPECT_TRUE(password.alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(QtBackendTest, FocusGoesBothWays) {
+  form.notes.setFocus();
+  EXPECT_TRUE(backend.widget(form.notes)->hasFocus());
+  backend.widget(form.name)->setFocus();
+  EXPECT_EQ(form.window.focusedControl(), &form.name);
+}
+
+}  // namespace
+}  // namespace vardelo

@@ -1,0 +1,255 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmapCache>
+
+#include "platform/ansi_text.h"
+#include "platform/qt/conversions.h"
+#include "tests/qt/test_form.h"
+
+namespace vardelo {
+namespace {
+
+class WindowTest : public QtBackendTest {
+ protected:
+  int menuHeight() const { return top().findChild<QMenuBar*>()->height(); }
+  // The colour the user sees at a point of the client area, in pixels.
+  QColor seenAt(QPoint inClient) const {
+    return top().grab().toImage().pixelColor(inClient + QPoint(0, menuHeight()));
+  }
+  // Clicks, or double-clicks, where the user points in the window, as the widget there
+  // takes it.
+  void clickAt(QPoint inTop, bool twice = false) {
+    QWidget* target = top().childAt(inTop);
+    ASSERT_NE(target, nullptr);
+    const QPoint at = target->mapFrom(&top(), inTop);
+    if (twice)
+      QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(target, Qt::LeftButton, {}, at);
+  }
+  QPoint background() const { return {350, menuHeight() + 280}; }
+  // A tile of one colour, offered as the program's picture "test-tile".
+  static Picture tile(QColor colour) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(colour);
+    QPixmapCache::insert(":/vardelo/test-tile.png", pixmap);
+    return {"test-tile", 20, 20};
+  }
+};
+
+TEST_F(WindowTest, IsTheClientSizeInPixelsUnderItsMenuBar) {
+  EXPECT_GT(menuHeight(), 0);
+  EXPECT_EQ(top().size(), QSize(400, 300 + menuHeight()));
+  EXPECT_EQ(top().minimumSize(), top().maximumSize());
+  EXPECT_EQ(top().windowTitle(), QString::fromUtf8("بطاقات"));
+  EXPECT_EQ(top().layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(WindowTest, ControlsSitAtTheirTwipsOverFifteen) {
+  EXPECT_EQ(backend.widget(form.name)->geometry(), QRect(5, 30, 282, 30));
+  EXPECT_EQ(inWindow(form.name), QPoint(5, 30 + menuHeight()));
+  EXPECT_EQ(backend.widget(form.notes)->geometry(), QRect(5, 100, 281, 65));
+  form.name.move(1500, 750);
+  EXPECT_EQ(backend.widget(form.name)->pos(), QPoint(100, 50));
+}
+
+TEST_F(WindowTest, ControlInAPanelSitsInsideIt) {
+  QWidget* label = backend.widget(form.inPanel);
+  EXPECT_EQ(label->parentWidget(), backend.widget(form.panel));
+  EXPECT_EQ(label->geometry(), QRect(10, 10, 80, 20));
+}
+
+TEST_F(WindowTest, FontsAreTheInstalledStandIns) {
+  struct Case {
+    const Control* control;
+    const char* family;
+    double points;
+    bool bold;
+  };
+  const Case cases[] = {
+      {&form.name, "Noto Sans Arabic", 9, false},
+      {&form.caption, "Noto Naskh Arabic", 15.75, true},
+      {&form.inPanel, "Noto Sans", 8.25, false},
+      {&form.password, "Noto Sans Arabic", 9, false},  // no font of its own
+  };
+  for (const Case& c : cases) {
+    const QFont font = backend.widget(*c.control)->font();
+    EXPECT_EQ(font.family(), c.family) << c.control->name();
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points) << c.control->name();
+    EXPECT_EQ(font.bold(), c.bold) << c.control->name();
+    EXPECT_EQ(QFontInfo(font).family(), c.family) << "not installed: " << c.family;
+  }
+}
+
+TEST_F(WindowTest, PropertiesSetInCodeShowAtOnce) {
+  QWidget* name = backend.widget(form.name);
+  form.name.setToolTip(ansi(" الإسم "));
+  EXPECT_EQ(name->toolTip(), QString::fromUtf8(" الإسم "));
+  form.name.setEnabled(false);
+  EXPECT_FALSE(name->isEnabled());
+  form.name.setVisible(false);
+  EXPECT_FALSE(name->isVisible());
+  form.name.setVisible(true);
+  EXPECT_TRUE(name->isVisible());
+  form.name.setBackColour(Colour::rgb(255, 243, 115));
+  EXPECT_EQ(name->palette().color(QPalette::Base), QColor(255, 243, 115));
+  form.caption.setCaption(ansi("بـحـث :"));
+  EXPECT_EQ(static_cast<QLabel*>(backend.widget(form.caption))->text(),
+            QString::fromUtf8("بـحـث :"));
+}
+
+TEST_F(WindowTest, AutoSizeLabelTakesItsCaptionsSize) {
+  auto* label = static_cast<QLabel*>(backend.widget(form.caption));
+  form.caption.setCaption(ansi("إسم طويل جدا جدا"));
+  EXPECT_EQ(label->size(), label->sizeHint());
+  EXPECT_FALSE(label->wordWrap());
+  EXPECT_TRUE(static_cast<QLabel*>(backend.widget(form.inPanel))->wordWrap());
+}
+
+TEST_F(WindowTest, PersistentImageShowsBehindTheControls) {
+  form.window.drawPicture(tile(Qt::red), 330 * 15, 240 * 15);
+  EXPECT_EQ(seenAt({340, 250}), QColor(Qt::red));
+  EXPECT_EQ(seenAt({395, 295}), QColor(224, 224, 224));
+  // A transparent label shows the image through; an opaque one covers it.
+  form.caption.setCaption("   ");
+  form.caption.move(330 * 15, 240 * 15);
+  EXPECT_EQ(seenAt({332, 242}), QColor(Qt::red));
+  form.caption.setTransparent(false);
+  form.caption.setBackColour(Colour::rgb(0, 0, 255));
+  EXPECT_EQ(seenAt({332, 242}), QColor(0, 0, 255));
+}
+
+TEST_F(WindowTest, PicturesDrawnLaterJoinTheImage) {
+  form.window.drawPicture(tile(Qt::red), 330 * 15, 240 * 15);
+  form.window.drawPicture(tile(Qt::green), 360 * 15, 240 * 15);
+  EXPECT_EQ(seenAt({340, 250}), QColor(Qt::red));
+  EXPECT_EQ(seenAt({370, 250}), QColor(Qt::green));
+}
+
+TEST_F(WindowTest, MissingPictureDrawsNothing) {
+  form.window.drawPicture({"no-such-picture", 20, 20}, 330 * 15, 240 * 15);
+  EXPECT_EQ(seenAt({340, 250}), QColor(224, 224, 224));
+}
+
+TEST_F(WindowTest, FrameIsMeasuredOnceShown) {
+  EXPECT_EQ(form.window.outerWidth(), toTwips(top().frameGeometry().width()));
+  EXPECT_EQ(form.window.outerHeight(), toTwips(top().frameGeometry().height()));
+}
+
+TEST_F(WindowTest, IsTheActiveWindowOnceShown) { EXPECT_EQ(app.activeWindow(), &form.window); }
+
+TEST_F(WindowTest, CloseBoxAsksTheWindowWhichDecides) {
+  form.refuseToClose = true;
+  top().close();
+  EXPECT_EQ(form.unloads, 1);
+  EXPECT_TRUE(top().isVisible());
+  EXPECT_TRUE(form.window.loaded());
+  form.refuseToClose = false;
+  top().close();
+  EXPECT_EQ(form.unloads, 2);
+  EXPECT_FALSE(top().isVisible());
+  EXPECT_FALSE(form.window.loaded());
+  EXPECT_TRUE(app.ended());
+}
+
+TEST_F(WindowTest, MinimisingAndRestoringRunTheResizeHandler) {
+  const int before = form.resizes;
+  top().showMinimized();
+  EXPECT_EQ(form.window.state(), WindowState::Minimised);
+  top().showNormal();
+  EXPECT_EQ(form.window.state(), WindowState::Normal);
+  EXPECT_EQ(form.resizes, before + 2);
+}
+
+TEST_F(WindowTest, DoubleClickCountsOnlyOnTheBackground) {
+  clickAt(background(), true);
+  EXPECT_EQ(form.doubleClicks, 1);
+  clickAt(inWindow(form.caption, {3, 3}), true);
+  clickAt(inWindow(form.inPanel, {3, 3}), true);
+  clickAt(inWindow(form.name, {3, 3}), true);
+  EXPECT_EQ(form.doubleClicks, 1);
+}
+
+TEST_F(WindowTest, ClicksReachTheControlUnderThePointer) {
+  int panelClicks = 0, labelClicks = 0, windowClicks = 0;
+  form.panel.onClick = [&] { ++panelClicks; };
+  form.inPanel.onClick = [&] { ++labelClicks; };
+  form.window.onClick = [&] { ++windowClicks; };
+  clickAt(inWindow(form.panel, {150, 60}));
+  clickAt(inWindow(form.inPanel, {3, 3}));
+  EXPECT_EQ(panelClicks, 1);
+  EXPECT_EQ(labelClicks, 1);
+  EXPECT_EQ(windowClicks, 0);
+  clickAt(background());
+  EXPECT_EQ(windowClicks, 1);
+}
+
+// The frame a window asks of the window manager.
+struct FrameCase {
+  BorderStyle border;
+  bool inTaskbar;
+  bool topMost;
+  bool minimiseButton;
+  bool tool;
+};
+
+class WindowFrameTest : public QtBackendTest, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(WindowFrameTest, FlagsFollowTheWindowsKind) {
+  const FrameCase& c = GetParam();
+  Window other(app, "other");
+  other.setBounds({0, 0, 5580, 3150});
+  other.setBorderStyle(c.border);
+  other.setShowInTaskbar(c.inTaskbar);
+  other.setTopMost(c.topMost);
+  backend.attach(other);
+  other.show();
+  const Qt::WindowFlags flags = backend.widget(other)->windowFlags();
+  EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimiseButton);
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_EQ((flags & Qt::WindowType_Mask) == Qt::Tool, c.tool);
+  EXPECT_EQ(flags.testFlag(Qt::WindowStaysOnTopHint), c.topMost);
+  EXPECT_EQ(backend.widget(other)->testAttribute(Qt::WA_ShowWithoutActivating), c.topMost);
+  EXPECT_TRUE(backend.widget(other)->isVisible());
+  EXPECT_EQ(backend.widget(other)->size(), QSize(372, 210));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WindowFrameTest,
+    testing::Values(FrameCase{BorderStyle::FixedSingle, true, false, true, false},
+                    FrameCase{BorderStyle::FixedDialog, false, true, false, true},
+                    FrameCase{BorderStyle::FixedDialog, true, false, false, false}));
+
+class TimerTest : public QtBackendTest {
+ protected:
+  bool ticksArrive(int count) {
+    return QTest::qWaitFor([&] { return form.ticks >= count; }, 5000);
+  }
+};
+
+TEST_F(TimerTest, TicksOnTheEventLoop) {
+  form.timer.setInterval(5);
+  EXPECT_TRUE(ticksArrive(3));
+}
+
+TEST_F(TimerTest, IntervalZeroStopsIt) {
+  form.timer.setInterval(5);
+  ASSERT_TRUE(ticksArrive(1));
+  form.timer.setInterval(0);
+  const int stoppedAt = form.ticks;
+  QTest::qWait(30);
+  EXPECT_EQ(form.ticks, stoppedAt);
+}
+
+TEST_F(TimerTest, TicksOnlyWhileItsWindowIsLoaded) {
+  form.timer.setInterval(5);
+  top().close();
+  ASSERT_FALSE(form.window.loaded());
+  QTest::qWait(30);
+  EXPECT_EQ(form.ticks, 0);
+}
+
+}  // namespace
+}  // namespace vardelo
