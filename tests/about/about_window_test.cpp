@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/window/card_window_fixture.h"
+
+namespace vardelo::test {
+namespace {
+
+const std::vector<std::string> kNames = {"أحمد", "bernard"};
+
+// The card window after the splash, with the About window then opened from its menu.
+class AboutWindowTest : public CardWindowTest {
+ protected:
+  void SetUp() override {
+    startOn({{"bernard", "b¶¶¶¶¶¶¶¶¶"}, {"أحمد", "a¶¶¶¶¶¶¶¶¶"}});
+    h.keyboard.forget();
+    // Were the card file loaded again, the list would come out empty.
+    std::filesystem::remove(programFolder() + "amis.hat");
+    form->aboutme.trigger();
+  }
+};
+
+TEST_F(AboutWindowTest, OpensFromTheMenuAndClosesOnAClick) {
+  ASSERT_TRUE(about().loaded());
+  EXPECT_TRUE(about().visible());
+  EXPECT_TRUE(about().topMost());
+  EXPECT_FALSE(about().showInTaskbar());
+  EXPECT_EQ(h.app.activeWindow(), &about());
+  EXPECT_EQ(toUtf8(about().caption()), "About me");
+  EXPECT_EQ(about().backColour(), Colour::rgb(195, 245, 71));
+  EXPECT_EQ(about().Image2.picture(), form->icon());
+  EXPECT_EQ(form->flags().aPropos, 1);
+  EXPECT_EQ(form->flags().aProposOuvert, 1);
+
+  // Its timer ticks on and does nothing, and the menu command again only brings it up.
+  h.clock.advance(5000);
+  form->aboutme.trigger();
+  EXPECT_TRUE(about().loaded());
+  EXPECT_EQ(names(), kNames);
+  EXPECT_TRUE(h.keyboard.focusedAtEachStroke().empty());
+
+  about().userClicked();
+  EXPECT_FALSE(about().loaded());
+  EXPECT_EQ(form->flags().aProposOuvert, 0);
+  EXPECT_EQ(h.app.activeWindow(), form.get());
+  EXPECT_EQ(h.keyboard.focusedAtEachStroke(), (std::vector<std::string>{"Text1", "Text2"}));
+  EXPECT_TRUE(form->Text2.hasFocus());
+  EXPECT_EQ(names(), kNames);
+  EXPECT_FALSE(h.app.ended());
+}
+
+// What the backend does with a click on a label: runs its handler, if it has one.
+void click(Label& label) {
+  if (label.onClick) label.onClick();
+}
+
+TEST_F(AboutWindowTest, OnlyTheBackgroundAndThePictureCloseIt) {
+  const std::vector<std::pair<const char*, std::function<void(AboutWindow&)>>> staysOpen = {
+      {"version", [](AboutWindow& w) { click(w.Label3); }},
+      {"contact line", [](AboutWindow& w) { click(w.Label1); }},
+      {"terms of use", [](AboutWindow& w) { click(w.Label2); }},
+      {"icon", [](AboutWindow& w) { w.Image2.userClicked(); }},
+  };
+  for (const auto& [where, clickOn] : staysOpen) {
+    clickOn(about());
+    EXPECT_TRUE(about().loaded()) << where;
+  }
+  about().Image1.userClicked();
+  EXPECT_FALSE(about().loaded());
+  EXPECT_EQ(names(), kNames);
+}
+
+TEST(AboutWindowAndCardWindowState, MinimisingOrRestoringClosesIt) {
+  for (WindowState state : {WindowState::Minimised, WindowState::Normal}) {
+    Session s;
+    s.startOn({{"bernard", "b¶¶¶¶¶¶¶¶¶"}});
+    if (state == WindowState::Normal) s.form->setState(WindowState::Minimised);
+    s.form->aboutme.trigger();
+    ASSERT_TRUE(s.about().loaded());
+    s.form->setState(state);
+    EXPECT_FALSE(s.about().loaded()) << static_cast<int>(state);
+    EXPECT_EQ(s.form->flags().aProposOuvert, 0);
+    EXPECT_EQ(s.names(), std::vector<std::string>{"bernard"});
+  }
+}
+
+}  // namespace
+}  // namespace vardelo::test
