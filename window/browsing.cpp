@@ -5,9 +5,15 @@ namespace vardelo {
 
 void CardWindow::List2_Click() {
   if (mode == 1) {
+    if (restoringSelection_) return;
     services_.messages.show(ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + lineBreak +
                                 ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
                             MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف"));
+    // The highlight goes back to the card being edited, so that saving it removes its own
+    // entry and not the one clicked.
+    restoringSelection_ = true;
+    List2.setSelectedIndex(posListe);
+    restoringSelection_ = false;
     return;
   }
   tampon.clear();

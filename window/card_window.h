@@ -177,6 +177,8 @@ class CardWindow : public Window, public SplashHost {
   ProgramFlags flags_;
   std::unique_ptr<AboutWindow> about_;
   std::array<TextBox*, 10> fields_;
+  // Set while a refused selection is put back, which runs the selection handler again.
+  bool restoringSelection_ = false;
   // Why the current card file, which exists, could not be read: it is never written over.
   std::optional<std::string> unreadableReason_;
 };
