@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/qt/conversions.h"
 #include "platform/qt/pictures.h"
@@ -33,7 +34,15 @@ void LabelPeer::changed(Property what) {
   widget_->setText(toQt(label_.caption()));
   widget_->setWordWrap(label_.wordWrap());
   widget_->setAlignment(toQtAlignment(label_.alignment(), label_.rightToLeft()) | Qt::AlignTop);
-  if (label_.autoSize()) widget_->resize(widget_->sizeHint());
+  if (label_.autoSize()) {
+    widget_->resize(widget_->sizeHint());
+    return;
+  }
+  // The stand-in fonts run taller than the Windows ones: a wrapping label grows downwards
+  // rather than cut its last line.
+  const QRect bounds = toPixels(label_.bounds());
+  widget_->resize(bounds.width(),
+                  std::max(bounds.height(), widget_->heightForWidth(bounds.width())));
 }
 
 bool LabelPeer::eventFilter(QObject* watched, QEvent* event) {

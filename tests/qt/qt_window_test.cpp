@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmapCache>
+#include <QTimer>
 
 #include "platform/ansi_text.h"
 #include "platform/qt/conversions.h"
@@ -104,7 +105,15 @@ TEST_F(WindowTest, AutoSizeLabelTakesItsCaptionsSize) {
   form.caption.setCaption(ansi("إسم طويل جدا جدا"));
   EXPECT_EQ(label->size(), label->sizeHint());
   EXPECT_FALSE(label->wordWrap());
-  EXPECT_TRUE(static_cast<QLabel*>(backend.widget(form.inPanel))->wordWrap());
+}
+
+TEST_F(WindowTest, FixedLabelWrapsInsideItsWidthAndShowsEveryLine) {
+  auto* label = static_cast<QLabel*>(backend.widget(form.inPanel));
+  form.inPanel.setCaption(ansi("معلومات عامة عن صاحب البطاقة"));
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_EQ(label->width(), 80);
+  EXPECT_GE(label->height(), label->heightForWidth(80));
+  EXPECT_GE(label->height(), 20);
 }
 
 TEST_F(WindowTest, PersistentImageShowsBehindTheControls) {
@@ -137,7 +146,28 @@ TEST_F(WindowTest, FrameIsMeasuredOnceShown) {
   EXPECT_EQ(form.window.outerHeight(), toTwips(top().frameGeometry().height()));
 }
 
-TEST_F(WindowTest, IsTheActiveWindowOnceShown) { EXPECT_EQ(app.activeWindow(), &form.window); }
+TEST_F(WindowTest, ActivationByTheUserReachesTheProgram) {
+  EXPECT_EQ(app.activeWindow(), &form.window);
+  int activations = 0;
+  form.window.onActivate = [&] { ++activations; };
+  Window other(app, "other");
+  other.setBounds({0, 0, 3000, 3000});
+  backend.attach(other);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(backend.widget(other)));
+  EXPECT_EQ(app.activeWindow(), &other);
+  top().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&top()));
+  EXPECT_EQ(app.activeWindow(), &form.window);
+  EXPECT_EQ(activations, 1);
+}
+
+TEST_F(WindowTest, EventLoopRunsUntilTheLastWindowCloses) {
+  QTimer::singleShot(0, [this] { form.window.close(); });
+  EXPECT_EQ(backend.run(), 0);
+  EXPECT_TRUE(app.ended());
+  EXPECT_EQ(backend.run(), 0);  // ended already: returns at once
+}
 
 TEST_F(WindowTest, CloseBoxAsksTheWindowWhichDecides) {
   form.refuseToClose = true;
