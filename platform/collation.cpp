@@ -3,6 +3,7 @@
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,9 +14,29 @@ struct Collation::Impl {
 };
 
 namespace {
-icu::UnicodeString unicode(const AnsiText& text) {
-  return icu::UnicodeString::fromUTF8(toUtf8(text));
+
+// Each byte of the code page as its UTF-16 unit, so that texts reach the collator without
+// a detour through UTF-8. Every character of Windows-1256 is one unit.
+const std::array<char16_t, 256>& utf16Units() {
+  static const std::array<char16_t, 256> units = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      const icu::UnicodeString u =
+          icu::UnicodeString::fromUTF8(toUtf8(std::string(1, static_cast<char>(b))));
+      table[static_cast<size_t>(b)] = u.length() == 1 ? u.charAt(0) : u'?';
+    }
+    return table;
+  }();
+  return units;
 }
+
+icu::UnicodeString unicode(const AnsiText& text) {
+  const auto& units = utf16Units();
+  icu::UnicodeString u(static_cast<int32_t>(text.size()), UChar32(0), 0);
+  for (const char c : text) u.append(units[static_cast<unsigned char>(c)]);
+  return u;
+}
+
 }  // namespace
 
 Collation::Collation() : impl_(std::make_unique<Impl>()) {

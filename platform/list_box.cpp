@@ -1,7 +1,7 @@
 #include "platform/list_box.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 
 #include "platform/collation.h"
 
@@ -28,19 +28,34 @@ int ListBox::addItem(AnsiText text) {
 
 void ListBox::setItems(std::vector<AnsiText> texts) {
   if (sorted_ && texts.size() > 1) {
-    // One key per text, then a stable sort on the keys: equal names keep their order,
-    // as they would when added one by one.
+    // One key per text, then a sort on the keys; equal keys keep their order, as texts
+    // added one by one would. The first eight bytes of a key, as a number, settle most
+    // comparisons without touching the key itself.
     const Collation& order = Collation::instance();
+    struct Entry {
+      std::uint64_t head;
+      std::uint32_t index;
+    };
     std::vector<std::string> keys;
+    std::vector<Entry> entries;
     keys.reserve(texts.size());
-    for (const AnsiText& t : texts) keys.push_back(order.sortKey(t));
-    std::vector<size_t> byKey(texts.size());
-    std::iota(byKey.begin(), byKey.end(), size_t{0});
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    entries.reserve(texts.size());
+    for (const AnsiText& t : texts) {
+      keys.push_back(order.sortKey(t));
+      std::uint64_t head = 0;
+      const std::string& key = keys.back();
+      for (size_t i = 0; i < 8; ++i)
+        head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+      entries.push_back({head, static_cast<std::uint32_t>(entries.size())});
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+      if (a.head != b.head) return a.head < b.head;
+      const int c = keys[a.index].compare(keys[b.index]);
+      return c != 0 ? c < 0 : a.index < b.index;
+    });
     std::vector<AnsiText> sortedTexts;
     sortedTexts.reserve(texts.size());
-    for (size_t i : byKey) sortedTexts.push_back(std::move(texts[i]));
+    for (const Entry& e : entries) sortedTexts.push_back(std::move(texts[e.index]));
     texts = std::move(sortedTexts);
   }
   items_ = std::move(texts);
