@@ -213,12 +213,6 @@ Byte* decodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __re
   return out;
 }
 
-bool isWrapped(std::string_view text) {
-  const auto isEscape = [](char c) { return static_cast<Byte>(c) == kEscape; };
-  return text.size() >= kWrapperLength &&
-         std::all_of(text.begin(), text.begin() + kWrapperLength, isEscape) &&
-         std::all_of(text.end() - kWrapperLength, text.end(), isEscape);
-}
 
 Byte* putWrapper(Byte* out) { return std::fill_n(out, kWrapperLength, kEscape); }
 
@@ -262,6 +256,18 @@ AnsiText codeur(std::string_view key, std::string_view text) {
   if (key.empty() || key.size() > kMaxKeyLength || text.empty()) return {};
   const ExpandedKey expanded(key);
   return isWrapped(text) ? decode(expanded, text) : encode(expanded, text);
+}
+
+bool isWrapped(std::string_view text) {
+  const auto isEscape = [](char c) { return static_cast<Byte>(c) == kEscape; };
+  return text.size() >= kWrapperLength &&
+         std::all_of(text.begin(), text.begin() + kWrapperLength, isEscape) &&
+         std::all_of(text.end() - kWrapperLength, text.end(), isEscape);
+}
+
+AnsiText decodedOrKept(std::string_view key, std::string_view stored) {
+  AnsiText plain = isWrapped(stored) ? codeur(key, stored) : AnsiText();
+  return plain.empty() ? AnsiText(stored) : plain;
 }
 
 }  // namespace vardelo

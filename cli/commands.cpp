@@ -39,14 +39,6 @@ AnsiText codedOrKept(const AnsiText& key, const AnsiText& text) {
   return result.empty() ? text : result;
 }
 
-// A stored line in the codec's wrapper of four code-1 characters at each end is decoded;
-// any other line is shown as stored, since applying the codec to it would encode it.
-AnsiText decodedOrKept(const AnsiText& key, const AnsiText& stored) {
-  constexpr std::string_view wrapper = "\x01\x01\x01\x01";
-  if (!stored.starts_with(wrapper) || !stored.ends_with(wrapper)) return stored;
-  return codedOrKept(key, stored);
-}
-
 ShownCard shownCard(const AnsiText& key, const AnsiText& title, const AnsiText& body) {
   ShownCard card;
   card[0] = decodedOrKept(key, title);

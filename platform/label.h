@@ -17,6 +17,9 @@ class Label : public Control {
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool a) { autoSize_ = a; }
   bool wordWrap() const { return !autoSize_; }
+  void userClicked() {
+    if (onClick) onClick();
+  }
 
   std::function<void()> onClick;
 

@@ -186,6 +186,9 @@ std::optional<std::string> AtomicFileWriter::commit() {
   const std::string folder = folderOf(target);
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
+  // A file its owner made read-only is not to be written, even though renaming over it
+  // would succeed.
+  if (replacing && S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) == 0) return reason(EACCES);
 
   std::string tempPath;
   Descriptor temp(createTemporary(folder, tempPath));

@@ -6,24 +6,6 @@
 #include "window/card_window.h"
 
 namespace vardelo {
-namespace {
-
-bool inCodecWrapper(const AnsiText& text) {
-  constexpr std::string_view wrapper("\x01\x01\x01\x01");
-  return text.starts_with(wrapper) && text.ends_with(wrapper);
-}
-
-// How a stored title or body is shown: decoded when it is in the codec's wrapper and
-// decodes, else as it is stored. The codec alone would encode a stored text that is not
-// wrapped and show that.
-AnsiText shownForm(const AnsiText& key, const AnsiText& stored) {
-  if (!inCodecWrapper(stored)) return stored;
-  AnsiText plain = codeur(key, stored);
-  return plain.empty() ? stored : plain;
-}
-
-}  // namespace
-
 void CardWindow::vider() {
   List2.clear();
   Combo1.clear();
@@ -53,7 +35,7 @@ void CardWindow::lister() {
   // Every title decoded (or kept as stored), then handed to the list in one step.
   std::vector<AnsiText> names;
   names.reserve(static_cast<size_t>(Combo1.count()));
-  for (const AnsiText& title : Combo1.items()) names.push_back(shownForm(codecKey_, title));
+  for (const AnsiText& title : Combo1.items()) names.push_back(decodedOrKept(codecKey_, title));
   List2.setItems(std::move(names));
   Combo1.setCurrentIndex(-1);
   posCode = -1;
@@ -117,7 +99,7 @@ void CardWindow::trouver() {
   for (int i = static_cast<int>(titles.size()) - 1; i >= 0; --i) {
     const AnsiText& title = titles[static_cast<size_t>(i)];
     // A title stored unencoded is listed as it is, so its name finds it as it is.
-    if (title == wanted || (title == name && !inCodecWrapper(title))) {  // the last one wins
+    if (title == wanted || (title == name && !isWrapped(title))) {  // the last one wins
       Combo1.setCurrentIndex(i);
       posCode = static_cast<std::int16_t>(i);
       sh(posCode);
@@ -125,7 +107,7 @@ void CardWindow::trouver() {
     }
   }
   Text1.setText(name);
-  tampon = shownForm(codecKey_, tampon);
+  tampon = decodedOrKept(codecKey_, tampon);
   repartir();
 }
 

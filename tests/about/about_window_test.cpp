@@ -51,16 +51,11 @@ TEST_F(AboutWindowTest, OpensFromTheMenuAndClosesOnAClick) {
   EXPECT_FALSE(h.app.ended());
 }
 
-// What the backend does with a click on a label: runs its handler, if it has one.
-void click(Label& label) {
-  if (label.onClick) label.onClick();
-}
-
 TEST_F(AboutWindowTest, OnlyTheBackgroundAndThePictureCloseIt) {
   const std::vector<std::pair<const char*, std::function<void(AboutWindow&)>>> staysOpen = {
-      {"version", [](AboutWindow& w) { click(w.Label3); }},
-      {"contact line", [](AboutWindow& w) { click(w.Label1); }},
-      {"terms of use", [](AboutWindow& w) { click(w.Label2); }},
+      {"version", [](AboutWindow& w) { w.Label3.userClicked(); }},
+      {"contact line", [](AboutWindow& w) { w.Label1.userClicked(); }},
+      {"terms of use", [](AboutWindow& w) { w.Label2.userClicked(); }},
       {"icon", [](AboutWindow& w) { w.Image2.userClicked(); }},
   };
   for (const auto& [where, clickOn] : staysOpen) {

@@ -130,6 +130,16 @@ TEST_F(TextFileTest, WriterKeepsTheOldFilesPermissionsAndGivesNewOnesTheUmask) {
   EXPECT_EQ(std::filesystem::status(path("new.hat")).permissions(), std::filesystem::perms(0644));
 }
 
+TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
+  writeBytes(path("locked.hat"), "old");
+  ::chmod(path("locked.hat").c_str(), 0444);
+  AtomicFileWriter writer(path("locked.hat"));
+  writer.write("new");
+  EXPECT_NE(writer.commit(), std::nullopt);
+  EXPECT_EQ(readBytes(path("locked.hat")), "old");
+  EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
+}
+
 TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
   writeBytes(path("real.hat"), "old");
   std::filesystem::create_symlink(path("real.hat"), path("link.hat"));
