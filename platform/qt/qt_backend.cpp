@@ -21,9 +21,14 @@
 namespace vardelo {
 
 QtBackend::QtBackend(Application& app)
-    : app_(app), keyboard_([this] { return focusedWidget(); }), services_{messages_,  input_,
-                                                                          clipboard_, keyboard_,
-                                                                          screen_,    desktop_} {
+    : app_(app),
+      keyboard_([this] { return focusedWidget(); }),
+      services_{.messages = messages_,
+                .input = input_,
+                .clipboard = clipboard_,
+                .keyboard = keyboard_,
+                .screen = screen_,
+                .desktop = desktop_} {
   // The program ends when Application says so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
   app_.onEnd = [] { QCoreApplication::quit(); };

@@ -30,8 +30,8 @@ class QtBackend {
   Services& services() { return services_; }
 
   // Gives the window and each of its controls a peer and a widget, set from their
-  // properties at once. Attach before the window loads, so that its frame is known when
-  // its load step places it.
+  // properties at once. Attach once every control is made, and before the window loads,
+  // so that its frame is known when its load step places it.
   void attach(Window& window);
 
   // Runs the event loop until the program ends, which it does when its last window closes.

@@ -219,6 +219,7 @@ void WindowPeer::userActivated() {
 
 void WindowPeer::frameKnown() {
   if (!widget_.isVisible()) return;
+  // The menu bar counts as frame: the window's own height is its client area's.
   const QRect frame = widget_.frameGeometry();
   window_.setFrameSize(toTwips(frame.width()) - window_.width(),
                        toTwips(frame.height()) - window_.height());

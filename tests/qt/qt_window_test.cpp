@@ -61,6 +61,13 @@ TEST_F(WindowTest, ControlInAPanelSitsInsideIt) {
   EXPECT_EQ(label->geometry(), QRect(10, 10, 80, 20));
 }
 
+TEST_F(WindowTest, HiddenListAndInvisibleControlsShowNothing) {
+  EXPECT_EQ(backend.widget(form.titles), nullptr);
+  EXPECT_FALSE(backend.widget(form.scratch)->isVisible());
+  form.scratch.setText("encoded");  // still there for the program to use
+  EXPECT_EQ(form.scratch.text(), "encoded");
+}
+
 TEST_F(WindowTest, FontsAreTheInstalledStandIns) {
   struct Case {
     const Control* control;

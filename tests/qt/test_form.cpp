@@ -36,6 +36,7 @@ TestForm::TestForm(Application& app) : window(app, "form") {
   inPanel.setBounds({150, 150, 1200, 300});
   inPanel.setCaption(ansi("Hélène"));
   inPanel.setFont({"MS Sans Serif", 8.25, false});
+  scratch.setVisible(false);
   timer.onTick = [this] { ++ticks; };
   fileMenu.setCaption(ansi("ملف"));
   save.setCaption(ansi("حفظ"));

@@ -29,6 +29,8 @@ struct TestForm {
   Label caption{&window, "caption"};
   PictureBox panel{&window, "panel"};
   Label inPanel{&window, "inPanel"};
+  HiddenList titles{&window, "titles"};
+  TextBox scratch{&window, "scratch"};
   Timer timer{&window, "timer"};
   MenuItem fileMenu{&window, "fileMenu"};
   MenuItem save{&window, "save", &fileMenu};
