@@ -46,7 +46,7 @@ void LabelPeer::changed(Property what) {
 }
 
 bool LabelPeer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget_ && isClickOn(*widget_, *event) && label_.onClick) label_.onClick();
+  if (watched == widget_ && isClickOn(*widget_, *event)) label_.userClicked();
   return false;
 }
 
