@@ -1,7 +1,6 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include "platform/file_lists.h"
 #include "platform/label.h"
@@ -47,8 +46,8 @@ void QtBackend::attach(Window& window) {
   window.setPeer(peer.get());
   peers_.push_back(std::move(peer));
   widgets_[&window] = windows_.back().get();
+  // Widgets stack in the order their controls were made: the first lies lowest.
   for (Control* control : window.controls()) attachControl(*control, windowPeer);
-  lowerLabels(window);
   windowPeer.refreshAll();
 }
 
@@ -111,15 +110,6 @@ QWidget* QtBackend::parentFor(Control& control, WindowPeer& window) {
   attachControl(*container, window);
   QWidget* panel = widget(*container);
   return panel ? panel : &window.clientArea();
-}
-
-void QtBackend::lowerLabels(const Window& window) {
-  // Labels are painted on the window's surface, beneath every other control; among
-  // themselves, the one made first lies lowest.
-  const std::vector<Control*>& controls = window.controls();
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-    if (dynamic_cast<Label*>(*it))
-      if (QWidget* label = widget(**it)) label->lower();
 }
 
 int QtBackend::run() {

@@ -44,7 +44,6 @@ class QtBackend {
  private:
   void attachControl(Control& control, WindowPeer& window);
   QWidget* parentFor(Control& control, WindowPeer& window);
-  void lowerLabels(const Window& window);
   QWidget* focusedWidget() const;
   void userMovedFocus(QWidget* now);
 

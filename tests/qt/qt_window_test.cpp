@@ -136,6 +136,23 @@ TEST_F(WindowTest, PersistentImageShowsBehindTheControls) {
   EXPECT_EQ(seenAt({332, 242}), QColor(0, 0, 255));
 }
 
+TEST_F(WindowTest, ControlsStackInTheOrderTheyWereMade) {
+  Window stack(app, "stack");
+  stack.setBounds({0, 0, 3000, 3000});
+  PictureBox picture(&stack, "picture");
+  picture.setBorder(false);
+  picture.setBounds({0, 0, 1500, 1500});
+  picture.setBackColour(Colour::rgb(255, 0, 0));
+  Label label(&stack, "label");  // made later, so above: the version over the About picture
+  label.setBounds({750, 750, 1500, 1500});
+  label.setBackColour(Colour::rgb(0, 0, 255));
+  backend.attach(stack);
+  stack.show();
+  const QImage seen = backend.widget(stack)->grab().toImage();
+  EXPECT_EQ(seen.pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(seen.pixelColor(60, 60), QColor(0, 0, 255));
+}
+
 TEST_F(WindowTest, PicturesDrawnLaterJoinTheImage) {
   form.window.drawPicture(tile(Qt::red), 330 * 15, 240 * 15);
   form.window.drawPicture(tile(Qt::green), 360 * 15, 240 * 15);
