@@ -51,7 +51,7 @@ QColor toQColor(Colour colour) {
 }
 
 QFont defaultWindowFont() {
-  QFont font(QStringLiteral("Noto Sans Arabic"));
+  QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(9);
   return font;
 }
@@ -59,12 +59,14 @@ QFont defaultWindowFont() {
 namespace {
 
 // The Windows fonts the windows name, and the installed fonts that stand in for them.
+// The boxes and labels are sized for Tahoma's short lines: DejaVu Sans, which draws Arabic
+// too, keeps close to them, where Noto Sans Arabic's tall lines would not fit.
 struct FamilyPair {
   const char* windows;
   const char* installed;
 };
 constexpr FamilyPair kFamilies[] = {
-    {"Tahoma", "Noto Sans Arabic"},
+    {"Tahoma", "DejaVu Sans"},
     {"Arabic Transparent", "Noto Naskh Arabic"},
     {"Times New Roman", "Noto Serif"},
     {"MS Sans Serif", "Noto Sans"},

@@ -28,7 +28,7 @@ int toTwips(int pixels);
 
 QColor toQColor(Colour colour);
 
-// The font of a window's controls that name none: Noto Sans Arabic, 9 points.
+// The font of a window's controls that name none: DejaVu Sans, 9 points.
 QFont defaultWindowFont();
 // The installed Arabic-capable font standing in for a Windows font; an empty family or a
 // size of 0 takes the fallback's.

@@ -76,10 +76,10 @@ TEST_F(WindowTest, FontsAreTheInstalledStandIns) {
     bool bold;
   };
   const Case cases[] = {
-      {&form.name, "Noto Sans Arabic", 9, false},
+      {&form.name, "DejaVu Sans", 9, false},
       {&form.caption, "Noto Naskh Arabic", 15.75, true},
       {&form.inPanel, "Noto Sans", 8.25, false},
-      {&form.password, "Noto Sans Arabic", 9, false},  // no font of its own
+      {&form.password, "DejaVu Sans", 9, false},  // no font of its own
   };
   for (const Case& c : cases) {
     const QFont font = backend.widget(*c.control)->font();
