@@ -30,11 +30,17 @@ const std::array<char16_t, 256>& utf16Units() {
   return units;
 }
 
+// The UTF-16 form of a text, written into units.
+void toUtf16(const AnsiText& text, std::u16string& units) {
+  const auto& table = utf16Units();
+  units.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) units[i] = table[static_cast<unsigned char>(text[i])];
+}
+
 icu::UnicodeString unicode(const AnsiText& text) {
-  const auto& units = utf16Units();
-  icu::UnicodeString u(static_cast<int32_t>(text.size()), UChar32(0), 0);
-  for (const char c : text) u.append(units[static_cast<unsigned char>(c)]);
-  return u;
+  std::u16string units;
+  toUtf16(text, units);
+  return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
 }
 
 }  // namespace
@@ -63,16 +69,18 @@ int Collation::compare(const AnsiText& a, const AnsiText& b) const {
 }
 
 std::string Collation::sortKey(const AnsiText& text) const {
-  const icu::UnicodeString u = unicode(text);
-  std::string key(u.length() * 4 + 16, '\0');
-  auto* out = reinterpret_cast<uint8_t*>(key.data());
-  int32_t n = impl_->collator->getSortKey(u, out, static_cast<int32_t>(key.size()));
-  if (n > static_cast<int32_t>(key.size())) {
-    key.resize(static_cast<size_t>(n));
-    out = reinterpret_cast<uint8_t*>(key.data());
-    n = impl_->collator->getSortKey(u, out, n);
-  }
-  key.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);  // drop the terminating zero
+  // Called for every name of a card file at load: no allocation but the key's own.
+  thread_local std::u16string units;
+  toUtf16(text, units);
+  const auto* u = reinterpret_cast<const UChar*>(units.data());
+  const auto length = static_cast<int32_t>(units.size());
+  uint8_t buffer[512];
+  int32_t n = impl_->collator->getSortKey(u, length, buffer, sizeof buffer);
+  if (n <= static_cast<int32_t>(sizeof buffer))
+    return std::string(reinterpret_cast<const char*>(buffer), n > 0 ? n - 1 : 0);
+  std::string key(static_cast<size_t>(n), '\0');
+  impl_->collator->getSortKey(u, length, reinterpret_cast<uint8_t*>(key.data()), n);
+  key.pop_back();  // the terminating zero
   return key;
 }
 
