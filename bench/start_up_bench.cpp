@@ -34,14 +34,17 @@ void writeCardFileOf(int n, const std::string& path) {
   std::vector<AnsiText> titles, bodies;
   for (int i = 0; i < n; ++i) {
     const bool arabic = i % 3 != 0;
-    titles.push_back(
-        codeur(kKey, randomWord(random, arabic) + " " + randomWord(random, arabic)));
-    AnsiText fields[kBodyFieldCount] = {randomWord(random, arabic) + "\r\n" +
-                                            randomWord(random, arabic),
-                                        "0661234567", "021234567", "", "021765432",
-                                        randomWord(random, false) + "@example.org", "",
-                                        "www." + randomWord(random, false) + ".org",
-                                        randomWord(random, arabic)};
+    titles.push_back(codeur(kKey, randomWord(random, arabic) + " " + randomWord(random, arabic)));
+    AnsiText fields[kBodyFieldCount] = {
+        randomWord(random, arabic) + "\r\n" + randomWord(random, arabic),
+        "0661234567",
+        "021234567",
+        "",
+        "021765432",
+        randomWord(random, false) + "@example.org",
+        "",
+        "www." + randomWord(random, false) + ".org",
+        randomWord(random, arabic)};
     bodies.push_back(codeur(kKey, joinBody(fields)));
   }
   writeCardFile(path, titles, bodies);

@@ -61,8 +61,7 @@ long nextCodePoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char lead = byte(i);
   int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (extra < 0 || lead >= 0xF5 || i + static_cast<size_t>(extra) >= s.size())
-    return -1;
+  if (extra < 0 || lead >= 0xF5 || i + static_cast<size_t>(extra) >= s.size()) return -1;
   long code = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
     const unsigned char c = byte(i + static_cast<size_t>(k));

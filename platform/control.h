@@ -18,14 +18,14 @@ enum class Property {
   Colours,
   Font,
   ToolTip,
-  Text,       // text of a box, caption of a label, window or menu item
+  Text,  // text of a box, caption of a label, window or menu item
   Locked,
   Items,      // the entries of a list, wholly replaced
   Selection,  // the selected entry of a list
   Interval,
   Picture,
   Focus,
-  Image,      // the persistent image of a window
+  Image,  // the persistent image of a window
 };
 
 // The other side of a control in a real toolkit: told of every change the program makes.
@@ -34,8 +34,14 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
   virtual void changed(Property what) = 0;
   // A list's entries changed one at a time; the default refreshes the whole list.
-  virtual void itemInserted(int index) { (void)index; changed(Property::Items); }
-  virtual void itemRemoved(int index) { (void)index; changed(Property::Items); }
+  virtual void itemInserted(int index) {
+    (void)index;
+    changed(Property::Items);
+  }
+  virtual void itemRemoved(int index) {
+    (void)index;
+    changed(Property::Items);
+  }
 };
 
 enum class Alignment { Left, Right, Center };

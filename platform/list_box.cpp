@@ -14,10 +14,9 @@ int ListBox::addItem(AnsiText text) {
   auto at = items_.end();
   if (sorted_) {
     const Collation& order = Collation::instance();
-    at = std::upper_bound(items_.begin(), items_.end(), text,
-                          [&](const AnsiText& a, const AnsiText& b) {
-                            return order.compare(a, b) < 0;
-                          });
+    at = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [&](const AnsiText& a, const AnsiText& b) { return order.compare(a, b) < 0; });
   }
   const int index = static_cast<int>(at - items_.begin());
   items_.insert(at, std::move(text));

@@ -94,8 +94,6 @@ void Window::drawPicture(const Picture& p, int x, int y) {
   notify(Property::Image);
 }
 
-void Window::setFocusedControl(Control* c) {
-  focused_ = c;
-}
+void Window::setFocusedControl(Control* c) { focused_ = c; }
 
 }  // namespace vardelo

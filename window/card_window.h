@@ -37,9 +37,9 @@ class CardWindow : public Window, public SplashHost {
   const ProgramFlags& flags() const { return flags_; }
 
   // The ten card fields.
-  TextBox Text1{this, "Text1"}, Text2{this, "Text2"}, Text3{this, "Text3"},
-      Text4{this, "Text4"}, Text5{this, "Text5"}, Text6{this, "Text6"}, Text7{this, "Text7"},
-      Text8{this, "Text8"}, Text9{this, "Text9"}, Text10{this, "Text10"};
+  TextBox Text1{this, "Text1"}, Text2{this, "Text2"}, Text3{this, "Text3"}, Text4{this, "Text4"},
+      Text5{this, "Text5"}, Text6{this, "Text6"}, Text7{this, "Text7"}, Text8{this, "Text8"},
+      Text9{this, "Text9"}, Text10{this, "Text10"};
   Label Label1{this, "Label1"}, Label2{this, "Label2"}, Label3{this, "Label3"},
       Label4{this, "Label4"}, Label5{this, "Label5"}, Label6{this, "Label6"},
       Label7{this, "Label7"}, Label8{this, "Label8"}, Label9{this, "Label9"},

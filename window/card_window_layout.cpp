@@ -185,8 +185,7 @@ void CardWindow::layOut() {
   placeLabel(nbrecaract, {3780, 90, 240, 210}, Colour::windowText(), tahoma9Bold, "00");
   nbrecaract.setAlignment(Alignment::Center);
   nbrecaract.setToolTip(ansi(" عـددالحروف الـمستخدمة ضمن البطاقة "));
-  placeLabel(road, {210, 5640, 330, 195}, Colour::rgb(0, 0, 255), {"Tahoma", 8.25, false},
-             "road");
+  placeLabel(road, {210, 5640, 330, 195}, Colour::rgb(0, 0, 255), {"Tahoma", 8.25, false}, "road");
 
   crypto.setBounds({2790, 7740, 9735, 1680});
   crypto.setMultiLine(true);
@@ -211,8 +210,8 @@ void CardWindow::layOut() {
   Picfond.setBorder(false);
   Picfond.setPicture({"tile", 155, 134});
 
-  for (Control* inPanel : std::initializer_list<Control*>{&Drive1, &Dir1, &File1, &Annuler,
-                                                         &filesize})
+  for (Control* inPanel :
+       std::initializer_list<Control*>{&Drive1, &Dir1, &File1, &Annuler, &filesize})
     inPanel->setContainer(&Picture1);
   Drive1.setBounds({735, 120, 3600, 315});
   Dir1.setBounds({735, 450, 3600, 1890});

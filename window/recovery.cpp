@@ -20,9 +20,9 @@ void CardWindow::openbac_Click() {
   const AnsiText path = road.caption() + kRecoveryFileName;
   TextFileReader reader;
   if (!reader.open(path)) {
-    services_.messages.show(ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") +
-                                lineBreak + path,
-                            MessageButtons::Ok, MessageIcon::Information, caption());
+    services_.messages.show(
+        ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + lineBreak + path,
+        MessageButtons::Ok, MessageIcon::Information, caption());
     return;
   }
   tampon = reader.readChars(reader.length());

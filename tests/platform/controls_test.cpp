@@ -11,8 +11,8 @@ namespace vardelo {
 namespace {
 
 TEST(SortedListBox, KeepsCaseInsensitiveOrderWhetherAddedOneByOneOrInBulk) {
-  const std::vector<AnsiText> names = {"delta", "Alpha", ansi("ياسين"), "charlie", "alpha",
-                                       ansi("أحمد"), "Bravo"};
+  const std::vector<AnsiText> names = {"delta", "Alpha",      ansi("ياسين"), "charlie",
+                                       "alpha", ansi("أحمد"), "Bravo"};
   Application app;
   Window w(app, "w");
   ListBox oneByOne(&w, "a", true), bulk(&w, "b", true);
@@ -21,7 +21,7 @@ TEST(SortedListBox, KeepsCaseInsensitiveOrderWhetherAddedOneByOneOrInBulk) {
   EXPECT_EQ(oneByOne.items(), bulk.items());
   // Equal names keep the order they came in; case does not separate them.
   const std::vector<AnsiText> expected = {ansi("أحمد"), ansi("ياسين"), "Alpha", "alpha",
-                                          "Bravo", "charlie", "delta"};
+                                          "Bravo",      "charlie",     "delta"};
   EXPECT_EQ(bulk.items(), expected);
 }
 
@@ -59,8 +59,9 @@ TEST(ListBox, PrefixSearchIgnoresCaseAndFindsTheFirstInOrder) {
   const struct {
     AnsiText prefix;
     AnsiText found;
-  } cases[] = {{"MAR", "Marc"}, {"mari", "maria"}, {ansi("م"), ansi("محمد")},
-               {ansi("مر"), ansi("مريم")}, {"zo", "Zoé"}, {"x", ""}};
+  } cases[] = {
+      {"MAR", "Marc"}, {"mari", "maria"}, {ansi("م"), ansi("محمد")}, {ansi("مر"), ansi("مريم")},
+      {"zo", "Zoé"},   {"x", ""}};
   for (const auto& c : cases) {
     const int at = list.findPrefix(c.prefix);
     EXPECT_EQ(at < 0 ? AnsiText() : list.item(at), c.found) << toUtf8(c.prefix);
@@ -179,8 +180,14 @@ TEST(AnsiText, ConvertsWindows1256BothWaysAndRefusesWhatItCannotHold) {
   const struct {
     const char* utf8;
     const char* bytes;
-  } cases[] = {{"محمد", "\xE3\xCD\xE3\xCF"}, {"¶", "\xB6"}, {"§5", "\xA7" "5"},
-               {"؟", "\xBF"}, {"é", "\xE9"}, {"plain", "plain"}};
+  } cases[] = {{"محمد", "\xE3\xCD\xE3\xCF"},
+               {"¶", "\xB6"},
+               {"§5",
+                "\xA7"
+                "5"},
+               {"؟", "\xBF"},
+               {"é", "\xE9"},
+               {"plain", "plain"}};
   for (const auto& c : cases) {
     EXPECT_EQ(fromUtf8(c.utf8), AnsiText(c.bytes)) << c.utf8;
     EXPECT_EQ(toUtf8(c.bytes), c.utf8);
