@@ -6,6 +6,7 @@
 #include "window/card_window.h"
 
 namespace vardelo {
+
 void CardWindow::vider() {
   List2.clear();
   Combo1.clear();
