@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace vardelo {
 namespace {
 
@@ -98,20 +102,28 @@ class ExpandedKey {
   std::array<Byte, kMaxExpandedLength> codes_;
 };
 
+// How far ahead of its position a key stream can be read, and moved on at once.
+constexpr std::size_t kStreamReach = 64;
+
 // The codes XORed into the text: the expanded key's odd positions 1, 3, 5 ... over and
-// over, from the text's first character. Laid out so that two blocks can be read at once.
+// over, from the text's first character. Laid out so that kStreamReach + kBlock codes can be
+// read at once.
 class KeyStream {
  public:
   explicit KeyStream(const ExpandedKey& key) {
     const std::size_t period = (key.length() + 1) / 2;
-    cycle_ = (kBlock + period - 1) / period * period;
+    cycle_ = (kStreamReach + period - 1) / period * period;
     for (std::size_t i = 0; i < period; ++i) codes_[i] = key[2 * i];
-    for (std::size_t i = period; i < cycle_ + 2 * kBlock; ++i) codes_[i] = codes_[i - period];
+    // Whole periods repeated by doubling: a short text pays little for the stream's length.
+    const std::size_t length = cycle_ + kStreamReach + kBlock;
+    for (std::size_t filled = period; filled < length; filled *= 2) {
+      std::memcpy(&codes_[filled], codes_.data(), std::min(filled, length - filled));
+    }
   }
 
-  // The next 2 * kBlock codes of the stream.
+  // The next kStreamReach + kBlock codes of the stream.
   const Byte* ahead() const { return &codes_[position_]; }
-  // Moves on by count codes, at most kBlock.
+  // Moves on by count codes, at most kStreamReach.
   void skip(std::size_t count) {
     position_ += count;
     if (position_ >= cycle_) position_ -= cycle_;
@@ -123,10 +135,10 @@ class KeyStream {
   }
 
  private:
-  // A whole number of periods, at least one block long.
+  // A whole number of periods, at least kStreamReach long.
   std::size_t cycle_;
   std::size_t position_ = 0;
-  std::array<Byte, kMaxPeriod + 3 * kBlock> codes_;
+  std::array<Byte, kMaxPeriod + 2 * kStreamReach + kBlock> codes_;
 };
 
 Byte* putEscaped(Byte code, Byte* out) {
@@ -213,10 +225,219 @@ Byte* decodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __re
   return out;
 }
 
+// How a run of code-1 characters pairs up: from its first, each escape takes the next
+// character as its partner. Bit i is set for the escapes among the 64 characters whose code-1
+// characters are ones; firstIsPartner when the character before them was an escape.
+std::uint64_t escapesAmong(std::uint64_t ones, bool firstIsPartner) {
+  constexpr std::uint64_t kEven = 0x5555555555555555;
+  const std::uint64_t free = ones & ~std::uint64_t{firstIsPartner};
+  const std::uint64_t starts = free & ~(free << 1);
+  // Adding a run's first bit carries through the run and clears it: what is cleared is the
+  // runs that start at an even position, whose escapes stand at even positions.
+  const std::uint64_t evenRuns = free & ~(free + (starts & kEven));
+  return (evenRuns & kEven) | (free & ~evenRuns & ~kEven);
+}
+
+#if defined(__x86_64__)
+#define AVX2_KERNEL __attribute__((target("avx2,popcnt")))
+
+// The characters escaped or unescaped through one table entry.
+constexpr std::size_t kGroup = 8;
+
+// How eight characters after the XOR pass are stored, for one set of escapes (bit i for
+// character i): where each stored code comes from (0x80: nowhere, so 0) and what is added to
+// it (1 for an escape and its partner).
+struct Expansion {
+  std::array<Byte, 2 * kGroup> from{};
+  std::array<Byte, 2 * kGroup> plus{};
+};
+
+constexpr std::array<Expansion, 256> kExpansions = [] {
+  std::array<Expansion, 256> table{};
+  for (std::size_t escapes = 0; escapes < table.size(); ++escapes) {
+    Expansion& expansion = table[escapes];
+    expansion.from.fill(0x80);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < kGroup; ++i) {
+      if ((escapes >> i & 1) != 0) expansion.plus[out++] = kEscape;
+      expansion.from[out] = static_cast<Byte>(i);
+      expansion.plus[out++] += (escapes >> i & 1);
+    }
+  }
+  return table;
+}();
+
+// Where each of eight kept characters comes from, for one set of escapes (bit i for character
+// i) among the eight characters of a vector that begin at first (0 or 8).
+struct Compaction {
+  std::array<Byte, 2 * kGroup> from{};
+};
+
+constexpr std::array<Compaction, 256> compactions(Byte first) {
+  std::array<Compaction, 256> table{};
+  for (std::size_t escapes = 0; escapes < table.size(); ++escapes) {
+    Compaction& compaction = table[escapes];
+    compaction.from.fill(0x80);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < kGroup; ++i) {
+      if ((escapes >> i & 1) == 0) compaction.from[out++] = static_cast<Byte>(first + i);
+    }
+  }
+  return table;
+}
+
+// Two tables, so that both halves of a vector are compacted without moving them first.
+constexpr std::array<std::array<Compaction, 256>, 2> kCompactions = {compactions(0),
+                                                                     compactions(kGroup)};
+
+AVX2_KERNEL __m128i load16(const void* codes) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(codes));
+}
+AVX2_KERNEL __m128i load8(const void* codes) {
+  return _mm_loadl_epi64(static_cast<const __m128i*>(codes));
+}
+AVX2_KERNEL __m256i load32(const void* codes) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(codes));
+}
+
+// mustEscape for 32 lanes: 0, 1, 10 and 13 are the only codes equal to the entry that their
+// low four bits pick in one table (codes of 128 and more pick 0), and 26 is compared alone.
+AVX2_KERNEL std::uint32_t escapesIn(__m256i codes) {
+  const __m256i table =
+      _mm256_setr_epi8(0, 1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, -1, 13, -1, -1, 0, 1, -1, -1,
+                       -1, -1, -1, -1, -1, -1, 10, -1, -1, 13, -1, -1);
+  const __m256i listed = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, codes), codes);
+  const __m256i eof = _mm256_cmpeq_epi8(codes, _mm256_set1_epi8(26));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(listed, eof)));
+}
+
+// Stores the low eight codes, escaped, at out, which has 2 * kGroup bytes of room.
+AVX2_KERNEL Byte* putGroupEscaped(__m128i codes, std::uint32_t escapes, Byte* out) {
+  const Expansion& expansion = kExpansions[escapes & 0xFF];
+  const __m128i spread = _mm_shuffle_epi8(codes, load16(expansion.from.data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_add_epi8(spread, load16(expansion.plus.data())));
+  return out + kGroup + static_cast<std::size_t>(std::popcount(escapes & 0xFF));
+}
+
+// encodeRun for whole blocks of 32 characters, without a branch on the escapes: they are
+// expanded eight characters at a time through kExpansions. Leaves text at the rest.
+AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& text, const Byte* end, KeyStream& stream,
+                                   Byte* __restrict out) {
+  for (; end - text >= 32; text += 32) {
+    const __m256i codes = _mm256_xor_si256(load32(text), load32(stream.ahead()));
+    stream.skip(32);
+    const std::uint32_t escapes = escapesIn(codes);
+    const __m128i low = _mm256_castsi256_si128(codes);
+    const __m128i high = _mm256_extracti128_si256(codes, 1);
+    out = putGroupEscaped(low, escapes, out);
+    out = putGroupEscaped(_mm_unpackhi_epi64(low, low), escapes >> 8, out);
+    out = putGroupEscaped(high, escapes >> 16, out);
+    out = putGroupEscaped(_mm_unpackhi_epi64(high, high), escapes >> 24, out);
+  }
+  return out;
+}
+
+// Bit i set where code i of the 64 at text equals code.
+AVX2_KERNEL std::uint64_t lanesEqual(__m256i low, __m256i high, Byte code) {
+  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(code));
+  const auto lowBits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
+  const auto highBits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
+  return std::uint64_t{highBits} << 32 | lowBits;
+}
+
+// 1 in lane i where bit i is set, else 0.
+AVX2_KERNEL __m256i onesWhereSet(std::uint32_t bits) {
+  const __m256i byteOfLane = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                              2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bitOfLane = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+  const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), byteOfLane);
+  return _mm256_min_epu8(_mm256_and_si256(spread, bitOfLane), _mm256_set1_epi8(1));
+}
+
+// Drops the escapes among the low or high eight codes of a vector and XORs the kept ones with
+// the stream at out's position (key - out further on) into out, which has kGroup bytes of room.
+AVX2_KERNEL Byte* putGroupKept(__m128i codes, std::size_t half, std::uint64_t escapes, Byte* out,
+                               std::uintptr_t keyFromOut) {
+  const auto groupEscapes = static_cast<std::size_t>(escapes & 0xFF);
+  const __m128i kept =
+      _mm_shuffle_epi8(codes, load16(kCompactions[half][groupEscapes].from.data()));
+  const auto* key =
+      reinterpret_cast<const Byte*>(reinterpret_cast<std::uintptr_t>(out) + keyFromOut);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_xor_si128(kept, load8(key)));
+  return out + kGroup - static_cast<std::size_t>(std::popcount(groupEscapes));
+}
+
+// Unescapes and XORs the 32 codes of a vector, whose escapes are the low bits of escapes.
+AVX2_KERNEL Byte* putKept(__m256i codes, std::uint64_t escapes, Byte* out,
+                          std::uintptr_t keyFromOut) {
+  const __m128i low = _mm256_castsi256_si128(codes);
+  const __m128i high = _mm256_extracti128_si256(codes, 1);
+  out = putGroupKept(low, 0, escapes, out, keyFromOut);
+  out = putGroupKept(low, 1, escapes >> 8, out, keyFromOut);
+  out = putGroupKept(high, 0, escapes >> 16, out, keyFromOut);
+  return putGroupKept(high, 1, escapes >> 24, out, keyFromOut);
+}
+
+// decodeRun for whole chunks of 64 characters, without a branch on the escapes: partners are
+// taken down by one all at once, then escapes are dropped eight characters at a time through
+// kCompactions. Leaves text at the rest, which begins with the last escape when its partner
+// is not in a whole chunk; null when a partner is of code 0.
+AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& text, const Byte* end, KeyStream& stream,
+                                   Byte* __restrict out) {
+  bool firstIsPartner = false;
+  std::uint64_t badPartners = 0;
+  for (; end - text >= 64; text += 64) {
+    const __m256i low = load32(text);
+    const __m256i high = load32(text + 32);
+    const std::uint64_t escapes = escapesAmong(lanesEqual(low, high, kEscape), firstIsPartner);
+    const std::uint64_t partners = escapes << 1 | std::uint64_t{firstIsPartner};
+    badPartners |= partners & lanesEqual(low, high, 0);
+    firstIsPartner = escapes >> 63 != 0;
+    Byte* const chunkOut = out;
+    // The stream's codes are read at out's position in it, with no pointer of their own (as
+    // addresses: the two are in different arrays).
+    const std::uintptr_t keyFromOut = reinterpret_cast<std::uintptr_t>(stream.ahead()) -
+                                      reinterpret_cast<std::uintptr_t>(chunkOut);
+    out = putKept(_mm256_sub_epi8(low, onesWhereSet(static_cast<std::uint32_t>(partners))), escapes,
+                  out, keyFromOut);
+    out = putKept(_mm256_sub_epi8(high, onesWhereSet(static_cast<std::uint32_t>(partners >> 32))),
+                  escapes >> 32, out, keyFromOut);
+    stream.skip(static_cast<std::size_t>(out - chunkOut));
+  }
+  if (firstIsPartner) --text;
+  return badPartners == 0 ? out : nullptr;
+}
+
+bool runsAvx2() {
+  static const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return runs;
+}
+#endif
+
+// encodeRun on the kernel: its whole blocks first, then the rest.
+Byte* encodeText([[maybe_unused]] CodecKernel kernel, const Byte* text, const Byte* end,
+                 KeyStream& stream, Byte* out) {
+#if defined(__x86_64__)
+  if (kernel == CodecKernel::kAvx2) out = encodeBlocksAvx2(text, end, stream, out);
+#endif
+  return encodeRun(text, end, stream, out);
+}
+
+// decodeRun on the kernel: its whole chunks first, then the rest.
+Byte* decodeText([[maybe_unused]] CodecKernel kernel, const Byte* text, const Byte* end,
+                 KeyStream& stream, Byte* out) {
+#if defined(__x86_64__)
+  if (kernel == CodecKernel::kAvx2) out = decodeChunksAvx2(text, end, stream, out);
+#endif
+  return out == nullptr ? nullptr : decodeRun(text, end, stream, out);
+}
 
 Byte* putWrapper(Byte* out) { return std::fill_n(out, kWrapperLength, kEscape); }
 
-AnsiText encode(const ExpandedKey& key, std::string_view text) {
+AnsiText encode(CodecKernel kernel, const ExpandedKey& key, std::string_view text) {
   const auto header = key.header();
   KeyStream stream(key);
   // Room for every character escaped and for a whole block past the end; the unused tail is
@@ -224,13 +445,13 @@ AnsiText encode(const ExpandedKey& key, std::string_view text) {
   AnsiText encoded(2 * (kHeaderLength + text.size()) + 2 * kWrapperLength + kBlock, '\0');
   Byte* out = putWrapper(bytes(encoded));
   out = encodeRun(header.begin(), header.end(), stream, out);
-  out = encodeRun(bytes(text), bytes(text) + text.size(), stream, out);
+  out = encodeText(kernel, bytes(text), bytes(text) + text.size(), stream, out);
   out = putWrapper(out);
   encoded.resize(static_cast<std::size_t>(out - bytes(encoded)));
   return encoded;
 }
 
-AnsiText decode(const ExpandedKey& key, std::string_view wrapped) {
+AnsiText decode(CodecKernel kernel, const ExpandedKey& key, std::string_view wrapped) {
   if (wrapped.size() < 2 * kWrapperLength) return {};
   const std::string_view inner =
       wrapped.substr(kWrapperLength, wrapped.size() - 2 * kWrapperLength);
@@ -244,7 +465,7 @@ AnsiText decode(const ExpandedKey& key, std::string_view wrapped) {
   }
   if (header != key.header()) return {};
   AnsiText plain(static_cast<std::size_t>(end - text) + kBlock, '\0');
-  Byte* out = decodeRun(text, end, stream, bytes(plain));
+  Byte* out = decodeText(kernel, text, end, stream, bytes(plain));
   if (out == nullptr) return {};
   plain.resize(static_cast<std::size_t>(out - bytes(plain)));
   return plain;
@@ -253,9 +474,22 @@ AnsiText decode(const ExpandedKey& key, std::string_view wrapped) {
 }  // namespace
 
 AnsiText codeur(std::string_view key, std::string_view text) {
+  static const CodecKernel fastest =
+      kernelRuns(CodecKernel::kAvx2) ? CodecKernel::kAvx2 : CodecKernel::kPortable;
+  return codeurOn(fastest, key, text);
+}
+
+bool kernelRuns(CodecKernel kernel) {
+#if defined(__x86_64__)
+  if (kernel == CodecKernel::kAvx2) return runsAvx2();
+#endif
+  return kernel == CodecKernel::kPortable;
+}
+
+AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text) {
   if (key.empty() || key.size() > kMaxKeyLength || text.empty()) return {};
   const ExpandedKey expanded(key);
-  return isWrapped(text) ? decode(expanded, text) : encode(expanded, text);
+  return isWrapped(text) ? decode(kernel, expanded, text) : encode(kernel, expanded, text);
 }
 
 bool isWrapped(std::string_view text) {

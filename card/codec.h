@@ -6,8 +6,19 @@
 
 namespace vardelo {
 
-// Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure.
+// Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure. Runs
+// on the fastest kernel that this processor runs.
 AnsiText codeur(std::string_view key, std::string_view text);
+
+// The instructions the codec runs on: plain ones that every build has, or AVX2 where the
+// processor has it. All give the same texts.
+enum class CodecKernel { kPortable, kAvx2 };
+
+// Whether the kernel runs on this build and processor.
+bool kernelRuns(CodecKernel kernel);
+
+// codeur on a chosen kernel, which must run here; for comparing the kernels.
+AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text);
 
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.

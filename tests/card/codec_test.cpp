@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
@@ -248,6 +249,150 @@ TEST_F(CodecProperties, PlainTextInTheWrapperIsTakenAsEncoded) {
   for (int i = 0; i < 50; ++i) {
     const AnsiText plain = wrapped(randomText(randomLength(60)));
     EXPECT_EQ(codeur(kKey, plain), "");
+  }
+}
+
+// The codec written as plainly as it reads, one character at a time, for comparing the
+// kernels with.
+class PlainCodec {
+ public:
+  explicit PlainCodec(const AnsiText& key) : key_(expand(key)) {}
+
+  // The code XORed into the character at position i (from 0) of the header and the text.
+  unsigned char stream(std::size_t i) const {
+    // Odd positions from 1 up to the expanded key's length, then 1 again.
+    return key_[2 * (i % ((key_.size() + 1) / 2))];
+  }
+
+  AnsiText encode(const AnsiText& plain) const {
+    const AnsiText passed = xorPass(header() + plain);
+    AnsiText inner;
+    for (const char c : passed) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code <= 1 || isForbidden(code)) {
+        inner += '\x01';
+        inner += static_cast<char>(code + 1);
+      } else {
+        inner += c;
+      }
+    }
+    return wrapped(inner);
+  }
+
+  AnsiText decode(const AnsiText& encoded) const {
+    if (encoded.size() < 8) return "";
+    const AnsiText inner = encoded.substr(4, encoded.size() - 8);
+    AnsiText unescaped;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+      if (inner[i] != '\x01') {
+        unescaped += inner[i];
+        continue;
+      }
+      if (i + 1 == inner.size() || inner[i + 1] == '\0') return "";
+      unescaped += static_cast<char>(inner[++i] - 1);
+    }
+    const AnsiText passed = xorPass(unescaped);
+    if (passed.substr(0, 9) != header()) return "";
+    return passed.substr(9);
+  }
+
+  AnsiText xorPass(const AnsiText& text) const {
+    AnsiText passed = text;
+    for (std::size_t i = 0; i < passed.size(); ++i)
+      passed[i] = static_cast<char>(passed[i] ^ stream(i));
+    return passed;
+  }
+
+ private:
+  static Codes expand(const AnsiText& key) {
+    const auto length = static_cast<unsigned char>(key.size());
+    const auto first = static_cast<unsigned char>(key.front());
+    const auto last = static_cast<unsigned char>(key.back());
+    Codes expanded(key.begin(), key.end());
+    const auto front = static_cast<unsigned char>(length ^ first);
+    expanded.insert(expanded.begin(), front);
+    expanded.insert(expanded.begin(), static_cast<unsigned char>(front ^ first));
+    const auto back = static_cast<unsigned char>(length ^ last);
+    expanded.push_back(back);
+    expanded.push_back(static_cast<unsigned char>(last ^ back));
+    return expanded;
+  }
+
+  AnsiText header() const {
+    char digits[7];
+    std::snprintf(digits, sizeof digits, "%03u%03zu", unsigned{key_.back()}, key_.size());
+    return text({key_[0], key_[1], key_[2]}) + digits;
+  }
+
+  Codes key_;
+};
+
+// Every kernel that runs here against PlainCodec, over texts of every length up to 300 and
+// some long ones, with from none to all of their characters escaped.
+class CodecKernels : public CodecProperties {
+ protected:
+  std::vector<CodecKernel> runningKernels() const {
+    std::vector<CodecKernel> kernels;
+    for (const CodecKernel kernel : {CodecKernel::kPortable, CodecKernel::kAvx2}) {
+      if (kernelRuns(kernel)) kernels.push_back(kernel);
+    }
+    return kernels;
+  }
+
+  std::vector<std::size_t> lengths() const {
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 300; ++length) lengths.push_back(length);
+    for (const std::size_t length : {1000, 4099, 65536 + 37}) lengths.push_back(length);
+    return lengths;
+  }
+
+  // Codes from choices, each taken from the first ones with the given chance, else from all.
+  AnsiText textOf(std::size_t length, const Codes& likely, double chance) {
+    std::bernoulli_distribution takeLikely(chance);
+    std::uniform_int_distribution<std::size_t> pick(0, likely.size() - 1);
+    std::uniform_int_distribution<int> any(0, 255);
+    AnsiText result;
+    for (std::size_t i = 0; i < length; ++i) {
+      result += static_cast<char>(takeLikely(random_) ? likely[pick(random_)] : any(random_));
+    }
+    return result;
+  }
+
+  double randomChance() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+};
+
+TEST_F(CodecKernels, EncodeAsThePlainCodec) {
+  for (const CodecKernel kernel : runningKernels()) {
+    for (const std::size_t length : lengths()) {
+      const AnsiText key = randomText(randomLength(255));
+      const PlainCodec plainCodec(key);
+      // Drawn after the XOR pass, so that the chance is the share of escaped characters.
+      AnsiText passed = textOf(length + 9, {0, 1, 10, 13, 26}, randomChance());
+      AnsiText plain = plainCodec.xorPass(passed).substr(9);
+      if (plain.size() >= 4 && plain[0] == '\x01') plain[0] = 'x';
+      SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", text of "
+                                      << length << ", key of " << key.size());
+      ASSERT_EQ(codeurOn(kernel, key, plain), plain.empty() ? "" : plainCodec.encode(plain));
+    }
+  }
+}
+
+TEST_F(CodecKernels, DecodeAsThePlainCodec) {
+  for (const CodecKernel kernel : runningKernels()) {
+    for (const std::size_t length : lengths()) {
+      const AnsiText key = randomText(randomLength(255));
+      const PlainCodec plainCodec(key);
+      const AnsiText header = plainCodec.encode("");
+      // Runs of escapes of every length, partners of code 0 now and then.
+      const double chance = randomChance();
+      AnsiText inner = textOf(length, {1, 1, 1, 1, 1, 1, 1, 1, 2, 0}, chance);
+      if (chance > 0.5 && !inner.empty())
+        inner.erase(std::remove(inner.begin(), inner.end(), '\0'), inner.end());
+      const AnsiText stored = header.substr(0, header.size() - 4) + inner + kWrapper;
+      SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", inner of "
+                                      << length << ", key of " << key.size());
+      ASSERT_EQ(codeurOn(kernel, key, stored), plainCodec.decode(stored));
+    }
   }
 }
 
