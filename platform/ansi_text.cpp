@@ -14,6 +14,7 @@ namespace {
 // point back to its byte.
 struct CodePage {
   std::array<std::string, 256> utf8;
+  std::array<char16_t, 256> unicode;
   std::unordered_map<char32_t, unsigned char> bytes;
 
   CodePage() {
@@ -30,6 +31,7 @@ struct CodePage {
       const int32_t n = ucnv_toUChars(cp, out, 4, &in, 1, &status);
       char32_t code = (U_SUCCESS(status) && n == 1) ? out[0] : static_cast<char32_t>(b);
       utf8[static_cast<size_t>(b)] = encode(code);
+      unicode[static_cast<size_t>(b)] = static_cast<char16_t>(code);
       bytes.emplace(code, static_cast<unsigned char>(b));
     }
     ucnv_close(cp);
@@ -68,6 +70,9 @@ long nextCodePoint(std::string_view s, size_t& i) {
     if ((c & 0xC0) != 0x80) return -1;
     code = (code << 6) | (c & 0x3F);
   }
+  // Only the shortest form of a character counts: "\xE0\x80\xAE" is not a ".".
+  static constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
   i += static_cast<size_t>(extra) + 1;
   return code;
 }
@@ -105,6 +110,8 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8) {
   }
   return out;
 }
+
+char16_t unicodeOf(unsigned char byte) { return codePage().unicode[byte]; }
 
 AnsiText ansi(std::string_view utf8Literal) {
   std::optional<AnsiText> text = fromUtf8(utf8Literal);

@@ -192,7 +192,13 @@ TEST(AnsiText, ConvertsWindows1256BothWaysAndRefusesWhatItCannotHold) {
     EXPECT_EQ(fromUtf8(c.utf8), AnsiText(c.bytes)) << c.utf8;
     EXPECT_EQ(toUtf8(c.bytes), c.utf8);
   }
-  for (const char* refused : {"É", "中", "ş", "\xC3"}) EXPECT_FALSE(fromUtf8(refused)) << refused;
+  // Characters outside the code page, a cut sequence, and longer forms of "." and of a
+  // code 0, which must not slip a "../" or an end of text into a name.
+  for (const char* refused : {"É", "中", "ş", "\xC3", "\xE0\x80\xAE", "\xC0\xAE",
+                              "a\xE0\x80\x80"
+                              "b",
+                              "\xF0\x80\x80\xAE", "\xED\xA0\x80"})
+    EXPECT_FALSE(fromUtf8(refused)) << refused;
 }
 
 }  // namespace
