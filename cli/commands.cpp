@@ -33,12 +33,6 @@ int writeStandardOutput(std::string_view data) {
   return kSuccess;
 }
 
-// The codec's result, or the text itself when the codec fails, as the card window does.
-AnsiText codedOrKept(const AnsiText& key, const AnsiText& text) {
-  AnsiText result = codeur(key, text);
-  return result.empty() ? text : result;
-}
-
 ShownCard shownCard(const AnsiText& key, const AnsiText& title, const AnsiText& body) {
   ShownCard card;
   card[0] = decodedOrKept(key, title);
@@ -93,6 +87,12 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
                  "\" holds \"\xC2\xB6\", which separates the fields of a card");
         return kFailure;
       }
+    }
+    // A card without a name could be neither found nor told from the blank entry of a
+    // missing file.
+    if (card[0].find_first_not_of(' ') == AnsiText::npos) {
+      complain("card " + std::to_string(c + 1) + " has no name");
+      return kFailure;
     }
     titles.push_back(codedOrKept(key, card[0]));
     bodies.push_back(codedOrKept(key, joinBody(fields)));

@@ -22,9 +22,12 @@ void CardWindow::List2_Click() {
   trouver();
   posListe = static_cast<std::int16_t>(List2.selectedIndex());
   posCode = static_cast<std::int16_t>(Combo1.currentIndex());
-  // Only the blank entry that a missing card file leaves has no name: a stored card
-  // with a short name is shown like any other.
-  if (List2.selectedIndex() >= 0 && List2.selectedText().empty()) suppress();
+  // Only the blank entry that a missing card file leaves is taken away: a stored card with
+  // a short name, or none, is shown like any other.
+  if (blankEntryPending_ && List2.selectedIndex() >= 0 && List2.selectedText().empty()) {
+    suppress();
+    blankEntryPending_ = false;
+  }
   Text1.setBackColour(Colour::rgb(255, 159, 255));
   Timecolor.setInterval(500);
   hadjm();

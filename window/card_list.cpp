@@ -20,6 +20,7 @@ void CardWindow::aff() {
   // A file that exists but could not be read must survive the next save.
   unreadableReason_.reset();
   if (content.state == CardFileState::Unreadable) unreadableReason_ = content.error;
+  blankEntryPending_ = content.state != CardFileState::Read;
   const int n = static_cast<int>(content.titles.size());
   fiches = std::move(content.bodies);
   fiches.resize(static_cast<size_t>(n));
@@ -117,15 +118,9 @@ void CardWindow::sh(std::int16_t i) {
     tampon = fiches[static_cast<size_t>(i)];
 }
 
-void CardWindow::codecom() {
-  AnsiText result = codeur(codecKey_, tampon);
-  if (!result.empty()) tampon = std::move(result);
-}
+void CardWindow::codecom() { tampon = codedOrKept(codecKey_, tampon); }
 
-void CardWindow::codetitre() {
-  AnsiText result = codeur(codecKey_, converter.text());
-  if (!result.empty()) converter.setText(std::move(result));
-}
+void CardWindow::codetitre() { converter.setText(codedOrKept(codecKey_, converter.text())); }
 
 void CardWindow::all() {
   std::array<AnsiText, 9> body;

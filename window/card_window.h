@@ -102,7 +102,7 @@ class CardWindow : public Window, public SplashHost {
 
   // The window state.
   std::int16_t mode = 0;  // 0 browsing, 1 editing
-  AnsiText nouveau;       // "1" while the first card of a new card file is pending
+  AnsiText nouveau;       // the new-file flag, "0" or "1"
   AnsiText lineBreak;
   AnsiText tampon;  // the working text
   std::int16_t posListe = 0;
@@ -179,6 +179,9 @@ class CardWindow : public Window, public SplashHost {
   std::array<TextBox*, 10> fields_;
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;
+  // The list holds the blank entry of a card file that could not be opened, which the
+  // selection handler takes away; a stored card is never taken for it.
+  bool blankEntryPending_ = false;
   // Why the current card file, which exists, could not be read: it is never written over.
   std::optional<std::string> unreadableReason_;
 };

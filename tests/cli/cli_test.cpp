@@ -156,6 +156,8 @@ TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
   const std::pair<const char*, const char*> refused[] = {
       {R"([{"mobile": "1¶2"}])", "separates the fields"},
       {R"([{"name": "漢"}])", "Windows-1256"},
+      {R"([{"mobile": "1"}])", "no name"},
+      {R"([{"name": "  ", "mobile": "1"}])", "no name"},
       {R"([{"nam": "typo"}])", "unknown key"},
       {R"([{"name": 5}])", "not a text"},
       {R"({"name": "x"})", "not a JSON array"},

@@ -117,6 +117,17 @@ TEST_F(CardList, ShortNamesStayListedAndSaved) {
             cardFileBytes({shortNames[0], shortNames[1], kNew}));
 }
 
+// A stored card without a name (a hand-made file) is not the blank entry of a missing file.
+TEST_F(CardList, AStoredCardWithoutANameIsKept) {
+  const std::vector<Card> cards = {{"ab", "ab1¶¶¶¶¶¶¶¶¶"}, {"", "e1¶¶¶¶¶¶¶¶¶"}};
+  startOn(cards);
+  EXPECT_EQ(names(), (std::vector<std::string>{"", "ab"}));
+  EXPECT_EQ(toUtf8(form->Text2.text()), "e1");
+  addTypedCard(*this);
+  form->sauver();
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({cards[0], cards[1], kNew}));
+}
+
 ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
   return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin +
               kCrLf + reason,
