@@ -70,6 +70,7 @@ void AboutWindow::Form_Unload() {
     host_.loadCurrentCardFile();
     host_.showCardWindow();
   }
+  Timer1.setInterval(0);  // it belongs to the window, and stops with it
   flags_.aProposOuvert = 0;
 }
 

@@ -504,4 +504,9 @@ AnsiText decodedOrKept(std::string_view key, std::string_view stored) {
   return plain.empty() ? AnsiText(stored) : plain;
 }
 
+AnsiText codedOrKept(std::string_view key, std::string_view text) {
+  AnsiText result = codeur(key, text);
+  return result.empty() ? AnsiText(text) : result;
+}
+
 }  // namespace vardelo

@@ -20,6 +20,10 @@ bool kernelRuns(CodecKernel kernel);
 // codeur on a chosen kernel, which must run here; for comparing the kernels.
 AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text);
 
+// The codec's result, or the text itself when the codec fails: a name or body that cannot
+// be encoded stays plain, one that cannot be decoded stays as stored.
+AnsiText codedOrKept(std::string_view key, std::string_view text);
+
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.
 bool isWrapped(std::string_view text);

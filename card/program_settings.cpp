@@ -88,10 +88,14 @@ std::optional<std::string> ProgramSettings::save() const {
   return writer.commit();
 }
 
-std::optional<AnsiText> ProgramSettings::codecKey() const {
-  std::optional<AnsiText> key = fromUtf8(value(kCodecKeySetting).value_or(std::string()));
+std::optional<AnsiText> codecKeyFrom(std::string_view utf8) {
+  std::optional<AnsiText> key = fromUtf8(utf8);
   if (!key || key->empty() || key->size() > kLongestCodecKey) return std::nullopt;
   return key;
+}
+
+std::optional<AnsiText> ProgramSettings::codecKey() const {
+  return codecKeyFrom(value(kCodecKeySetting).value_or(std::string()));
 }
 
 }  // namespace vardelo

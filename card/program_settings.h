@@ -13,6 +13,10 @@ inline constexpr const char* kProgramSettingsFileName = "vardelo.conf";
 inline constexpr const char* kCodecKeySetting = "codec-key";
 inline constexpr size_t kLongestCodecKey = 255;
 
+// A codec key given in UTF-8, in Windows-1256; empty when the codec cannot take it (empty,
+// longer than 255 characters, or outside the code page).
+std::optional<AnsiText> codecKeyFrom(std::string_view utf8);
+
 // The program's own settings, kept in vardelo.conf beside the settings file: lines of
 // key=value in UTF-8, blanks around the key and the value not counted. Lines it does not
 // know, comments ("#") included, are written back as read.

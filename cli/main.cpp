@@ -101,10 +101,9 @@ int main(int argc, char** argv) {
 
   AnsiText key;
   if (parsed->key) {
-    std::optional<AnsiText> ansiKey = fromUtf8(*parsed->key);
-    if (!ansiKey) return usageError("KEY has a character that Windows-1256 cannot hold");
-    if (ansiKey->empty() || ansiKey->size() > kLongestCodecKey)
-      return usageError("KEY must have 1 to 255 characters");
+    std::optional<AnsiText> ansiKey = codecKeyFrom(*parsed->key);
+    if (!ansiKey)
+      return usageError("KEY must have 1 to 255 characters, all of them in Windows-1256");
     key = std::move(*ansiKey);
   } else {
     const ProgramSettings settings = ProgramSettings::load();

@@ -16,6 +16,10 @@ std::string toUtf8(std::string_view ansi);
 // or the input is not valid UTF-8.
 std::optional<AnsiText> fromUtf8(std::string_view utf8);
 
+// The Unicode character of one byte of the code page; every one of them is in the Basic
+// Multilingual Plane, so it is one UTF-16 unit.
+char16_t unicodeOf(unsigned char byte);
+
 // The program's own literals, written in UTF-8 in the sources. Aborts on a character the
 // code page cannot hold: that is a fault in the program, not in its input.
 AnsiText ansi(std::string_view utf8Literal);

@@ -3,7 +3,6 @@
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,26 +14,11 @@ struct Collation::Impl {
 
 namespace {
 
-// Each byte of the code page as its UTF-16 unit, so that texts reach the collator without
-// a detour through UTF-8. Every character of Windows-1256 is one unit.
-const std::array<char16_t, 256>& utf16Units() {
-  static const std::array<char16_t, 256> units = [] {
-    std::array<char16_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-      const icu::UnicodeString u =
-          icu::UnicodeString::fromUTF8(toUtf8(std::string(1, static_cast<char>(b))));
-      table[static_cast<size_t>(b)] = u.length() == 1 ? u.charAt(0) : u'?';
-    }
-    return table;
-  }();
-  return units;
-}
-
 // The UTF-16 form of a text, written into units.
 void toUtf16(const AnsiText& text, std::u16string& units) {
-  const auto& table = utf16Units();
   units.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) units[i] = table[static_cast<unsigned char>(text[i])];
+  for (size_t i = 0; i < text.size(); ++i)
+    units[i] = unicodeOf(static_cast<unsigned char>(text[i]));
 }
 
 icu::UnicodeString unicode(const AnsiText& text) {

@@ -16,9 +16,8 @@ class Timer : public Control {
   void setInterval(int ms);
   bool running() const { return interval_ > 0; }
   // Called by whatever drives the timer: the event loop, or a test's clock.
-  void tick() {
-    if (onTick) onTick();
-  }
+  // Does nothing while the window is unloaded or after the program ended.
+  void tick();
 
   std::function<void()> onTick;
 

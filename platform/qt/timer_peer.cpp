@@ -1,7 +1,6 @@
 #include "platform/qt/timer_peer.h"
 
 #include "platform/application.h"
-#include "platform/window.h"
 
 namespace vardelo {
 
@@ -23,7 +22,6 @@ void TimerPeer::elapsed() {
     clock_.stop();
     return;
   }
-  if (timer_.owner() && !timer_.owner()->loaded()) return;
   timer_.tick();
 }
 

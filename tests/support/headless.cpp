@@ -44,8 +44,7 @@ void VirtualClock::advance(int ms) {
     if (!next) break;
     now_ = next->due;
     next->due += next->timer->interval();
-    Window* owner = next->timer->owner();
-    if (owner && owner->loaded() && !owner->application().ended()) next->timer->tick();
+    next->timer->tick();
   }
   now_ = target;
 }
