@@ -500,8 +500,7 @@ bool isWrapped(std::string_view text) {
 }
 
 AnsiText decodedOrKept(std::string_view key, std::string_view stored) {
-  AnsiText plain = isWrapped(stored) ? codeur(key, stored) : AnsiText();
-  return plain.empty() ? AnsiText(stored) : plain;
+  return isWrapped(stored) ? codedOrKept(key, stored) : AnsiText(stored);
 }
 
 AnsiText codedOrKept(std::string_view key, std::string_view text) {
