@@ -19,27 +19,13 @@ AboutWindow::AboutWindow(Application& app, Services& services, ProgramFlags& fla
   Image1.setPicture({"about", 282, 125});
   Image2.setBounds({4470, 315, 420, 375});
 
-  Label3.setBounds({3645, 675, 435, 240});
-  Label3.setAutoSize(true);
-  Label3.setTransparent(true);
-  Label3.setForeColour(Colour::rgb(192, 0, 0));
-  Label3.setFont({"Tahoma", 9.75, true});
-  Label3.setCaption(ansi("V2.0"));
-
-  Label1.setBounds({360, 2160, 3615, 330});
-  Label1.setAutoSize(true);
-  Label1.setTransparent(true);
-  Label1.setForeColour(Colour::rgb(0, 0, 128));
-  Label1.setFont({"Times New Roman", 14.25, true});
-  Label1.setCaption(ansi("Mail to : contact@vardelo.org"));
-
-  Label2.setBounds({315, 2610, 4755, 570});
-  Label2.setTransparent(true);
-  Label2.setForeColour(Colour::rgb(255, 0, 0));
-  Label2.setFont({"Tahoma", 9.75, false});
-  Label2.setCaption(
-      ansi("        هذا البرنامج مجاني للاستعمال الشخصي، و يمنع بيعه          "
-           "Logiciel gratuit pour usage privé, vente interdite  "));
+  placeLabel(Label3, {3645, 675, 435, 240}, Colour::rgb(192, 0, 0), {"Tahoma", 9.75, true}, "V2.0");
+  placeLabel(Label1, {360, 2160, 3615, 330}, Colour::rgb(0, 0, 128),
+             {"Times New Roman", 14.25, true}, "Mail to : contact@vardelo.org");
+  placeLabel(Label2, {315, 2610, 4755, 570}, Colour::rgb(255, 0, 0), {"Tahoma", 9.75, false},
+             "        هذا البرنامج مجاني للاستعمال الشخصي، و يمنع بيعه          "
+             "Logiciel gratuit pour usage privé, vente interdite  ");
+  Label2.setAutoSize(false);  // the text wraps inside its box
 
   onLoad = [this] { Form_Load(); };
   onClick = [this] { close(); };

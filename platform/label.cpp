@@ -8,6 +8,15 @@ void Label::setCaption(AnsiText c) {
   notify(Property::Text);
 }
 
+void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* caption) {
+  label.setBounds(at);
+  label.setAutoSize(true);
+  label.setTransparent(true);
+  label.setForeColour(fore);
+  label.setFont(std::move(font));
+  label.setCaption(ansi(caption));
+}
+
 void Button::setCaption(AnsiText c) {
   if (c == caption_) return;
   caption_ = std::move(c);

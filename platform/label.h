@@ -28,6 +28,10 @@ class Label : public Control {
   bool autoSize_ = false;
 };
 
+// Sets up a transparent auto-size label as window layouts do: place, text colour, font
+// and caption, the caption given in UTF-8.
+void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* caption);
+
 // A push button.
 class Button : public Control {
  public:

@@ -103,15 +103,6 @@ const MenuLayout kMenus[] = {
 };
 // clang-format on
 
-void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* caption) {
-  label.setBounds(at);
-  label.setAutoSize(true);
-  label.setTransparent(true);
-  label.setForeColour(fore);
-  label.setFont(std::move(font));
-  label.setCaption(ansi(caption));
-}
-
 }  // namespace
 
 void CardWindow::layOut() {
