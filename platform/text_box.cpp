@@ -15,10 +15,8 @@ void TextBox::setLocked(bool l) {
   notify(Property::Locked);
 }
 
-void TextBox::setMaxLength(int n) {
-  maxLength_ = n;
-  notify(Property::Locked);
-}
+// Read when the user types, so no peer needs telling.
+void TextBox::setMaxLength(int n) { maxLength_ = n; }
 
 bool TextBox::userEdited(AnsiText t) {
   if (locked_) return false;
