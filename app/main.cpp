@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  vardelo::CardWindow cardWindow(app, backend.services(), *key);
+  vardelo::CardWindow cardWindow(app, backend.services(),
+                                 {*key, settings.editPasswordHash(), settings.path()});
   backend.attach(cardWindow);
   backend.attach(cardWindow.aboutWindow());
   cardWindow.start();

@@ -5,13 +5,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/sample_cards.h"
 #include "card/card_file.h"
 #include "card/codec.h"
 #include "card/field_split.h"
@@ -97,17 +97,10 @@ void writeBytesSyncedFloor() {
   std::fclose(f);
 }
 
-// Times the benchmark's own loop, then the floor as many times, and sets their ratio.
+// Also counts the bytes of the card file for each run.
 template <typename Work, typename Floor>
 void measureAgainst(benchmark::State& state, Work work, Floor floor) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) work();
-  const double ours = std::chrono::duration<double>(Clock::now() - start).count();
-  const Clock::time_point floorStart = Clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) floor();
-  const double floorTime = std::chrono::duration<double>(Clock::now() - floorStart).count();
-  state.counters["x_floor"] = ours / floorTime;
+  bench::measureAgainst(state, work, floor);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sample().bytes.size()));
 }
 

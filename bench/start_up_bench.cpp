@@ -3,52 +3,18 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <random>
 
-#include "card/card_file.h"
-#include "card/codec.h"
-#include "card/field_split.h"
+#include "bench/sample_cards.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/support/headless.h"
+#include "tests/support/window_settings.h"
 #include "window/card_window.h"
 
 namespace vardelo {
 namespace {
 
-const AnsiText kKey = ansi("§5");
-constexpr int kMostCards = 32767;
-
-AnsiText randomWord(std::mt19937& random, bool arabic) {
-  static const AnsiText arabicLetters = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
-  static const AnsiText latinLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const AnsiText& letters = arabic ? arabicLetters : latinLetters;
-  AnsiText word;
-  const int length = 3 + static_cast<int>(random() % 8);
-  for (int i = 0; i < length; ++i) word += letters[random() % letters.size()];
-  return word;
-}
-
-// A card file of n cards with names and bodies of the usual sizes, in the program folder.
-void writeCardFileOf(int n, const std::string& path) {
-  std::mt19937 random(42);
-  std::vector<AnsiText> titles, bodies;
-  for (int i = 0; i < n; ++i) {
-    const bool arabic = i % 3 != 0;
-    titles.push_back(codeur(kKey, randomWord(random, arabic) + " " + randomWord(random, arabic)));
-    AnsiText fields[kBodyFieldCount] = {
-        randomWord(random, arabic) + "\r\n" + randomWord(random, arabic),
-        "0661234567",
-        "021234567",
-        "",
-        "021765432",
-        randomWord(random, false) + "@example.org",
-        "",
-        "www." + randomWord(random, false) + ".org",
-        randomWord(random, arabic)};
-    bodies.push_back(codeur(kKey, joinBody(fields)));
-  }
-  writeCardFile(path, titles, bodies);
-}
+using bench::kMostCards;
+using bench::writeCardFileOf;
 
 void BM_StartUpHeadless(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
@@ -56,7 +22,7 @@ void BM_StartUpHeadless(benchmark::State& state) {
   writeCardFileOf(cards, home.programFolder() + "/contacts.hat");
   for (auto _ : state) {
     test::Headless h;
-    CardWindow form(h.app, h.services, kKey);
+    CardWindow form(h.app, h.services, test::windowSettings());
     h.clock.attach(form);
     h.clock.attach(form.aboutWindow());
     form.start();
@@ -76,7 +42,7 @@ void BM_StartUpQt(benchmark::State& state) {
   for (auto _ : state) {
     Application app;
     QtBackend backend(app);
-    CardWindow form(app, backend.services(), kKey);
+    CardWindow form(app, backend.services(), test::windowSettings());
     backend.attach(form);
     backend.attach(form.aboutWindow());
     form.start();

@@ -1,16 +1,26 @@
 #include "card/program_settings.h"
 
+#include "card/edit_password.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
 namespace vardelo {
 namespace {
 
+// The Argon2id hash, made with interactive costs, of the password the program is delivered
+// with; the password itself is kept nowhere.
+constexpr std::string_view kDeliveredEditPasswordHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$gG2djEzcjjR6uKmM8UjE5A$"
+    "bRG8JqUoZ2c9DkFhezXIPO1/oBlI8lS34bD70JrdWTI";
+
 struct Delivered {
   std::string_view key;
   std::string_view value;
 };
-constexpr Delivered kDelivered[] = {{kCodecKeySetting, "§5"}};
+constexpr Delivered kDelivered[] = {
+    {kCodecKeySetting, "§5"},
+    {kEditPasswordSetting, kDeliveredEditPasswordHash},
+};
 
 std::string_view trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -96,6 +106,10 @@ std::optional<AnsiText> codecKeyFrom(std::string_view utf8) {
 
 std::optional<AnsiText> ProgramSettings::codecKey() const {
   return codecKeyFrom(value(kCodecKeySetting).value_or(std::string()));
+}
+
+std::string ProgramSettings::editPasswordHash() const {
+  return value(kEditPasswordSetting).value_or(std::string());
 }
 
 }  // namespace vardelo

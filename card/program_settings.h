@@ -43,6 +43,8 @@ class ProgramSettings {
   // The codec key in Windows-1256; empty when the value set is not a key the codec takes
   // (empty, longer than 255 characters, or outside the code page).
   std::optional<AnsiText> codecKey() const;
+  // The edit password's hash as set, for checkPassword; empty when the setting gives none.
+  std::string editPasswordHash() const;
 
  private:
   // One line of the file: a setting, or (key empty) a line kept as it stands.

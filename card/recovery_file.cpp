@@ -4,22 +4,22 @@
 
 namespace vardelo {
 
-AnsiText recoveryRecord(const RecoveryFields& fields) {
+AnsiText recoveryRecord(const Card& card) {
   static const AnsiText untitled = ansi("بدون عـنوان");
   AnsiText record;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    record += (i == 0 && fields[0].empty()) ? untitled : fields[i];
+  for (size_t i = 0; i < kCardTextCount; ++i) {
+    record += (i == 0 && card.name().empty()) ? untitled : card.texts[i];
     record += kRecoverySeparator;
   }
   record += "\r\n";
   return record;
 }
 
-RecoveryFields splitRecoveryRecord(std::string_view text) {
+Card splitRecoveryRecord(std::string_view text) {
   const auto slots = fieldSplit(text, kRecoverySeparator);
-  RecoveryFields fields;
-  for (size_t i = 0; i < fields.size(); ++i) fields[i] = slots[i];
-  return fields;
+  Card card;
+  for (size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = slots[i];
+  return card;
 }
 
 }  // namespace vardelo

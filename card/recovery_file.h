@@ -1,24 +1,20 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
+#include <string_view>
 
+#include "card/card.h"
 #include "platform/ansi_text.h"
 
 namespace vardelo {
 
 inline constexpr const char* kRecoveryFileName = "Saved_tmp.txt";
 
-// The ten fields of the card being edited, kept plain so that a crash loses at most a few
-// seconds of typing.
-using RecoveryFields = std::array<AnsiText, 10>;
+// The record of the card being edited, kept plain so that a crash loses at most a few
+// seconds of typing: each of its ten texts followed by "}", then CR LF. An empty name is
+// written as "بدون عـنوان" so that the record never starts with a bare separator.
+AnsiText recoveryRecord(const Card& card);
 
-// The record: each field followed by "}", then CR LF; an empty name is written as
-// "بدون عـنوان" so that the record never starts with a bare separator.
-AnsiText recoveryRecord(const RecoveryFields& fields);
-
-// The ten fields from the first ten slots of the fifteen-pass split at "}".
-RecoveryFields splitRecoveryRecord(std::string_view text);
+// The ten texts from the first ten slots of the fifteen-pass split at "}".
+Card splitRecoveryRecord(std::string_view text);
 
 }  // namespace vardelo

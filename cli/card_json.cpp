@@ -30,7 +30,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-std::optional<ShownCard> cardFromJson(const QJsonValue& value, size_t number, std::string& error) {
+std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::string& error) {
   const std::string where = "card " + std::to_string(number);
   if (!value.isObject()) {
     error = where + " is not an object";
@@ -44,7 +44,7 @@ std::optional<ShownCard> cardFromJson(const QJsonValue& value, size_t number, st
       return std::nullopt;
     }
   }
-  ShownCard card;
+  Card card;
   for (size_t i = 0; i < kCardKeys.size(); ++i) {
     const QJsonValue field = object.value(QString::fromUtf8(kCardKeys[i]));
     if (field.isUndefined()) continue;
@@ -58,14 +58,14 @@ std::optional<ShownCard> cardFromJson(const QJsonValue& value, size_t number, st
       error = context + " has a character that Windows-1256 cannot hold";
       return std::nullopt;
     }
-    card[i] = std::move(*text);
+    card.texts[i] = std::move(*text);
   }
   return card;
 }
 
 }  // namespace
 
-std::string cardsToJson(const std::vector<ShownCard>& cards) {
+std::string cardsToJson(const std::vector<Card>& cards) {
   std::string out = "[";
   for (size_t c = 0; c < cards.size(); ++c) {
     out += c == 0 ? "\n  {" : ",\n  {";
@@ -73,7 +73,7 @@ std::string cardsToJson(const std::vector<ShownCard>& cards) {
       if (i > 0) out += ", ";
       appendJsonString(out, kCardKeys[i]);
       out += ": ";
-      appendJsonString(out, toUtf8(cards[c][i]));
+      appendJsonString(out, toUtf8(cards[c].texts[i]));
     }
     out += '}';
   }
@@ -81,7 +81,7 @@ std::string cardsToJson(const std::vector<ShownCard>& cards) {
   return out;
 }
 
-std::optional<std::vector<ShownCard>> cardsFromJson(std::string_view utf8, std::string& error) {
+std::optional<std::vector<Card>> cardsFromJson(std::string_view utf8, std::string& error) {
   QJsonParseError parse;
   const QJsonDocument document =
       QJsonDocument::fromJson(QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())), &parse);
@@ -95,10 +95,10 @@ std::optional<std::vector<ShownCard>> cardsFromJson(std::string_view utf8, std::
     return std::nullopt;
   }
   const QJsonArray array = document.array();
-  std::vector<ShownCard> cards;
+  std::vector<Card> cards;
   cards.reserve(static_cast<size_t>(array.size()));
   for (const QJsonValue& value : array) {
-    std::optional<ShownCard> card = cardFromJson(value, cards.size() + 1, error);
+    std::optional<Card> card = cardFromJson(value, cards.size() + 1, error);
     if (!card) return std::nullopt;
     cards.push_back(std::move(*card));
   }

@@ -6,23 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansi_text.h"
+#include "card/card.h"
 
 namespace vardelo::cli {
 
-// A card as the card window shows it: the name and the nine fields of its body.
-using ShownCard = std::array<AnsiText, 10>;
-
 // The JSON keys of a card's name and fields, in the order of the card window.
-inline constexpr std::array<std::string_view, 10> kCardKeys = {
+inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
     "name", "info", "mobile", "phone1", "phone2", "fax", "email1", "email2", "web", "address"};
 
 // The cards as one JSON array in UTF-8, one object a line, keys in the order above.
-std::string cardsToJson(const std::vector<ShownCard>& cards);
+std::string cardsToJson(const std::vector<Card>& cards);
 
 // The cards of a JSON array of such objects; a missing key is an empty field. Empty, with
 // the reason in error, when the text is not such an array or a text has a character that
 // Windows-1256 cannot hold.
-std::optional<std::vector<ShownCard>> cardsFromJson(std::string_view utf8, std::string& error);
+std::optional<std::vector<Card>> cardsFromJson(std::string_view utf8, std::string& error);
 
 }  // namespace vardelo::cli

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
-#include "card/field_split.h"
 #include "cli/card_json.h"
 
 namespace vardelo::cli {
@@ -33,14 +33,6 @@ int writeStandardOutput(std::string_view data) {
   return kSuccess;
 }
 
-ShownCard shownCard(const AnsiText& key, const AnsiText& title, const AnsiText& body) {
-  ShownCard card;
-  card[0] = decodedOrKept(key, title);
-  const auto slots = fieldSplit(decodedOrKept(key, body), kBodySeparator);
-  for (size_t i = 0; i < kBodyFieldCount; ++i) card[i + 1] = slots[i];
-  return card;
-}
-
 }  // namespace
 
 int runCodec(const AnsiText& key) {
@@ -60,16 +52,16 @@ int runDump(const AnsiText& path, const AnsiText& key) {
     complain("cannot read " + toUtf8(path) + ": " + content.error);
     return kFailure;
   }
-  std::vector<ShownCard> cards;
+  std::vector<Card> cards;
   cards.reserve(content.titles.size());
   for (size_t i = 0; i < content.titles.size(); ++i)
-    cards.push_back(shownCard(key, content.titles[i], content.bodies[i]));
+    cards.push_back(Card::decoded(key, content.titles[i], content.bodies[i]));
   return writeStandardOutput(cardsToJson(cards));
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {
   std::string error;
-  const std::optional<std::vector<ShownCard>> cards = cardsFromJson(readStandardInput(), error);
+  const std::optional<std::vector<Card>> cards = cardsFromJson(readStandardInput(), error);
   if (!cards) {
     complain(error);
     return kFailure;
@@ -78,24 +70,20 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
   titles.reserve(cards->size());
   bodies.reserve(cards->size());
   for (size_t c = 0; c < cards->size(); ++c) {
-    const ShownCard& card = (*cards)[c];
-    const std::span<const AnsiText> fields(card.begin() + 1, card.end());
-    // A separator inside a field would move every later field on by one when read back.
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i].find(kBodySeparator) != AnsiText::npos) {
-        complain("card " + std::to_string(c + 1) + ", \"" + std::string(kCardKeys[i + 1]) +
-                 "\" holds \"\xC2\xB6\", which separates the fields of a card");
-        return kFailure;
-      }
+    const Card& card = (*cards)[c];
+    if (const std::optional<CardText> field = card.fieldHoldingSeparator()) {
+      complain("card " + std::to_string(c + 1) + ", \"" +
+               std::string(kCardKeys[static_cast<size_t>(*field)]) +
+               "\" holds \"\xC2\xB6\", which separates the fields of a card");
+      return kFailure;
     }
-    // A card without a name could be neither found nor told from the blank entry of a
-    // missing file.
-    if (card[0].find_first_not_of(' ') == AnsiText::npos) {
+    if (card.hasBlankName()) {
       complain("card " + std::to_string(c + 1) + " has no name");
       return kFailure;
     }
-    titles.push_back(codedOrKept(key, card[0]));
-    bodies.push_back(codedOrKept(key, joinBody(fields)));
+    StoredCard stored = card.encoded(key);
+    titles.push_back(std::move(stored.title));
+    bodies.push_back(std::move(stored.body));
   }
   if (std::optional<std::string> failure = writeCardFile(path, titles, bodies)) {
     complain("cannot write " + toUtf8(path) + ": " + *failure);

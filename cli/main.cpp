@@ -8,6 +8,7 @@
 
 #include "card/program_settings.h"
 #include "cli/commands.h"
+#include "cli/set_password.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr const char* kUsageText =
     "Usage: vardelo-cards codec [--key KEY]\n"
     "       vardelo-cards dump FILE [--key KEY]\n"
     "       vardelo-cards build FILE [--key KEY]\n"
+    "       vardelo-cards set-password\n"
     "       vardelo-cards --help | --version\n"
     "\n"
     "  codec        encodes the bytes of standard input, or decodes them when they are an\n"
@@ -26,6 +28,9 @@ constexpr const char* kUsageText =
     "               the keys name, info, mobile, phone1, phone2, fax, email1, email2, web\n"
     "               and address\n"
     "  build FILE   writes the card file FILE from such a JSON array on standard input\n"
+    "  set-password changes the edit password: reads the new one twice, unseen, from a\n"
+    "               terminal, else one line of standard input, and keeps only its hash, as\n"
+    "               edit-password in vardelo.conf\n"
     "  --key KEY    the codec key, in UTF-8; without it, codec-key in vardelo.conf\n"
     "               (in $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo)\n"
     "\n"
@@ -79,6 +84,11 @@ int main(int argc, char** argv) {
   if (command == "--version") {
     std::printf("vardelo-cards %s\n", VARDELO_VERSION);
     return kSuccess;
+  }
+  if (command == "set-password") {
+    // It needs no codec key, so a damaged one cannot keep the password from being changed.
+    if (args.size() > 1) return usageError("set-password takes no FILE and no option");
+    return runSetPassword();
   }
   const size_t operandsNeeded = command == "codec" ? 0 : 1;
   if (command != "codec" && command != "dump" && command != "build")

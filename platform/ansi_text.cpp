@@ -1,5 +1,6 @@
 #include "platform/ansi_text.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 
 #include <array>
@@ -10,12 +11,13 @@
 namespace vardelo {
 namespace {
 
-// The code page as two tables, read from ICU once: a byte to its UTF-8 form, and a code
-// point back to its byte.
+// The code page as tables, read from ICU once: a byte to its UTF-8 form, a code point back
+// to its byte, and a byte to the byte of its case folding.
 struct CodePage {
   std::array<std::string, 256> utf8;
   std::array<char16_t, 256> unicode;
   std::unordered_map<char32_t, unsigned char> bytes;
+  std::array<unsigned char, 256> folded;
 
   CodePage() {
     UErrorCode status = U_ZERO_ERROR;
@@ -35,6 +37,13 @@ struct CodePage {
       bytes.emplace(code, static_cast<unsigned char>(b));
     }
     ucnv_close(cp);
+    // A letter whose folded form the code page lacks stands for itself.
+    for (int b = 0; b < 256; ++b) {
+      const auto found = bytes.find(
+          static_cast<char32_t>(u_foldCase(unicode[static_cast<size_t>(b)], U_FOLD_CASE_DEFAULT)));
+      folded[static_cast<size_t>(b)] =
+          found == bytes.end() ? static_cast<unsigned char>(b) : found->second;
+    }
   }
 
   static std::string encode(char32_t c) {
@@ -112,6 +121,24 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8) {
 }
 
 char16_t unicodeOf(unsigned char byte) { return codePage().unicode[byte]; }
+
+AnsiText foldCase(std::string_view text) {
+  const CodePage& cp = codePage();
+  AnsiText out(text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    out[i] = static_cast<char>(cp.folded[static_cast<unsigned char>(text[i])]);
+  return out;
+}
+
+bool startsWithFolded(std::string_view text, std::string_view foldedPrefix) {
+  if (foldedPrefix.size() > text.size()) return false;
+  const CodePage& cp = codePage();
+  for (size_t i = 0; i < foldedPrefix.size(); ++i)
+    if (cp.folded[static_cast<unsigned char>(text[i])] !=
+        static_cast<unsigned char>(foldedPrefix[i]))
+      return false;
+  return true;
+}
 
 AnsiText ansi(std::string_view utf8Literal) {
   std::optional<AnsiText> text = fromUtf8(utf8Literal);

@@ -20,6 +20,12 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8);
 // Multilingual Plane, so it is one UTF-16 unit.
 char16_t unicodeOf(unsigned char byte);
 
+// The text with each letter folded to one case (Latin "Zoé" and "ZOé" both give "zoé");
+// letters without case, as the Arabic ones, stay.
+AnsiText foldCase(std::string_view text);
+// Whether text begins with a prefix already folded, letter case not counted.
+bool startsWithFolded(std::string_view text, std::string_view foldedPrefix);
+
 // The program's own literals, written in UTF-8 in the sources. Aborts on a character the
 // code page cannot hold: that is a fault in the program, not in its input.
 AnsiText ansi(std::string_view utf8Literal);

@@ -68,11 +68,4 @@ std::string Collation::sortKey(const AnsiText& text) const {
   return key;
 }
 
-bool Collation::startsWithIgnoringCase(const AnsiText& text, const AnsiText& prefix) const {
-  if (prefix.size() > text.size()) return false;
-  icu::UnicodeString head = unicode(text.substr(0, prefix.size()));
-  icu::UnicodeString wanted = unicode(prefix);
-  return head.foldCase() == wanted.foldCase();
-}
-
 }  // namespace vardelo

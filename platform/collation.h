@@ -25,9 +25,6 @@ class Collation {
   // A byte key whose plain byte order is the collation order; for sorting many texts.
   std::string sortKey(const AnsiText& text) const;
 
-  // Whether text begins with prefix, letter case not counted.
-  bool startsWithIgnoringCase(const AnsiText& text, const AnsiText& prefix) const;
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

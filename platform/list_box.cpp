@@ -93,9 +93,9 @@ void ListBox::setSelectedIndex(int index) {
 }
 
 int ListBox::findPrefix(const AnsiText& prefix) const {
-  const Collation& order = Collation::instance();
+  const AnsiText wanted = foldCase(prefix);  // once, not for every entry
   for (int i = 0; i < count(); ++i)
-    if (order.startsWithIgnoringCase(items_[static_cast<size_t>(i)], prefix)) return i;
+    if (startsWithFolded(items_[static_cast<size_t>(i)], wanted)) return i;
   return -1;
 }
 

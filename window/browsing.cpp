@@ -33,6 +33,12 @@ void CardWindow::List2_Click() {
   hadjm();
 }
 
+void CardWindow::finder_Change() {
+  // Setting the selection runs the selection handler, also when it stays where it was, so
+  // the handler runs once a change: while a card is edited, one refusal a keystroke.
+  List2.setSelectedIndex(List2.findPrefix(finder.text()));
+}
+
 void CardWindow::timecolor_Timer() {
   Text1.setBackColour(Colour::rgb(195, 255, 71));
   Timecolor.setInterval(0);

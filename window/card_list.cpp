@@ -1,7 +1,6 @@
 // The card list: the current card file in memory and its operations.
 #include "card/card_file.h"
 #include "card/codec.h"
-#include "card/field_split.h"
 #include "platform/text_file.h"
 #include "window/card_window.h"
 
@@ -68,8 +67,8 @@ void CardWindow::showSaveFailure(const std::string& reason) {
                           MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
-void CardWindow::ajout() {
-  List2.addItem(Text1.text());
+int CardWindow::ajout() {
+  const int entry = List2.addItem(Text1.text());
   all();
   converter.setText(Text1.text());
   codetitre();
@@ -79,6 +78,7 @@ void CardWindow::ajout() {
     fiches.resize(static_cast<size_t>(dernier) + 1);
   Combo1.append(converter.text());
   fiches[static_cast<size_t>(dernier)] = tampon;
+  return entry;
 }
 
 void CardWindow::suppress() {
@@ -122,15 +122,12 @@ void CardWindow::codecom() { tampon = codedOrKept(codecKey_, tampon); }
 
 void CardWindow::codetitre() { converter.setText(codedOrKept(codecKey_, converter.text())); }
 
-void CardWindow::all() {
-  std::array<AnsiText, 9> body;
-  for (int i = 0; i < 9; ++i) body[static_cast<size_t>(i)] = field(i + 1)->text();
-  tampon = joinBody(body);
-}
+void CardWindow::all() { tampon = shownCard().body(); }
 
 void CardWindow::repartir() {
-  const auto slots = fieldSplit(tampon, kBodySeparator);
-  for (int i = 0; i < 9; ++i) field(i + 1)->setText(slots[static_cast<size_t>(i)]);
+  Card card;
+  card.setBody(tampon);
+  for (size_t i = 1; i < kCardTextCount; ++i) fields_[i]->setText(std::move(card.texts[i]));
 }
 
 }  // namespace vardelo

@@ -5,8 +5,12 @@
 
 namespace vardelo {
 
-CardWindow::CardWindow(Application& app, Services& services, AnsiText codecKey)
-    : Window(app, "Form1"), services_(services), codecKey_(std::move(codecKey)) {
+CardWindow::CardWindow(Application& app, Services& services, CardWindowSettings settings)
+    : Window(app, "Form1"),
+      services_(services),
+      codecKey_(std::move(settings.codecKey)),
+      editPasswordHash_(std::move(settings.editPasswordHash)),
+      settingsSource_(std::move(settings.source)) {
   layOut();
   about_ = std::make_unique<AboutWindow>(app, services, flags_, *this);
   wireHandlers();
@@ -23,7 +27,16 @@ void CardWindow::wireHandlers() {
   endme.onClick = [this] { close(); };
   aboutme.onClick = [this] { aboutme_Click(); };
   openbac.onClick = [this] { openbac_Click(); };
+  newfiche.onClick = [this] { newfiche_Click(); };
+  modify.onClick = [this] { modify_Click(); };
+  saving.onClick = [this] { saving_Click(); };
+  savemod.onClick = [this] { savemod_Click(); };
+  undo.onClick = [this] { undo_Click(); };
+  killer.onClick = [this] { killer_Click(); };
+  // pass takes no keys of its own: Escape there no longer types the password in, which
+  // would open the commands it guards to anyone.
   List2.onClick = [this] { List2_Click(); };
+  finder.onChange = [this] { finder_Change(); };
   Timecolor.onTick = [this] { timecolor_Timer(); };
   countme.onTick = [this] { countme_Timer(); };
   Timetemp.onTick = [this] { Timetemp_Timer(); };
@@ -52,6 +65,16 @@ void CardWindow::Clearall() {
   for (TextBox* box : fields_) box->setText(AnsiText());
   tampon.clear();
   converter.setText(AnsiText());
+}
+
+Card CardWindow::shownCard() const {
+  Card card;
+  for (size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = fields_[i]->text();
+  return card;
+}
+
+void CardWindow::showCard(const Card& card) {
+  for (size_t i = 0; i < kCardTextCount; ++i) fields_[i]->setText(card.texts[i]);
 }
 
 void CardWindow::drawme() {

@@ -10,6 +10,7 @@
 #include "about/about_window.h"
 #include "about/program_flags.h"
 #include "about/splash_host.h"
+#include "card/card.h"
 #include "platform/file_lists.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
@@ -24,11 +25,18 @@ namespace vardelo {
 // The card window's caption, also the title of most of its message boxes.
 inline constexpr const char* kCardWindowCaption = "Vardelo    zuravozovi";
 
+// What the card window takes from the program's settings.
+struct CardWindowSettings {
+  AnsiText codecKey;
+  std::string editPasswordHash;  // the edit password's Argon2id hash, never the password
+  AnsiText source;               // the file they come from, named when one is unusable
+};
+
 // The card window: one card in ten fields, the sorted name list of the current card file,
 // the counters, the file panel and the menus. It owns all the state of a run.
 class CardWindow : public Window, public SplashHost {
  public:
-  CardWindow(Application& app, Services& services, AnsiText codecKey);
+  CardWindow(Application& app, Services& services, CardWindowSettings settings);
   ~CardWindow() override;
 
   // Starts the program: loads this window, which shows the splash first.
@@ -121,7 +129,8 @@ class CardWindow : public Window, public SplashHost {
   void aff();
   void lister();
   void sauver();
-  void ajout();
+  // Returns the place the name took in the name list.
+  int ajout();
   void suppress();
   void trouver();
   void sh(std::int16_t i);
@@ -132,8 +141,17 @@ class CardWindow : public Window, public SplashHost {
   void all();
   void repartir();
 
-  // Browsing.
+  // Editing: the six card commands, three of them behind the edit password.
+  void newfiche_Click();
+  void modify_Click();
+  void saving_Click();
+  void savemod_Click();
+  void undo_Click();
+  void killer_Click();
+
+  // Browsing and search.
   void List2_Click();
+  void finder_Change();
   void hadjm();
   void timecolor_Timer();
   void countme_Timer() { hadjm(); }
@@ -160,11 +178,28 @@ class CardWindow : public Window, public SplashHost {
 
   // The fields Text1 to Text10, in card order.
   TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
+  // The card the ten fields show, and showing one in them.
+  Card shownCard() const;
+  void showCard(const Card& card);
 
  private:
   void layOut();
   void wireHandlers();
   void showSaveFailure(const std::string& reason);
+  // Whether the text of pass opens the commands it guards; says why not when it does not.
+  bool passesGate(const AnsiText& wrongPasswordPrompt, const AnsiText& wrongPasswordTitle);
+  // The gate of the new-card and modify commands, with their wrong-password message.
+  bool passesEditGate();
+  // Opens the name and general information to typing, enters editing mode and starts the
+  // recovery writes and the size refresh.
+  void beginEdit();
+  // Whether the card shown may not be saved, saying why: a blank name, a name another entry
+  // of the name list has (the one at ownEntry is the card's own), a body separator in a
+  // field. Saving it would lose a card or a field.
+  bool refusesToSave(int ownEntry);
+  // Highlights the card just saved, so that the name list and the title index stand on the
+  // card the fields show and a later modification replaces that card.
+  void highlightSaved(int entry);
   AnsiText settingsPath() const;
 
   // SplashHost
@@ -174,6 +209,8 @@ class CardWindow : public Window, public SplashHost {
 
   Services& services_;
   AnsiText codecKey_;
+  std::string editPasswordHash_;
+  AnsiText settingsSource_;
   ProgramFlags flags_;
   std::unique_ptr<AboutWindow> about_;
   std::array<TextBox*, 10> fields_;

@@ -6,11 +6,9 @@
 namespace vardelo {
 
 void CardWindow::Timetemp_Timer() {
-  RecoveryFields fields;
-  for (int i = 0; i < 10; ++i) fields[static_cast<size_t>(i)] = field(i)->text();
   // Replaced whole and at once: a crash in the middle of a write keeps the last record.
   AtomicFileWriter writer(road.caption() + kRecoveryFileName);
-  writer.write(recoveryRecord(fields));
+  writer.write(recoveryRecord(shownCard()));
   (void)writer.commit();  // a failed write is tried again at the next tick
 }
 
@@ -29,9 +27,6 @@ void CardWindow::openbac_Click() {
   reptemp();
 }
 
-void CardWindow::reptemp() {
-  const RecoveryFields fields = splitRecoveryRecord(tampon);
-  for (int i = 0; i < 10; ++i) field(i)->setText(fields[static_cast<size_t>(i)]);
-}
+void CardWindow::reptemp() { showCard(splitRecoveryRecord(tampon)); }
 
 }  // namespace vardelo

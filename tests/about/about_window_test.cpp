@@ -14,7 +14,7 @@ const std::vector<std::string> kNames = {"أحمد", "bernard"};
 class AboutWindowTest : public CardWindowTest {
  protected:
   void SetUp() override {
-    startOn({{"bernard", "b¶¶¶¶¶¶¶¶¶"}, {"أحمد", "a¶¶¶¶¶¶¶¶¶"}});
+    startOn({card("bernard", "b¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶")});
     h.keyboard.forget();
     // Were the card file loaded again, the list would come out empty.
     std::filesystem::remove(programFolder() + "amis.hat");
@@ -70,7 +70,7 @@ TEST_F(AboutWindowTest, OnlyTheBackgroundAndThePictureCloseIt) {
 TEST(AboutWindowAndCardWindowState, MinimisingOrRestoringClosesIt) {
   for (WindowState state : {WindowState::Minimised, WindowState::Normal}) {
     Session s;
-    s.startOn({{"bernard", "b¶¶¶¶¶¶¶¶¶"}});
+    s.startOn({card("bernard", "b¶¶¶¶¶¶¶¶¶")});
     if (state == WindowState::Normal) s.form->setState(WindowState::Minimised);
     s.form->aboutme.trigger();
     ASSERT_TRUE(s.about().loaded());

@@ -12,6 +12,11 @@ namespace {
 using test::readBytes;
 using test::writeBytes;
 
+const std::string kDeliveredHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$gG2djEzcjjR6uKmM8UjE5A$"
+    "bRG8JqUoZ2c9DkFhezXIPO1/oBlI8lS34bD70JrdWTI";
+const std::string kNewFile = "codec-key=§5\nedit-password=" + kDeliveredHash + "\n";
+
 class ProgramSettingsTest : public ::testing::Test {
  protected:
   std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
@@ -23,7 +28,8 @@ TEST_F(ProgramSettingsTest, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
   EXPECT_EQ(settings.path(), confPath());
   EXPECT_EQ(settings.error(), "");
   EXPECT_EQ(settings.codecKey(), ansi("§5"));
-  EXPECT_EQ(readBytes(confPath()), "codec-key=§5\n");
+  EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
+  EXPECT_EQ(readBytes(confPath()), kNewFile);  // the password's hash, never the password
 }
 
 TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
@@ -36,6 +42,7 @@ TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
   ProgramSettings settings = ProgramSettings::load();
   EXPECT_EQ(settings.codecKey(), "old key");
   EXPECT_EQ(settings.value("password-hash"), "$argon2id$v=19$x");
+  EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
   EXPECT_TRUE(settings.setValue("codec-key", "مفتاح"));
   EXPECT_TRUE(settings.setValue("new-setting", "1"));
   EXPECT_EQ(settings.save(), std::nullopt);
@@ -85,7 +92,7 @@ TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {
     EXPECT_FALSE(settings.setValue(key, value));
   }
   EXPECT_EQ(settings.save(), std::nullopt);
-  EXPECT_EQ(readBytes(confPath()), "codec-key=§5\n");
+  EXPECT_EQ(readBytes(confPath()), kNewFile);
 }
 
 }  // namespace

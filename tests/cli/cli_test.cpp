@@ -1,6 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,7 +13,9 @@
 
 #include "card/card_file.h"
 #include "card/codec.h"
+#include "card/edit_password.h"
 #include "card/field_split.h"
+#include "card/program_settings.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
@@ -55,10 +61,54 @@ class CliTest : public ::testing::Test {
     ::close(fd);
   }
 
+  std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
+
   test::TemporaryHome home_;
 };
 
 const AnsiText kDeliveredKey = ansi("§5");
+
+// What a run on a terminal of its own left: how it ended, all the terminal showed, and
+// whether the terminal echoes again.
+struct TerminalOutcome {
+  int waitStatus = -1;
+  std::string shown;
+  bool echoes = false;
+};
+
+// Runs vardelo-cards set-password on a pseudo-terminal; at each prompt shown, types its answer.
+TerminalOutcome runOnTerminal(const std::vector<std::pair<std::string, std::string>>& answers) {
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    ::execl(VARDELO_CARDS, VARDELO_CARDS, "set-password", nullptr);
+    ::_exit(127);
+  }
+  TerminalOutcome outcome;
+  // Adds to what the terminal showed; false once the program has closed it (EIO). The poll
+  // only keeps a broken program from hanging the test.
+  const auto readMore = [&] {
+    char chunk[256];
+    pollfd ready{terminal, POLLIN, 0};
+    const ssize_t n = ::poll(&ready, 1, 30000) > 0 ? ::read(terminal, chunk, sizeof chunk) : -1;
+    if (n > 0) outcome.shown.append(chunk, n);
+    return n > 0;
+  };
+  size_t answered = 0;
+  for (const auto& [prompt, answer] : answers) {
+    while (outcome.shown.find(prompt, answered) == std::string::npos)
+      if (!readMore()) break;
+    answered = outcome.shown.size();
+    EXPECT_EQ(::write(terminal, answer.data(), answer.size()), ssize_t(answer.size()));
+  }
+  while (readMore()) {
+  }
+  ::waitpid(child, &outcome.waitStatus, 0);
+  termios settings{};
+  outcome.echoes = ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+  ::close(terminal);
+  return outcome;
+}
 
 TEST_F(CliTest, CodecRoundTripsThroughTwoRunsWithTheSettingsKey) {
   const std::string plain = ansi("سطر\r\n¶") + std::string("\0\x01\x1A end\n", 9);
@@ -172,6 +222,89 @@ TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
   }
 }
 
+TEST_F(CliTest, SetPasswordStoresOnlyTheHashOfTheLineRead) {
+  // Other lines stay, and a codec key that is no key does not stand in the way.
+  writeBytes(confPath(), "# mine\ncodec-key=\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"s3cret\n", "s3cret"},
+      {"كلمة السر\r\nnext line", "كلمة السر"},
+      {" blanks kept ", " blanks kept "},
+  };
+  for (const auto& [input, password] : cases) {
+    SCOPED_TRACE(input);
+    const Outcome result = run({"set-password"}, input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vardelo-cards: the edit password was changed in " + confPath() + "\n");
+    const std::string bytes = readBytes(confPath());
+    EXPECT_EQ(bytes.rfind("# mine\ncodec-key=\nedit-password=$argon2id$", 0), 0u) << bytes;
+    EXPECT_EQ(bytes.find(password), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(ansi(password)), std::string::npos) << bytes;
+    const std::string hash = ProgramSettings::load().editPasswordHash();
+    EXPECT_EQ(checkPassword(hash, ansi(password)), PasswordCheck::Matches);
+    EXPECT_EQ(checkPassword(hash, "kestrin"), PasswordCheck::Differs);
+  }
+}
+
+TEST_F(CliTest, SetPasswordRefusesWhatCannotBeThePasswordAndChangesNothing) {
+  const std::string conf = "codec-key=§5\nedit-password=kept\n";
+  writeBytes(confPath(), conf);
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "may not be empty"},
+      {"\n", "may not be empty"},
+      {"\r\nsecond line", "may not be empty"},
+      {"smile😀\n", "Windows-1256"},
+      {std::string(1025, 'p'), "longer than 1024 bytes"},
+  };
+  for (const auto& [input, reason] : refused) {
+    SCOPED_TRACE(input);
+    const Outcome result = run({"set-password"}, input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the edit password is unchanged"), std::string::npos) << result.err;
+    EXPECT_EQ(readBytes(confPath()), conf);
+  }
+}
+
+TEST_F(CliTest, SetPasswordLeavesASettingsFileThatCannotBeRead) {
+  std::filesystem::create_directory(confPath());
+  const Outcome result = run({"set-password"}, "s3cret\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(confPath()), std::string::npos) << result.err;
+  EXPECT_TRUE(std::filesystem::is_directory(confPath()));
+}
+
+TEST_F(CliTest, SetPasswordOnATerminalAsksTwiceWithoutEcho) {
+  const std::string ask = "New edit password: ";
+  const std::string again = "Once more: ";
+  const std::string before = "codec-key=§5\n";
+  writeBytes(confPath(), before);
+
+  const TerminalOutcome differing = runOnTerminal({{ask, "first1\n"}, {again, "second2\n"}});
+  EXPECT_TRUE(WIFEXITED(differing.waitStatus) && WEXITSTATUS(differing.waitStatus) == 1);
+  EXPECT_EQ(differing.shown, ask + "\r\n" + again +
+                                 "\r\nvardelo-cards: the two passwords differ; the edit password "
+                                 "is unchanged\r\n");
+  EXPECT_TRUE(differing.echoes);
+  EXPECT_EQ(readBytes(confPath()), before);
+
+  const TerminalOutcome interrupted = runOnTerminal({{ask, "half\x03"}});
+  EXPECT_TRUE(WIFSIGNALED(interrupted.waitStatus) && WTERMSIG(interrupted.waitStatus) == SIGINT)
+      << interrupted.waitStatus;
+  EXPECT_EQ(interrupted.shown, ask);
+  EXPECT_TRUE(interrupted.echoes);
+  EXPECT_EQ(readBytes(confPath()), before);
+
+  const TerminalOutcome done = runOnTerminal({{ask, "Tatou 7\r"}, {again, "Tatou 7\r"}});
+  EXPECT_TRUE(WIFEXITED(done.waitStatus) && WEXITSTATUS(done.waitStatus) == 0);
+  EXPECT_EQ(done.shown, ask + "\r\n" + again +
+                            "\r\nvardelo-cards: the edit password was changed in " + confPath() +
+                            "\r\n");
+  EXPECT_TRUE(done.echoes);
+  EXPECT_EQ(checkPassword(ProgramSettings::load().editPasswordHash(), "Tatou 7"),
+            PasswordCheck::Matches);
+}
+
 TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
   const std::vector<std::string> wrong[] = {
       {},
@@ -185,6 +318,8 @@ TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
       {"codec", "--key", "漢"},
       {"codec", "--key", "a", "--key", "b"},
       {"codec", "--verbose"},
+      {"set-password", "file"},
+      {"set-password", "--key", "k"},
   };
   for (const std::vector<std::string>& args : wrong) {
     SCOPED_TRACE(testing::PrintToString(args));

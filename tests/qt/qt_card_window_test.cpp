@@ -11,7 +11,9 @@
 #include "card/codec.h"
 #include "card/field_split.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/qt/test_form.h"
 #include "tests/support/headless.h"
+#include "tests/support/window_settings.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -39,10 +41,39 @@ class QtCardWindow : public ::testing::Test {
     return box ? box->text() : QString();
   }
 
+  // The card window on screen, its first card shown.
+  void startAndWait() {
+    form.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.widget(form)->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(backend.widget(form)));
+  }
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(backend.widget(form.Text3), key, modifiers);
+  }
+  // Replaces the text of a one-line box as a person does: selects it all and types.
+  void typeOver(const Control& box, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(backend.widget(box));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    typeText(*edit, text);
+  }
+  std::vector<AnsiText> storedTitles() const {
+    return readCardFile(home.programFolder() + "/amis.hat").titles;
+  }
+
   test::TemporaryHome home;
   Application app;
   QtBackend backend{app};
-  CardWindow form{app, backend.services(), kKey};
+  // Message boxes are scripted: any other box fails the test.
+  test::ScriptedMessages messages;
+  Services services{messages,
+                    backend.services().input,
+                    backend.services().clipboard,
+                    backend.services().keyboard,
+                    backend.services().screen,
+                    backend.services().desktop};
+  CardWindow form{app, services, test::windowSettings()};
 };
 
 TEST_F(QtCardWindow, SplashEndsOnItsTimerAndTheFirstCardIsShown) {
@@ -72,6 +103,69 @@ TEST_F(QtCardWindow, ClosingWhileBrowsingWritesTheSettingsFileAndEnds) {
   EXPECT_TRUE(app.ended());
   EXPECT_EQ(test::readBytes(home.settingsFolder() + "/doroviri.ini"),
             home.programFolder() + "/\r\namis.hat\r\n");
+}
+
+// The password box shows a mask character for each one typed, never the text.
+TEST_F(QtCardWindow, PasswordBoxShowsOnlyMaskCharacters) {
+  startAndWait();
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  EXPECT_EQ(form.pass.text(), "kestrin");
+  auto* edit = qobject_cast<QLineEdit*>(backend.widget(form.pass));
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(edit->displayText().size(), 7);
+  EXPECT_FALSE(edit->displayText().contains(QLatin1Char('k')));
+}
+
+// Each command's key works while its item is enabled, and does nothing while it is not.
+TEST_F(QtCardWindow, EditingShortcutsRunTheirCommandsOnlyWhenEnabled) {
+  startAndWait();
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  const std::vector<AnsiText> before = storedTitles();
+
+  press(Qt::Key_S, Qt::ControlModifier);  // saving, savemod and undo are disabled
+  press(Qt::Key_F4, Qt::ShiftModifier);
+  press(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(storedTitles(), before);
+
+  press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(form.mode, 1);
+  typeOver(form.Text1, QStringLiteral("Nadia"));
+  press(Qt::Key_N, Qt::ControlModifier);  // disabled while editing: the card typed stays
+  press(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(shown(form.Text1), QStringLiteral("Nadia"));
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(storedTitles().size(), 3u);
+
+  press(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(form.mode, 1);
+  typeOver(form.Text3, QStringLiteral("0661"));
+  press(Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(form.mode, 0);
+
+  press(Qt::Key_M, Qt::ControlModifier);
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
+                     MessageAnswer::Yes);
+  press(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(form.mode, 0);
+
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
+                     MessageAnswer::Yes);
+  press(Qt::Key_F12, Qt::ControlModifier);
+  EXPECT_EQ(storedTitles().size(), 2u);
+  EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+TEST_F(QtCardWindow, TypingInTheSearchBoxSelectsTheName) {
+  startAndWait();
+  typeOver(form.finder, QString::fromUtf8("hé"));
+  auto* names = qobject_cast<QListView*>(backend.widget(form.List2));
+  EXPECT_EQ(names->currentIndex().row(), 1);
+  EXPECT_EQ(shown(form.Text1), QString::fromUtf8("Hélène"));
+  typeOver(form.finder, QString::fromUtf8("ي"));
+  EXPECT_EQ(names->currentIndex().row(), 0);
+  EXPECT_EQ(shown(form.Text1), QString::fromUtf8("يوسف"));
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ using Browsing = CardWindowTest;
 // While a card is being edited the name list cannot be browsed: the fields keep the card
 // being edited and the highlight goes back to it, so that its save takes the right entry.
 TEST_F(Browsing, RefusedWhileEditing) {
-  startOn({{"bernard", "b¶¶¶¶¶¶¶¶¶"}, {"أحمد", "a¶¶¶¶¶¶¶¶¶"}, {"Zoé", "z¶¶¶¶¶¶¶¶¶"}});
+  startOn({card("bernard", "b¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"), card("Zoé", "z¶¶¶¶¶¶¶¶¶")});
   select(1);
-  form->mode = 1;
-  form->Text3.setText("0661");
+  enterPassword();
+  form->modify.trigger();
+  type(form->Text3, "0661");
 
   for (int clicked : {0, 2, -1}) {
     SCOPED_TRACE(clicked);
@@ -28,6 +29,74 @@ TEST_F(Browsing, RefusedWhileEditing) {
     EXPECT_EQ(toUtf8(form->Text3.text()), "0661");
   }
   EXPECT_EQ(h.messages.shown().size(), 3u);
+}
+
+const ScriptedMessages::Box kRefusal{ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + kCrLf +
+                                         ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
+                                     MessageButtons::Ok, MessageIcon::Critical,
+                                     ansi("الإستطلاع موقف")};
+
+// In the order of the name list.
+const std::vector<Card> kNames = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"),  card("محمد", "m¶¶¶¶¶¶¶¶¶"),
+                                  card("مريم", "r¶¶¶¶¶¶¶¶¶"),  card("Marc", "c¶¶¶¶¶¶¶¶¶"),
+                                  card("maria", "i¶¶¶¶¶¶¶¶¶"), card("Zoé", "z¶¶¶¶¶¶¶¶¶")};
+
+// Each change of the search box, typed or pasted, selects the first name of the list that
+// begins with it, letter case not counted, and shows its card.
+TEST(Search, SelectsTheFirstNameThatBeginsWithTheText) {
+  struct Row {
+    const char* typed;
+    int found;  // the place in kNames, -1 for none
+  };
+  const Row rows[] = {
+      {"MAR", 3}, {"mari", 4}, {"ZOé", 5}, {"م", 1}, {"مر", 2}, {"أ", 0}, {"x", -1}, {"Zoe", -1},
+  };
+  Session s;
+  s.startOn({kNames[5], kNames[4], kNames[3], kNames[2], kNames[1], kNames[0]});
+  ASSERT_EQ(s.names(), (std::vector<std::string>{"أحمد", "محمد", "مريم", "Marc", "maria", "Zoé"}));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    s.type(s.form->finder, row.typed);
+    EXPECT_EQ(s.form->List2.selectedIndex(), row.found);
+    EXPECT_EQ(s.form->shownCard(), row.found < 0 ? Card() : kNames[static_cast<size_t>(row.found)]);
+  }
+  // No match left every card in its place and nothing current.
+  EXPECT_EQ(s.form->List2.count(), 6);
+  EXPECT_EQ(s.form->Combo1.count(), 6);
+  EXPECT_EQ(s.form->posListe, -1);
+  EXPECT_EQ(s.form->posCode, -1);
+  EXPECT_EQ(s.storedCards(),
+            (std::vector<Card>{kNames[5], kNames[4], kNames[3], kNames[2], kNames[1], kNames[0]}));
+}
+
+TEST(Search, OnAnEmptyListFindsNothingAndEmptiesTheFields) {
+  Session s;
+  s.start(s.programFolder() + kCrLf + "absent.hat" + kCrLf);
+  s.h.clock.advance(500);
+  s.type(s.form->Text3, "0661");
+  s.type(s.form->finder, "a");
+  EXPECT_EQ(s.form->List2.selectedIndex(), -1);
+  EXPECT_EQ(s.form->shownCard(), Card());
+}
+
+// While a card is edited the search is refused once a change, like a click, and the card
+// being edited is saved over its own entry.
+TEST(Search, RefusedWhileEditing) {
+  Session s;
+  s.startOn({kNames[3], kNames[5]});
+  s.select(1);
+  s.enterPassword();
+  s.form->modify.trigger();
+  s.type(s.form->Text3, "0661");
+  for (const char* typed : {"M", "Ma"}) {
+    s.h.messages.expect(kRefusal, MessageAnswer::Ok);
+    s.type(s.form->finder, typed);
+    EXPECT_EQ(toUtf8(s.form->List2.selectedText()), "Zoé");
+    EXPECT_EQ(toUtf8(s.form->Text1.text()), "Zoé");
+    EXPECT_EQ(toUtf8(s.form->Text3.text()), "0661");
+  }
+  s.form->savemod.trigger();
+  EXPECT_EQ(s.storedCards(), (std::vector<Card>{kNames[3], card("Zoé", "z¶0661¶¶¶¶¶¶¶¶")}));
 }
 
 }  // namespace

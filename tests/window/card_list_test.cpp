@@ -9,9 +9,9 @@ namespace vardelo::test {
 namespace {
 
 // In file order; the name list shows them as أحمد, bernard, Zoé.
-const std::vector<Card> kFile = {
-    {"Zoé", "z¶¶¶¶¶¶¶¶¶"}, {"أحمد", "a¶¶¶¶¶¶¶¶¶"}, {"bernard", "b¶¶¶¶¶¶¶¶¶"}};
-const Card kNew{"كريم", "k¶0661¶¶¶¶¶¶¶¶"};
+const std::vector<Card> kFile = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"),
+                                 card("bernard", "b¶¶¶¶¶¶¶¶¶")};
+const Card kNew = card("كريم", "k¶0661¶¶¶¶¶¶¶¶");
 const std::vector<std::string> kNewTyped = {"كريم", "k", "0661", "", "", "", "", "", "", ""};
 
 int indexOf(const Session& s, const std::string& name) {
@@ -23,9 +23,9 @@ int indexOf(const Session& s, const std::string& name) {
 // Every listed name shows its own card: the first body field is the card's own.
 void expectEachNameShowsItsCard(Session& s, const std::vector<Card>& cards) {
   for (const Card& card : cards) {
-    s.select(indexOf(s, card.name));
-    EXPECT_EQ(toUtf8(s.form->Text1.text()), card.name);
-    EXPECT_EQ(toUtf8(s.form->Text2.text()), card.body.substr(0, card.body.find("¶")));
+    s.select(indexOf(s, toUtf8(card.name())));
+    EXPECT_EQ(s.form->Text1.text(), card.name());
+    EXPECT_EQ(s.form->Text2.text(), card[CardText::Info]);
   }
 }
 
@@ -58,18 +58,18 @@ TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
 
 TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
   for (size_t removed = 0; removed < kFile.size(); ++removed) {
-    SCOPED_TRACE(kFile[removed].name);
+    SCOPED_TRACE(toUtf8(kFile[removed].name()));
     Session s;
     s.startOn(kFile);
     std::vector<Card> left = kFile;
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(removed));
 
-    s.select(indexOf(s, kFile[removed].name));
+    s.select(indexOf(s, toUtf8(kFile[removed].name())));
     s.form->suppress();
     EXPECT_EQ(s.form->List2.selectedIndex(), -1);
     EXPECT_EQ(s.form->Combo1.count(), 2);
     EXPECT_EQ(s.form->dernier, 1);
-    EXPECT_EQ(indexOf(s, kFile[removed].name), -1);
+    EXPECT_EQ(indexOf(s, toUtf8(kFile[removed].name())), -1);
     expectEachNameShowsItsCard(s, left);
 
     s.form->sauver();
@@ -96,8 +96,8 @@ TEST_F(CardList, EmptiedThenAddedHoldsOneCardAtTheStart) {
   addTypedCard(*this);
   EXPECT_EQ(form->dernier, 0);
   ASSERT_EQ(form->Combo1.count(), 1);
-  EXPECT_EQ(form->Combo1.item(0) + kCrLf, encodedLine(kNew.name));
-  EXPECT_EQ(form->fiches.at(0) + kCrLf, encodedLine(kNew.body));
+  EXPECT_EQ(form->Combo1.item(0), codeur(kKey, kNew.name()));
+  EXPECT_EQ(form->fiches.at(0), codeur(kKey, kNew.body()));
   form->sauver();
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({kNew}));
 }
@@ -105,7 +105,7 @@ TEST_F(CardList, EmptiedThenAddedHoldsOneCardAtTheStart) {
 // Only the blank entry of a missing card file is taken away when selected: names of one
 // or two characters are cards like any other.
 TEST_F(CardList, ShortNamesStayListedAndSaved) {
-  const std::vector<Card> shortNames = {{"x", "x1¶¶¶¶¶¶¶¶¶"}, {"ab", "ab1¶¶¶¶¶¶¶¶¶"}};
+  const std::vector<Card> shortNames = {card("x", "x1¶¶¶¶¶¶¶¶¶"), card("ab", "ab1¶¶¶¶¶¶¶¶¶")};
   startOn(shortNames);
   EXPECT_EQ(names(), (std::vector<std::string>{"ab", "x"}));
   EXPECT_EQ(toUtf8(form->Text2.text()), "ab1");
@@ -119,7 +119,7 @@ TEST_F(CardList, ShortNamesStayListedAndSaved) {
 
 // A stored card without a name (a hand-made file) is not the blank entry of a missing file.
 TEST_F(CardList, AStoredCardWithoutANameIsKept) {
-  const std::vector<Card> cards = {{"ab", "ab1¶¶¶¶¶¶¶¶¶"}, {"", "e1¶¶¶¶¶¶¶¶¶"}};
+  const std::vector<Card> cards = {card("ab", "ab1¶¶¶¶¶¶¶¶¶"), card("", "e1¶¶¶¶¶¶¶¶¶")};
   startOn(cards);
   EXPECT_EQ(names(), (std::vector<std::string>{"", "ab"}));
   EXPECT_EQ(toUtf8(form->Text2.text()), "e1");

@@ -7,29 +7,41 @@
 #include <string>
 #include <vector>
 
+#include "card/card_file.h"
 #include "card/codec.h"
 #include "tests/support/headless.h"
+#include "tests/support/window_settings.h"
 #include "window/card_window.h"
+
+namespace vardelo {
+
+// A card in a failed expectation: its texts in UTF-8.
+inline void PrintTo(const Card& card, std::ostream* out) {
+  *out << "{";
+  for (size_t i = 0; i < kCardTextCount; ++i) *out << (i ? "|" : "") << toUtf8(card.texts[i]);
+  *out << "}";
+}
+
+}  // namespace vardelo
 
 namespace vardelo::test {
 
 inline const AnsiText kKey = ansi("§5");
 inline const std::string kCrLf = "\r\n";
 
-// A card as the user typed it, in UTF-8: its name and its plain body (nine fields, each
-// followed by "¶").
-struct Card {
-  std::string name;
-  std::string body;
-};
-
-// One line of a card file: a text encoded as the program stores it.
-inline std::string encodedLine(const std::string& utf8) { return codeur(kKey, ansi(utf8)) + kCrLf; }
+// A card from UTF-8 texts: its name and its plain body, each field followed by "¶".
+inline Card card(const std::string& name, const std::string& body) {
+  Card c;
+  c.texts[0] = ansi(name);
+  c.setBody(ansi(body));
+  return c;
+}
 
 // The bytes of a card file holding these cards, in this order.
 inline std::string cardFileBytes(const std::vector<Card>& cards) {
   std::string bytes;
-  for (const Card& c : cards) bytes += encodedLine(c.name) + encodedLine(c.body);
+  for (const Card& c : cards)
+    bytes += codeur(kKey, c.name()) + kCrLf + codeur(kKey, c.body()) + kCrLf;
   return bytes;
 }
 
@@ -38,6 +50,7 @@ class Session {
  public:
   TemporaryHome home;
   Headless h;
+  CardWindowSettings programSettings = windowSettings();
   std::unique_ptr<CardWindow> form;
 
   // Where the program keeps its card files, as the data folder shows it.
@@ -47,7 +60,7 @@ class Session {
   // Starts the program with this settings file, or none; the splash is then showing.
   void start(const std::optional<std::string>& settings) {
     if (settings) writeBytes(settingsPath(), *settings);
-    form = std::make_unique<CardWindow>(h.app, h.services, kKey);
+    form = std::make_unique<CardWindow>(h.app, h.services, programSettings);
     h.clock.attach(*form);
     h.clock.attach(form->aboutWindow());
     form->start();
@@ -83,6 +96,21 @@ class Session {
     for (int i = 0; i < 10; ++i) form->field(i)->setText(ansi(fields[static_cast<size_t>(i)]));
   }
   std::string counter() const { return toUtf8(form->counter.caption()); }
+
+  // Types into a box as the user does: refused where the box is locked.
+  void type(TextBox& box, const std::string& utf8) {
+    EXPECT_TRUE(box.userEdited(ansi(utf8))) << box.name() << " refused " << utf8;
+  }
+  void enterPassword(const std::string& utf8 = kEditPassword) { type(form->pass, utf8); }
+  // The cards of the card file in file order, as the card-file reader reads them back.
+  std::vector<Card> storedCards(const std::string& fileName = "amis.hat") const {
+    const CardFileContent content = readCardFile(programFolder() + fileName);
+    std::vector<Card> cards;
+    if (content.state != CardFileState::Read) return cards;
+    for (size_t i = 0; i < content.titles.size(); ++i)
+      cards.push_back(Card::decoded(kKey, content.titles[i], content.bodies[i]));
+    return cards;
+  }
 };
 
 class CardWindowTest : public ::testing::Test, public Session {};

@@ -13,7 +13,7 @@ const std::vector<std::string> kTyped = {"", "سطر 1\r\nسطر 2", "0661", "",
 
 class RecoveryFile : public CardWindowTest {
  protected:
-  void SetUp() override { startOn({{"أحمد", "a¶¶¶¶¶¶¶¶¶"}}); }
+  void SetUp() override { startOn({card("أحمد", "a¶¶¶¶¶¶¶¶¶")}); }
   std::string recoveryPath() const { return programFolder() + "Saved_tmp.txt"; }
   // What the editing commands do when an edit begins.
   void beginEdit() {

@@ -8,7 +8,7 @@
 namespace vardelo::test {
 namespace {
 
-const std::vector<Card> kCards = {{"أحمد", "a¶¶¶¶¶¶¶¶¶"}, {"bernard", "b¶¶¶¶¶¶¶¶¶"}};
+const std::vector<Card> kCards = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"), card("bernard", "b¶¶¶¶¶¶¶¶¶")};
 
 // A card file in a folder of its own, which the settings file must keep naming.
 class ShutDown : public CardWindowTest {

@@ -12,9 +12,10 @@ const Colour kStartColour = Colour::rgb(255, 243, 115);
 const Colour kHighlight = Colour::rgb(255, 159, 255);
 const Colour kAfterHighlight = Colour::rgb(195, 255, 71);
 
-const Card kAhmed{"أحمد",
-                  "Ligne 1\r\nLigne 2¶0550 12 34 56¶021 23 45 67¶¶021 23 45 68¶ahmed@exemple.dz¶¶"
-                  "www.exemple.dz¶12 rue des Oliviers\r\nAlger¶"};
+const Card kAhmed =
+    card("أحمد",
+         "Ligne 1\r\nLigne 2¶0550 12 34 56¶021 23 45 67¶¶021 23 45 68¶ahmed@exemple.dz¶¶"
+         "www.exemple.dz¶12 rue des Oliviers\r\nAlger¶");
 const std::vector<std::string> kAhmedShown{"أحمد",
                                            "Ligne 1\r\nLigne 2",
                                            "0550 12 34 56",
@@ -29,11 +30,9 @@ const std::vector<std::string> kAhmedShown{"أحمد",
 using StartUp = CardWindowTest;
 
 TEST_F(StartUp, SplashThenSortedNamesAndTheFirstCard) {
-  startOn({{"Zoé", "z1¶z2¶z3¶z4¶z5¶z6¶z7¶z8¶z9¶"},
-           {"سمير", "قديم¶¶¶¶¶¶¶¶¶"},
-           {"bernard", "b1¶b2¶b3¶b4¶b5¶b6¶b7¶b8¶b9¶"},
-           kAhmed,
-           {"سمير", "جديد¶0661¶¶¶¶¶¶¶¶"}});
+  startOn({card("Zoé", "z1¶z2¶z3¶z4¶z5¶z6¶z7¶z8¶z9¶"), card("سمير", "قديم¶¶¶¶¶¶¶¶¶"),
+           card("bernard", "b1¶b2¶b3¶b4¶b5¶b6¶b7¶b8¶b9¶"), kAhmed,
+           card("سمير", "جديد¶0661¶¶¶¶¶¶¶¶")});
 
   EXPECT_FALSE(about().loaded());
   EXPECT_TRUE(form->visible());
@@ -90,7 +89,7 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
     SCOPED_TRACE(where);
     Session s;
     const std::string cardFile = s.programFolder() + "amis.hat";
-    writeBytes(cardFile, cardFileBytes({kAhmed, {"bernard", "¶¶¶¶¶¶¶¶¶"}}));
+    writeBytes(cardFile, cardFileBytes({kAhmed, card("bernard", "¶¶¶¶¶¶¶¶¶")}));
     s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
 
     s.h.clock.advance(200);

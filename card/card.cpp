@@ -1,0 +1,31 @@
+#include "card/card.h"
+
+#include "card/codec.h"
+
+namespace vardelo {
+
+void Card::setBody(std::string_view plainBody) {
+  const auto slots = fieldSplit(plainBody, kBodySeparator);
+  for (size_t i = 0; i < kBodyFieldCount; ++i) texts[i + 1] = slots[i];
+}
+
+StoredCard Card::encoded(std::string_view key) const {
+  return {codedOrKept(key, name()), codedOrKept(key, body())};
+}
+
+Card Card::decoded(std::string_view key, std::string_view title, std::string_view body) {
+  Card card;
+  card.texts[0] = decodedOrKept(key, title);
+  card.setBody(decodedOrKept(key, body));
+  return card;
+}
+
+bool Card::hasBlankName() const { return name().find_first_not_of(" \t") == AnsiText::npos; }
+
+std::optional<CardText> Card::fieldHoldingSeparator() const {
+  for (size_t i = 1; i < kCardTextCount; ++i)
+    if (texts[i].find(kBodySeparator) != AnsiText::npos) return static_cast<CardText>(i);
+  return std::nullopt;
+}
+
+}  // namespace vardelo

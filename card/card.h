@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "card/field_split.h"
+#include "platform/ansi_text.h"
+
+namespace vardelo {
+
+// The texts of a card in the order of the card window: the name, then the fields of the
+// body in the order a card file keeps them.
+enum class CardText : size_t {
+  Name,
+  Info,
+  Mobile,
+  Phone1,
+  Phone2,
+  Fax,
+  Email1,
+  Email2,
+  Web,
+  Address
+};
+inline constexpr size_t kCardTextCount = 10;
+
+// A card as a card file holds it: the title and the body, each encoded, or kept plain where
+// the codec refused it.
+struct StoredCard {
+  AnsiText title;
+  AnsiText body;
+};
+
+// One card as the user sees it: the name and the nine fields of its body, plain, in
+// Windows-1256.
+struct Card {
+  std::array<AnsiText, kCardTextCount> texts;
+
+  AnsiText& operator[](CardText which) { return texts[static_cast<size_t>(which)]; }
+  const AnsiText& operator[](CardText which) const { return texts[static_cast<size_t>(which)]; }
+  const AnsiText& name() const { return texts[0]; }
+  std::span<const AnsiText, kBodyFieldCount> bodyFields() const {
+    return std::span<const AnsiText, kCardTextCount>(texts).subspan<1>();
+  }
+
+  // The plain body: every field followed by the body separator.
+  AnsiText body() const { return joinBody(bodyFields()); }
+  // The nine fields from the first nine slots of the fifteen-pass split of a plain body.
+  void setBody(std::string_view plainBody);
+
+  StoredCard encoded(std::string_view key) const;
+  // The card of a stored title and body, each decoded when it is wrapped, else as stored.
+  static Card decoded(std::string_view key, std::string_view title, std::string_view body);
+
+  // Empty or only blanks: such a card could neither be found by its name nor be told from
+  // the blank entry of a card file that could not be opened.
+  bool hasBlankName() const;
+  // The first field of the body holding the body separator: read back, it would be cut in
+  // two, every later field would move on by one and the last would be lost.
+  std::optional<CardText> fieldHoldingSeparator() const;
+
+  friend bool operator==(const Card&, const Card&) = default;
+};
+
+}  // namespace vardelo

@@ -1,0 +1,174 @@
+#include "cli/set_password.h"
+
+#include <signal.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "card/edit_password.h"
+#include "card/program_settings.h"
+#include "cli/commands.h"
+
+namespace vardelo::cli {
+namespace {
+
+// The longest password taken, in bytes of UTF-8. Buffers get this room (and a byte for a CR)
+// at once and never grow, so no copy of a password is left behind in freed memory.
+constexpr size_t kLongestPassword = 1024;
+
+// Ends the command: the reason, and that nothing was changed.
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "vardelo-cards: %s; the edit password is unchanged\n", reason.c_str());
+  return kFailure;
+}
+
+// A text that holds a password: room for the longest one, its bytes wiped when it goes.
+class SecretText {
+ public:
+  SecretText() { text_.reserve(kLongestPassword + 1); }
+  ~SecretText() { explicit_bzero(text_.data(), text_.size()); }
+  SecretText(const SecretText&) = delete;
+  SecretText& operator=(const SecretText&) = delete;
+
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The terminal's settings while its echo is off, for the signal handler to put back.
+termios savedTerminal;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Puts the terminal back, then lets the signal end the program as it would have.
+void restoreTerminalAndRaise(int signal) {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  ::raise(signal);  // SA_RESETHAND has made the default action current again
+}
+
+// Turns the echo of the terminal on standard input off while it lives, and back on however
+// the command ends: by returning, or by a signal that ends the program.
+class EchoOff {
+ public:
+  EchoOff() {
+    saved_ = ::tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+    if (!saved_) return;
+    struct sigaction restoring = {};
+    restoring.sa_handler = restoreTerminalAndRaise;
+    restoring.sa_flags = SA_RESETHAND;
+    sigemptyset(&restoring.sa_mask);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      // A signal ignored by whoever started the program stays ignored.
+      ::sigaction(kEndingSignals[i], nullptr, &previous_[i]);
+      if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &restoring, nullptr);
+    }
+    termios quiet = savedTerminal;
+    quiet.c_lflag &= ~ECHO;
+    quiet.c_lflag |= ECHONL;  // Enter still moves to the next line
+    off_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+  }
+  ~EchoOff() {
+    if (!saved_) return;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+  // Whether the echo is off.
+  bool off() const { return off_; }
+
+ private:
+  struct sigaction previous_[std::size(kEndingSignals)] = {};
+  bool saved_ = false;
+  bool off_ = false;
+};
+
+// Reads one line of standard input into line, the line end (LF or CR LF) left out. It reads
+// byte by byte so that no buffer of the standard library keeps a copy, and reads a line too
+// long to the end, so that no rest of it is left on a terminal for the shell to run. Empty
+// on success, else the reason.
+std::optional<std::string> readLine(std::string& line) {
+  line.clear();
+  bool tooLong = false;
+  for (;;) {
+    char byte = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string("cannot read the standard input: ") + std::strerror(errno);
+    if (n == 0 || byte == '\n') break;
+    tooLong = tooLong || line.size() > kLongestPassword;
+    if (!tooLong) line.push_back(byte);
+    explicit_bzero(&byte, 1);
+  }
+  if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
+  if (tooLong || line.size() > kLongestPassword)
+    return "the password is longer than " + std::to_string(kLongestPassword) + " bytes";
+  return std::nullopt;
+}
+
+// Puts into bytes the Windows-1256 form of typed, which the window checks against the hash.
+// Empty on success, else why typed cannot be the edit password.
+std::optional<std::string> windows1256Of(std::string_view typed, std::string& bytes) {
+  if (typed.empty()) return "the edit password may not be empty";
+  std::optional<AnsiText> converted = fromUtf8(typed);
+  if (!converted)
+    return "the password has a character that Windows-1256 cannot hold, or is not UTF-8";
+  bytes.assign(*converted);
+  explicit_bzero(converted->data(), converted->size());
+  return std::nullopt;
+}
+
+// Asks for the password on the terminal twice, unseen, and puts its Windows-1256 form into
+// bytes. Empty on success, else the reason.
+std::optional<std::string> askTwice(std::string& bytes) {
+  const EchoOff echo;
+  if (!echo.off()) return "cannot turn off the echo of the terminal";
+  SecretText first, second;
+  std::fputs("New edit password: ", stderr);
+  if (std::optional<std::string> failure = readLine(first.text())) return failure;
+  if (std::optional<std::string> refusal = windows1256Of(first.text(), bytes)) return refusal;
+  std::fputs("Once more: ", stderr);
+  if (std::optional<std::string> failure = readLine(second.text())) return failure;
+  if (first.text() != second.text()) return "the two passwords differ";
+  return std::nullopt;
+}
+
+// Reads the password, from a terminal or else as one line, into bytes in Windows-1256.
+// Empty on success, else the reason.
+std::optional<std::string> readNewPassword(std::string& bytes) {
+  if (::isatty(STDIN_FILENO)) return askTwice(bytes);
+  SecretText line;
+  if (std::optional<std::string> failure = readLine(line.text())) return failure;
+  return windows1256Of(line.text(), bytes);
+}
+
+}  // namespace
+
+int runSetPassword() {
+  ProgramSettings settings = ProgramSettings::load();
+  const std::string where = toUtf8(settings.path());
+  // Saving over a file that could not be read would lose its other settings.
+  if (!settings.error().empty()) return refuse("cannot use " + where + ": " + settings.error());
+
+  SecretText bytes;
+  if (std::optional<std::string> failure = readNewPassword(bytes.text())) return refuse(*failure);
+  const std::optional<std::string> hash = hashPassword(bytes.text());
+  if (!hash) return refuse("cannot make the hash of the password");
+  if (!settings.setValue(kEditPasswordSetting, *hash))
+    return refuse("the hash of the password cannot be stored");
+  if (std::optional<std::string> failure = settings.save())
+    return refuse("cannot write " + where + ": " + *failure);
+  std::fprintf(stderr, "vardelo-cards: the edit password was changed in %s\n", where.c_str());
+  return kSuccess;
+}
+
+}  // namespace vardelo::cli

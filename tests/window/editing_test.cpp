@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "tests/window/card_window_fixture.h"
+
+namespace vardelo::test {
+namespace {
+
+// In file order; the name list shows them as أحمد, bernard, Zoé.
+const std::vector<Card> kFile = {card("Zoé", "z¶0550¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"),
+                                 card("bernard", "b¶¶¶¶¶¶¶¶¶")};
+
+const AnsiText kCaption = ansi("Vardelo    zuravozovi");
+const ScriptedMessages::Box kWrongPassword{
+    ansi("تفضل بإدخال كلمة المرور") + kCrLf + ansi(" Password.ضمن حقل"), MessageButtons::Ok,
+    MessageIcon::Critical, ansi("عملية محمية")};
+const ScriptedMessages::Box kWrongPasswordToDelete{
+    ansi("لا بـد من إدخال كلمة السـر ") + kCrLf + ansi("Password ضمن الـمربع"), MessageButtons::Ok,
+    MessageIcon::Critical, ansi("إسـتخدام محمـي")};
+const ScriptedMessages::Box kEmptyName{ansi("يرجى إدخال إسم الشخص أو الهيئة"),
+                                       MessageButtons::YesNo, MessageIcon::Question,
+                                       ansi("إسم المراسل")};
+const ScriptedMessages::Box kCancelQuestion{ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "),
+                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
+const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
+                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
+
+ScriptedMessages::Box duplicateName(const std::string& name) {
+  return {ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") + kCrLf +
+              ansi(name) + kCrLf + ansi("يرجى تغيير الإسم ثم الحفظ من جديد"),
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+}
+
+ScriptedMessages::Box separatorInField(const std::string& field) {
+  return {ansi("لا يمكن أن يحتوي حقل « ") + ansi(field) + ansi(" » على الحرف ¶") + kCrLf +
+              ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد"),
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+}
+
+// What the editing commands set: the five menu items, the mode, the locks of Text1 and
+// Text2, and the intervals of the two timers of an edit.
+struct EditState {
+  bool saving, savemod, modify, newfiche, undo;
+  int mode;
+  bool locked;
+  int timetemp, countme;
+  friend bool operator==(const EditState&, const EditState&) = default;
+};
+
+void PrintTo(const EditState& s, std::ostream* out) {
+  *out << "saving " << s.saving << ", savemod " << s.savemod << ", modify " << s.modify
+       << ", newfiche " << s.newfiche << ", undo " << s.undo << ", mode " << s.mode << ", locked "
+       << s.locked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
+}
+
+EditState stateOf(const CardWindow& f) {
+  EXPECT_EQ(f.Text1.locked(), f.Text2.locked());
+  EXPECT_TRUE(f.killer.enabled());
+  return {f.saving.enabled(),   f.savemod.enabled(),   f.modify.enabled(),
+          f.newfiche.enabled(), f.undo.enabled(),      f.mode,
+          f.Text1.locked(),     f.Timetemp.interval(), f.countme.interval()};
+}
+
+constexpr EditState kBrowsing{false, false, true, true, false, 0, true, 0, 0};
+constexpr EditState kCreating{true, false, false, false, true, 1, false, 10000, 100};
+constexpr EditState kModifying{false, true, false, false, true, 1, false, 10000, 100};
+
+class Editing : public CardWindowTest {
+ protected:
+  void SetUp() override { startOn(kFile); }
+  std::string cardFile() const { return programFolder() + "amis.hat"; }
+};
+
+void newCard(Session& s) { s.form->newfiche.trigger(); }
+void modifyCard(Session& s) { s.form->modify.trigger(); }
+
+// Each command against what it must set, and what it must leave as the state before it.
+TEST(EditingCommands, SetExactlyTheirMenuItemsLocksModeAndTimers) {
+  using Step = std::function<void(Session&)>;
+  const Step nothing = [](Session&) {};
+  const auto answering = [](const ScriptedMessages::Box& box, MessageAnswer answer,
+                            std::function<void(Session&)> command) {
+    return [=](Session& s) {
+      s.h.messages.expect(box, answer);
+      command(s);
+    };
+  };
+  const Step save = [](Session& s) { s.form->saving.trigger(); };
+  const Step saveChanges = [](Session& s) { s.form->savemod.trigger(); };
+  const Step cancel = [](Session& s) { s.form->undo.trigger(); };
+  const Step remove = [](Session& s) { s.form->killer.trigger(); };
+  const Step newCardNamed = [](Session& s) {
+    newCard(s);
+    s.type(s.form->Text1, "كريم");
+  };
+  const Step emptyName = [](Session& s) { s.form->Text1.setText(AnsiText()); };
+  struct Row {
+    const char* what;
+    Step before;
+    Step command;
+    EditState after;
+  };
+  const Row rows[] = {
+      {"new card", nothing, newCard, kCreating},
+      {"modify", nothing, modifyCard, kModifying},
+      {"save a new card", newCardNamed, save, kBrowsing},
+      {"save the changes", modifyCard, saveChanges, kBrowsing},
+      // Cancelling leaves the fields unlocked and both timers running.
+      {"cancel a new card",
+       newCard,
+       answering(kCancelQuestion, MessageAnswer::Yes, cancel),
+       {false, false, true, true, false, 0, false, 10000, 100}},
+      {"cancel a modification",
+       modifyCard,
+       answering(kCancelQuestion, MessageAnswer::Yes, cancel),
+       {false, false, true, true, false, 0, false, 10000, 100}},
+      // Deleting leaves the menu items as they were.
+      {"delete while browsing", nothing, answering(kDeleteQuestion, MessageAnswer::Yes, remove),
+       kBrowsing},
+      {"delete during a new card",
+       newCard,
+       answering(kDeleteQuestion, MessageAnswer::Yes, remove),
+       {true, false, false, false, true, 0, true, 0, 0}},
+      {"delete during a modification",
+       modifyCard,
+       answering(kDeleteQuestion, MessageAnswer::Yes, remove),
+       {false, true, false, false, true, 0, true, 0, 0}},
+      // A failed gate, an empty name or an answer No changes nothing.
+      {"new card, wrong password", [](Session& s) { s.enterPassword("kestrel"); },
+       answering(kWrongPassword, MessageAnswer::Ok, newCard), kBrowsing},
+      {"modify, wrong password", [](Session& s) { s.enterPassword("kestrel"); },
+       answering(kWrongPassword, MessageAnswer::Ok, modifyCard), kBrowsing},
+      {"delete, wrong password", [](Session& s) { s.enterPassword("kestrel"); },
+       answering(kWrongPasswordToDelete, MessageAnswer::Ok, remove), kBrowsing},
+      {"save with an empty name", newCard, answering(kEmptyName, MessageAnswer::Yes, save),
+       kCreating},
+      {"save changes with an empty name",
+       [=](Session& s) {
+         modifyCard(s);
+         emptyName(s);
+       },
+       answering(kEmptyName, MessageAnswer::No, saveChanges), kModifying},
+      {"cancel answered No", modifyCard, answering(kCancelQuestion, MessageAnswer::No, cancel),
+       kModifying},
+      {"delete answered No", modifyCard, answering(kDeleteQuestion, MessageAnswer::No, remove),
+       kModifying},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    s.startOn(kFile);
+    ASSERT_EQ(stateOf(*s.form), kBrowsing);
+    s.enterPassword();
+    row.before(s);
+    row.command(s);
+    EXPECT_EQ(stateOf(*s.form), row.after);
+  }
+}
+
+// The gate opens on the password exactly: same characters, letter case and length.
+TEST(PasswordGate, OpensOnlyOnTheExactPassword) {
+  struct Row {
+    const char* what;
+    std::optional<std::string> typed;  // none: the box keeps its text at start
+    bool escape;
+    bool opens;
+  };
+  const Row rows[] = {
+      {"exact", "kestrin", false, true},
+      {"other case", "Kestrin", false, false},
+      {"blank before", " kestrin", false, false},
+      {"blank after", "kestrin ", false, false},
+      {"empty", "", false, false},
+      {"as at start", std::nullopt, false, false},
+      // Escape no longer types the password in.
+      {"Escape", std::nullopt, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    s.startOn(kFile);
+    if (row.typed) s.enterPassword(*row.typed);
+    if (row.escape) s.form->pass.userKeyDown(key::Escape);
+    EXPECT_EQ(toUtf8(s.form->pass.text()), row.typed.value_or("Password"));
+    if (!row.opens) {
+      s.h.messages.expect(kWrongPassword, MessageAnswer::Ok);
+      s.h.messages.expect(kWrongPassword, MessageAnswer::Ok);
+      s.h.messages.expect(kWrongPasswordToDelete, MessageAnswer::Ok);
+    }
+    s.form->newfiche.trigger();
+    EXPECT_EQ(s.form->mode, row.opens ? 1 : 0);
+    if (row.opens) {
+      s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
+      s.form->undo.trigger();
+    }
+    s.form->modify.trigger();
+    EXPECT_EQ(s.form->mode, row.opens ? 1 : 0);
+    if (row.opens) s.h.messages.expect(kDeleteQuestion, MessageAnswer::No);
+    s.form->killer.trigger();
+    EXPECT_EQ(s.storedCards(), kFile);
+  }
+}
+
+// A setting that is no hash (here a clear password, typed in by hand) opens nothing and
+// says where the setting is; the program goes on browsing.
+TEST(PasswordGate, UnusableSettingRefusesEveryGatedCommand) {
+  Session s;
+  s.programSettings.editPasswordHash = "kestrin";
+  s.programSettings.source = ansi(s.home.settingsFolder() + "/vardelo.conf");
+  s.startOn(kFile);
+  s.enterPassword();
+  const ScriptedMessages::Box unusable{
+      ansi("كلمة مرور التحرير في ملف الإعدادات غير صالحة، فلا يمكن إنشاء البطاقات ولا "
+           "تعديلها ولا حذفها :") +
+          kCrLf + s.programSettings.source + kCrLf +
+          ansi("لتعيين كلمة مرور جديدة : vardelo-cards set-password"),
+      MessageButtons::Ok, MessageIcon::Critical, kCaption};
+  for (int i = 0; i < 3; ++i) s.h.messages.expect(unusable, MessageAnswer::Ok);
+  s.form->newfiche.trigger();
+  s.form->modify.trigger();
+  s.form->killer.trigger();
+  EXPECT_EQ(stateOf(*s.form), kBrowsing);
+  EXPECT_EQ(s.storedCards(), kFile);
+  s.select(2);
+  EXPECT_EQ(toUtf8(s.form->Text1.text()), "Zoé");
+}
+
+TEST_F(Editing, NewCardIsSavedAndShownAtItsPlace) {
+  select(2);
+  enterPassword();
+  form->newfiche.trigger();
+  EXPECT_EQ(shownCard(), std::vector<std::string>(10));
+  EXPECT_EQ(form->List2.selectedIndex(), 2);  // the card shown before stays highlighted
+  type(form->Text1, "كريم");
+  type(form->Text2, "سطر 1\r\nسطر 2");
+  type(form->Text3, "0661");
+  h.clock.advance(100);
+  EXPECT_EQ(toUtf8(form->nbrecaract.caption()), "  16 : حجم البطاقـة");
+  form->saving.trigger();
+
+  const Card added = card("كريم", "سطر 1\r\nسطر 2¶0661¶¶¶¶¶¶¶¶");
+  std::vector<Card> expected = kFile;
+  expected.push_back(added);
+  EXPECT_EQ(storedCards(), expected);
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));
+  EXPECT_EQ(toUtf8(form->List2.selectedText()), "كريم");
+  EXPECT_EQ(form->shownCard(), added);
+  EXPECT_EQ(counter(), " عددالبطاقات : 4");
+  EXPECT_FALSE(form->Text1.userEdited(ansi("x")));  // locked again
+}
+
+// A modified card is removed and added again: its new name takes its sorted place and the
+// card goes to the end of the file. Modified once more, it replaces itself again.
+TEST_F(Editing, ModifiedCardMovesToItsNewNameAndToTheEndOfTheFile) {
+  select(2);
+  enterPassword();
+  form->modify.trigger();
+  type(form->Text1, "Amélie");
+  type(form->Text4, "021 00");
+  form->savemod.trigger();
+  const Card amelie = card("Amélie", "z¶0550¶021 00¶¶¶¶¶¶¶");
+  EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[1], kFile[2], amelie}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Amélie", "bernard"}));
+  EXPECT_EQ(toUtf8(form->List2.selectedText()), "Amélie");
+  EXPECT_EQ(form->shownCard(), amelie);
+
+  form->modify.trigger();
+  type(form->Text3, "0770");
+  form->savemod.trigger();
+  const Card changed = card("Amélie", "z¶0770¶021 00¶¶¶¶¶¶¶");
+  EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[1], kFile[2], changed}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Amélie", "bernard"}));
+}
+
+// Cancelling shows the first card read back from the card list: the typed changes are gone.
+// The name fields stay open and the recovery file goes on being written.
+TEST_F(Editing, CancelledModificationShowsTheFirstCardAndDropsTheChanges) {
+  select(1);
+  enterPassword();
+  form->modify.trigger();
+  type(form->Text1, "bernard modifié");
+  type(form->Text3, "999");
+  h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
+  form->undo.trigger();
+  EXPECT_EQ(form->shownCard(), kFile[1]);
+  EXPECT_EQ(form->List2.selectedIndex(), 0);
+  EXPECT_EQ(storedCards(), kFile);
+  type(form->Text2, "ملاحظة");
+  h.clock.advance(10000);
+  EXPECT_EQ(readBytes(programFolder() + "Saved_tmp.txt"), ansi("أحمد}ملاحظة}}}}}}}}}\r\n"));
+  select(1);
+  EXPECT_EQ(form->shownCard(), kFile[2]);
+}
+
+TEST_F(Editing, DeletedCardLeavesTheFileAndTheFirstCardIsShown) {
+  select(1);
+  enterPassword();
+  h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  form->killer.trigger();
+  EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[0], kFile[1]}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+  EXPECT_EQ(form->shownCard(), kFile[1]);
+  EXPECT_EQ(counter(), " عددالبطاقات : 2");
+}
+
+// With its last card the card file goes; the fields still show that card.
+TEST(EditingDeletion, LastCardTakesTheCardFileAway) {
+  Session s;
+  s.startOn({kFile[1]});
+  s.enterPassword();
+  s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  s.form->killer.trigger();
+  EXPECT_FALSE(fileExists(s.programFolder() + "amis.hat"));
+  EXPECT_EQ(s.form->List2.count(), 0);
+  EXPECT_EQ(s.form->shownCard(), kFile[1]);
+  EXPECT_EQ(s.counter(), " عددالبطاقات : 0");
+}
+
+// The first card of a new card file empties the card list of the blank entry; the cards
+// saved after it in the same run are kept.
+TEST(EditingNewFile, CardsSavedAfterTheFirstAreKept) {
+  Session s;
+  s.start(s.programFolder() + kCrLf + "nouveau.hat" + kCrLf);
+  s.h.clock.advance(500);
+  s.form->nouveau = "1";  // as the new-card-file command leaves it
+  s.enterPassword();
+  const std::vector<std::string> names = {"سلمى", "Karim", "نادية"};
+  std::vector<Card> saved;
+  for (const std::string& name : names) {
+    s.form->newfiche.trigger();
+    s.type(s.form->Text1, name);
+    s.type(s.form->Text3, "06");
+    s.form->saving.trigger();
+    saved.push_back(card(name, "¶06¶¶¶¶¶¶¶¶"));
+    EXPECT_EQ(s.storedCards("nouveau.hat"), saved);
+  }
+  EXPECT_EQ(s.form->nouveau, "0");
+}
+
+// A card that would be lost, or come back damaged, is not saved: the edit goes on, and
+// nothing is written.
+TEST(EditingRefusals, SavingRefusesWhatWouldLoseACard) {
+  struct Row {
+    const char* what;
+    bool modifying;  // the card bernard modified; else a new card
+    std::map<int, std::string> typed;
+    ScriptedMessages::Box message;
+    MessageAnswer answer;
+  };
+  const Row rows[] = {
+      {"empty name", false, {}, kEmptyName, MessageAnswer::Yes},
+      {"blanks for a name", false, {{0, "   "}}, kEmptyName, MessageAnswer::No},
+      {"name emptied", true, {{0, ""}}, kEmptyName, MessageAnswer::Yes},
+      {"another card's name", false, {{0, "Zoé"}}, duplicateName("Zoé"), MessageAnswer::Ok},
+      {"renamed as another card", true, {{0, "أحمد"}}, duplicateName("أحمد"), MessageAnswer::Ok},
+      {"separator in a phone",
+       false,
+       {{0, "نور"}, {3, "021¶22"}},
+       separatorInField("الهاتف الثابت 1"),
+       MessageAnswer::Ok},
+      {"separator in the address",
+       true,
+       {{9, "حي¶5"}},
+       separatorInField("العنوان"),
+       MessageAnswer::Ok},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    s.startOn(kFile);
+    s.select(1);
+    s.enterPassword();
+    (row.modifying ? s.form->modify : s.form->newfiche).trigger();
+    for (const auto& [field, text] : row.typed) s.type(*s.form->field(field), text);
+    const Card typed = s.form->shownCard();
+    const EditState before = stateOf(*s.form);
+    s.h.messages.expect(row.message, row.answer);
+    (row.modifying ? s.form->savemod : s.form->saving).trigger();
+    EXPECT_EQ(stateOf(*s.form), before);
+    EXPECT_EQ(s.form->shownCard(), typed);
+    EXPECT_EQ(s.storedCards(), kFile);
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "bernard", "Zoé"}));
+  }
+}
+
+}  // namespace
+}  // namespace vardelo::test
