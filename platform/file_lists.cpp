@@ -13,8 +13,10 @@ void DriveList::setDrive(std::string d) {
 
 bool DirList::setPath(const std::string& folder) {
   if (!files::isFolder(folder)) return false;
-  if (folder == path_) return true;
-  path_ = folder;
+  const size_t last = folder.find_last_not_of('/');
+  const std::string path = last == std::string::npos ? "/" : folder.substr(0, last + 1);
+  if (path == path_) return true;
+  path_ = path;
   notify(Property::Text);
   if (onChange) onChange();
   return true;

@@ -24,8 +24,10 @@ class DriveList : public Control {
 class DirList : public Control {
  public:
   using Control::Control;
+  // Without a trailing "/", but for the root.
   const std::string& path() const { return path_; }
-  // False, and the path kept, when the folder does not exist.
+  // False, and the path kept, when the folder does not exist. A trailing "/" is not part of
+  // the path: "/a/b/" is the folder "/a/b".
   bool setPath(const std::string& folder);
   std::function<void()> onChange;
 
@@ -46,7 +48,12 @@ class FileList : public Control {
   std::string selectedFile() const;
   void setSelectedIndex(int index);
   void refresh();
+  // The user double-clicked the selected file.
+  void userDoubleClicked() {
+    if (onDblClick) onDblClick();
+  }
   std::function<void()> onClick;
+  std::function<void()> onDblClick;
 
  private:
   std::string path_;

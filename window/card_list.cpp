@@ -10,6 +10,7 @@ void CardWindow::vider() {
   List2.clear();
   Combo1.clear();
   dernier = -1;
+  blankEntryPending_ = false;
 }
 
 void CardWindow::aff() {

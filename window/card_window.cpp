@@ -35,6 +35,14 @@ void CardWindow::wireHandlers() {
   killer.onClick = [this] { killer_Click(); };
   // pass takes no keys of its own: Escape there no longer types the password in, which
   // would open the commands it guards to anyone.
+  openfile.onClick = [this] { openfile_Click(); };
+  newfile.onClick = [this] { newfile_Click(); };
+  archiver.onClick = [this] { archiver_Click(); };
+  Annuler.onClick = [this] { Annuler_Click(); };
+  Drive1.onChange = [this] { Drive1_Change(); };
+  Dir1.onChange = [this] { Dir1_Change(); };
+  File1.onClick = [this] { File1_Click(); };
+  File1.onDblClick = [this] { File1_DblClick(); };
   List2.onClick = [this] { List2_Click(); };
   finder.onChange = [this] { finder_Change(); };
   Timecolor.onTick = [this] { timecolor_Timer(); };

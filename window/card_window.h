@@ -149,6 +149,16 @@ class CardWindow : public Window, public SplashHost {
   void undo_Click();
   void killer_Click();
 
+  // The file panel and the file commands.
+  void openfile_Click();
+  void Annuler_Click();
+  void Drive1_Change();
+  void Dir1_Change();
+  void File1_Click();
+  void File1_DblClick();
+  void newfile_Click();
+  void archiver_Click();
+
   // Browsing and search.
   void List2_Click();
   void finder_Change();
@@ -201,6 +211,10 @@ class CardWindow : public Window, public SplashHost {
   // card the fields show and a later modification replaces that card.
   void highlightSaved(int entry);
   AnsiText settingsPath() const;
+  // Why a new card file may not have this name (the answer typed, and the name it gives):
+  // it would name a file in another folder, one the system cannot make, or a card file
+  // that exists. Empty when it may.
+  std::optional<AnsiText> whyNotANewCardFile(const AnsiText& answer, const AnsiText& name) const;
 
   // SplashHost
   void loadCurrentCardFile() override { aff(); }

@@ -20,7 +20,12 @@ void CardWindow::opendir() {
 }
 
 void CardWindow::elcamino() {
-  const AnsiText& folder = road.caption();
+  AnsiText folder = road.caption();
+  // The current folder follows the folder list: a data folder named from it would move.
+  if (!folder.empty() && folder.front() != kSeparator) {
+    const AnsiText current = files::currentFolder();
+    folder = (current.back() == kSeparator ? current : current + kSeparator) + folder;
+  }
   sep = !folder.empty() && folder.back() == kSeparator ? AnsiText() : AnsiText(1, kSeparator);
   road.setCaption(folder + sep);
   Dir1.setPath(road.caption());  // a folder that is gone is skipped

@@ -97,6 +97,10 @@ FileListPeer::FileListPeer(FileList& files, QWidget* parent, QFont font)
       files_(files),
       widget_(static_cast<QListWidget*>(widget())) {
   connect(widget_, &QListWidget::currentRowChanged, this, &FileListPeer::userPicked);
+  // A double-click (or Enter) on the file its first press has already picked.
+  connect(widget_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    if (widget_->row(item) == files_.selectedIndex()) files_.userDoubleClicked();
+  });
 }
 
 void FileListPeer::changed(Property what) {

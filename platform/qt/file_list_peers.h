@@ -33,7 +33,8 @@ class DirListPeer : public WidgetPeer {
   QListWidget* widget_;
 };
 
-// A FileList as a list of its file names; the user's pick selects the file.
+// A FileList as a list of its file names; the user's pick selects the file, and a
+// double-click opens it.
 class FileListPeer : public WidgetPeer {
  public:
   FileListPeer(FileList& files, QWidget* parent, QFont font);

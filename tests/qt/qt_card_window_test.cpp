@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -57,6 +58,12 @@ class QtCardWindow : public ::testing::Test {
     edit->setFocus();
     edit->selectAll();
     typeText(*edit, text);
+  }
+  // A double-click as the mouse makes it: a click, then the second press.
+  static void doubleClick(QListWidget& list, QListWidgetItem& item) {
+    const QPoint at = list.visualItemRect(&item).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
   }
   std::vector<AnsiText> storedTitles() const {
     return readCardFile(home.programFolder() + "/amis.hat").titles;
@@ -166,6 +173,39 @@ TEST_F(QtCardWindow, TypingInTheSearchBoxSelectsTheName) {
   typeOver(form.finder, QString::fromUtf8("ي"));
   EXPECT_EQ(names->currentIndex().row(), 0);
   EXPECT_EQ(shown(form.Text1), QString::fromUtf8("يوسف"));
+}
+
+// The panel shows the real folders and card files; a double-click on one opens it.
+TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
+  const std::string others = home.root() + "/autres";
+  std::filesystem::create_directories(others);
+  const AnsiText fields[kBodyFieldCount] = {"b"};
+  ASSERT_FALSE(writeCardFile(others + "/b.hat", std::vector<AnsiText>{codeur(kKey, "Bernard")},
+                             std::vector<AnsiText>{codeur(kKey, joinBody(fields))}));
+  startAndWait();
+  press(Qt::Key_F5, Qt::ControlModifier);
+  QWidget* panel = backend.widget(form.Picture1);
+  EXPECT_TRUE(panel->geometry().intersects(backend.widget(form)->rect()));
+
+  auto* folders = qobject_cast<QListWidget*>(backend.widget(form.Dir1));
+  auto* cardFiles = qobject_cast<QListWidget*>(backend.widget(form.File1));
+  ASSERT_TRUE(folders && cardFiles);
+  ASSERT_EQ(cardFiles->count(), 1);
+  EXPECT_EQ(cardFiles->item(0)->text(), QStringLiteral("amis.hat"));
+  // Up to the home, then into the folder beside the data folder.
+  const auto open = [&](const QString& name) {
+    const QList<QListWidgetItem*> found = folders->findItems(name, Qt::MatchEndsWith);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    doubleClick(*folders, *found.last());
+  };
+  open(QString::fromStdString(std::filesystem::path(home.root()).filename().string()));
+  open(QStringLiteral("autres"));
+  EXPECT_EQ(form.Dir1.path(), others);
+  ASSERT_EQ(cardFiles->count(), 1);
+  doubleClick(*cardFiles, *cardFiles->item(0));
+  EXPECT_EQ(form.chemin, others + "/b.hat");
+  EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
+  EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
 }
 
 }  // namespace

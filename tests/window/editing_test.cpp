@@ -318,27 +318,6 @@ TEST(EditingDeletion, LastCardTakesTheCardFileAway) {
   EXPECT_EQ(s.counter(), " عددالبطاقات : 0");
 }
 
-// The first card of a new card file empties the card list of the blank entry; the cards
-// saved after it in the same run are kept.
-TEST(EditingNewFile, CardsSavedAfterTheFirstAreKept) {
-  Session s;
-  s.start(s.programFolder() + kCrLf + "nouveau.hat" + kCrLf);
-  s.h.clock.advance(500);
-  s.form->nouveau = "1";  // as the new-card-file command leaves it
-  s.enterPassword();
-  const std::vector<std::string> names = {"سلمى", "Karim", "نادية"};
-  std::vector<Card> saved;
-  for (const std::string& name : names) {
-    s.form->newfiche.trigger();
-    s.type(s.form->Text1, name);
-    s.type(s.form->Text3, "06");
-    s.form->saving.trigger();
-    saved.push_back(card(name, "¶06¶¶¶¶¶¶¶¶"));
-    EXPECT_EQ(s.storedCards("nouveau.hat"), saved);
-  }
-  EXPECT_EQ(s.form->nouveau, "0");
-}
-
 // A card that would be lost, or come back damaged, is not saved: the edit goes on, and
 // nothing is written.
 TEST(EditingRefusals, SavingRefusesWhatWouldLoseACard) {

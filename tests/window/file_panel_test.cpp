@@ -1,0 +1,369 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "tests/window/card_window_fixture.h"
+
+namespace vardelo::test {
+namespace {
+
+// In the data folder, amis.hat; in the folder "autres" beside it, b.hat and a text file.
+const std::vector<Card> kFriends = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶")};
+const std::vector<Card> kOthers = {card("يوسف", "y¶0550¶¶¶¶¶¶¶¶"), card("Hélène", "h¶¶¶¶¶¶¶¶¶")};
+
+const AnsiText kCaption = ansi("Vardelo    zuravozovi");
+const AnsiText kNewFilePrompt = ansi("                 يرجى كتابة اسم الملف الجديد") + kCrLf +
+                                ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل");
+const ScriptedMessages::Box kFirstCardOfNewFile{ansi("هذه هي البطاقة الأولى من الملف الجديد "),
+                                                MessageButtons::Ok, MessageIcon::Information,
+                                                ansi("ملف جديد")};
+const ScriptedMessages::Box kBrowsingRefused{
+    ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + kCrLf +
+        ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
+    MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف")};
+const ScriptedMessages::Box kBackupQuestion{ansi("إنشاء نسخة احتياطية للملف النشط"),
+                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
+
+const Colour kSilver = Colour::rgb(192, 192, 192);
+const Colour kGreen = Colour::rgb(100, 205, 71);
+
+class FilePanel : public CardWindowTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(others());
+    writeBytes(others() + "/b.hat", cardFileBytes(kOthers));
+    writeBytes(others() + "/notes.txt", "x");
+    startOn(kFriends);
+  }
+  std::string dataFolder() const { return home.programFolder(); }  // as the folder list has it
+  std::string others() const { return home.root() + "/autres"; }
+  std::string cardFile() const { return programFolder() + "amis.hat"; }
+  Bounds panel() const { return form->Picture1.bounds(); }
+  // Creates a new card file by the menu, answering the name box with answer.
+  void newFile(const std::string& answer) {
+    h.input.expect(ansi(answer));
+    form->newfile.trigger();
+  }
+};
+
+TEST_F(FilePanel, OpensInViewAtTheDataFolder) {
+  EXPECT_EQ(panel(), (Bounds{9855, 585, 5190, 5475}));
+  EXPECT_EQ(form->Picture1.backColour(), kSilver);
+  EXPECT_EQ(files::currentFolder(), dataFolder());  // the current folder follows the list
+
+  form->openfile.trigger();
+  EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
+  EXPECT_EQ(form->Picture1.backColour(), kGreen);
+  EXPECT_EQ(form->Dir1.path(), dataFolder());
+  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
+  EXPECT_EQ(form->filesize.caption(), "");
+
+  // Opened again while in view: back at the data folder, the size emptied.
+  form->File1.setSelectedIndex(0);
+  EXPECT_NE(form->filesize.caption(), "");
+  form->Dir1.setPath(others());
+  form->openfile.trigger();
+  EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
+  EXPECT_EQ(form->Dir1.path(), dataFolder());
+  EXPECT_EQ(form->filesize.caption(), "");
+}
+
+// Browsing moves the current folder, not the data folder; the next opening starts at the
+// data folder again.
+TEST_F(FilePanel, BrowsingThenCancellingKeepsTheDataFolder) {
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
+  EXPECT_EQ(files::currentFolder(), others());
+  form->Annuler.userClicked();
+  EXPECT_EQ(panel(), (Bounds{80, -7000, 5190, 5475}));
+  EXPECT_EQ(form->road.caption(), programFolder());
+  EXPECT_EQ(files::currentFolder(), others());
+  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
+
+  form->openfile.trigger();
+  EXPECT_EQ(panel().top, 445);
+  EXPECT_EQ(form->Dir1.path(), dataFolder());
+  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
+}
+
+// A click shows the file's size in kilobytes, cut to seven characters, and makes its folder
+// the data folder.
+TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
+  struct Row {
+    const char* what;
+    std::uintmax_t bytes;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"half a kilobyte", 512, "0.5 ko"},
+      {"decimals cut", 12345, "12.0556 ko"},
+      {"six digits keep the separator", 123456789, "120563. ko"},
+      {"seven digits, no separator", 1234567890, "1205632 ko"},
+  };
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string file = others() + "/taille.hat";
+    writeBytes(file, "");
+    std::filesystem::resize_file(file, row.bytes);  // sparse: takes no room
+    form->File1.refresh();
+    form->File1.setSelectedIndex(1);
+    ASSERT_EQ(form->File1.selectedFile(), "taille.hat");
+    EXPECT_EQ(form->filesize.caption(), row.shown);
+    EXPECT_EQ(form->road.caption(), others() + "/");
+  }
+  // A file gone since it was listed: right after the panel opened, only the unit shows.
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  std::filesystem::remove(others() + "/taille.hat");
+  form->File1.setSelectedIndex(1);
+  EXPECT_EQ(form->filesize.caption(), " ko");
+}
+
+TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  form->File1.setSelectedIndex(0);  // the first press of the double-click
+  form->File1.userDoubleClicked();
+  EXPECT_EQ(form->road.caption(), others() + "/");
+  EXPECT_EQ(form->chemin, others() + "/b.hat");
+  EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
+  EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
+  EXPECT_EQ(form->shownCard(), kOthers[0]);
+  EXPECT_EQ(panel().left, 12000);
+  EXPECT_EQ(counter(), " عـدد المسجلـين : 2");
+
+  // The next start opens the same file.
+  form->close();
+  EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
+}
+
+// A card file that exists but cannot be read, opened from the panel, is never written over:
+// here a folder has taken the place of the file since the list was read.
+TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
+  writeBytes(others() + "/c.hat", cardFileBytes(kOthers));
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  form->File1.setSelectedIndex(1);
+  ASSERT_EQ(form->File1.selectedFile(), "c.hat");
+  std::filesystem::remove(others() + "/c.hat");
+  std::filesystem::create_directory(others() + "/c.hat");
+  form->File1.userDoubleClicked();
+  EXPECT_EQ(form->List2.count(), 0);
+  enterPassword();
+  form->newfiche.trigger();
+  type(form->Text1, "كريم");
+  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
+                         form->chemin + kCrLf + "Is a directory",
+                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                    MessageAnswer::Ok);
+  form->saving.trigger();
+  EXPECT_TRUE(std::filesystem::is_empty(others() + "/c.hat"));
+}
+
+// The current folder follows the folder list from the start: a data folder written relative
+// to it in the settings file is made whole first, so that it does not move along.
+TEST(CurrentFolder, RelativeDataFolderIsTakenFromWhereTheProgramStarted) {
+  Session s;
+  writeBytes(s.programFolder() + "amis.hat", cardFileBytes(kFriends));
+  ASSERT_TRUE(files::setCurrentFolder(s.home.root()));
+  s.start(std::string("data/vardelo\r\namis.hat\r\n"));
+  s.h.clock.advance(500);
+  EXPECT_EQ(s.form->road.caption(), s.home.root() + "/data/vardelo/");
+  EXPECT_EQ(files::currentFolder(), s.home.programFolder());
+  EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+}
+
+TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
+  const std::string tooLong(260, 'n');
+  struct Row {
+    const char* what;
+    std::string answer;
+    std::string name;  // empty: refused, nothing changes
+    std::optional<ScriptedMessages::Box> refusal;
+  };
+  const Row rows[] = {
+      {"no extension", "contacts", "contacts.hat", {}},
+      {"with the extension", "contacts.hat", "contacts.hat", {}},
+      {"extension in capitals", "contacts.HAT", "contacts.HAT.hat", {}},
+      {"the extension alone", ".hat", ".hat", {}},
+      {"blanks kept", " a b ", " a b .hat", {}},
+      {"empty or Cancel", "", "", {}},
+      {"a folder part", "../autres/x", "",
+       ScriptedMessages::Box{
+           ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") + kCrLf +
+               "../autres/x",
+           MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+      {"too long", tooLong, "",
+       ScriptedMessages::Box{ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + kCrLf + tooLong,
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    s.startOn(kFriends);
+    s.enterPassword();
+    s.h.input.expect(ansi(row.answer));
+    if (row.refusal) s.h.messages.expect(*row.refusal, MessageAnswer::Ok);
+    if (!row.name.empty()) {
+      s.h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+      s.h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
+    }
+    s.form->newfile.trigger();
+    if (row.name.empty()) {
+      EXPECT_EQ(s.form->nomFichier, "amis.hat");
+      EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+      EXPECT_EQ(s.form->mode, 0);
+      continue;
+    }
+    EXPECT_EQ(toUtf8(s.form->nomFichier), row.name);
+    EXPECT_EQ(toUtf8(s.form->filename.caption()), row.name);
+    EXPECT_EQ(toUtf8(s.form->chemin), s.programFolder() + row.name);
+    EXPECT_EQ(s.form->mode, 1);
+    EXPECT_EQ(s.form->shownCard(), Card());
+    EXPECT_FALSE(fileExists(s.programFolder() + row.name));  // not before its first card
+  }
+}
+
+// Giving the name of a card file that exists would replace its cards by the new one.
+TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
+  enterPassword();
+  h.messages.expect({ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") +
+                         kCrLf + cardFile() + kCrLf + ansi("لفتحه استخدم أمر فتح ملف"),
+                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                    MessageAnswer::Ok);
+  newFile("amis");
+  EXPECT_EQ(form->nomFichier, "amis.hat");
+  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+  EXPECT_EQ(storedCards(), kFriends);
+}
+
+// Without the password the new file is started empty; cards come once it is typed.
+TEST_F(FilePanel, NewCardFileWithoutThePasswordStartsEmpty) {
+  h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+  h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, ansi("عملية محمية"),
+                       MessageAnswer::Ok);
+  newFile("vide");
+  EXPECT_EQ(toUtf8(form->filename.caption()), "vide.hat");
+  EXPECT_EQ(form->List2.count(), 0);
+  EXPECT_EQ(form->mode, 0);
+  enterPassword();
+  form->newfiche.trigger();
+  type(form->Text1, "سلمى");
+  form->saving.trigger();
+  EXPECT_EQ(storedCards("vide.hat"), (std::vector<Card>{card("سلمى", "¶¶¶¶¶¶¶¶¶")}));
+}
+
+// The first card of a new file is stored alone; the cards saved after it are kept too.
+TEST_F(FilePanel, NewCardFileKeepsEveryCardSavedInIt) {
+  enterPassword();
+  h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+  h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
+  newFile("nouveau");
+  std::vector<Card> saved;
+  for (const char* name : {"سلمى", "Karim", "نادية"}) {
+    if (!saved.empty()) form->newfiche.trigger();
+    type(form->Text1, name);
+    type(form->Text3, "06");
+    form->saving.trigger();
+    saved.push_back(card(name, "¶06¶¶¶¶¶¶¶¶"));
+    EXPECT_EQ(storedCards("nouveau.hat"), saved);
+  }
+  EXPECT_EQ(storedCards(), kFriends);
+}
+
+TEST_F(FilePanel, BackupIsTheCardFileAsLastSaved) {
+  h.messages.expect(kBackupQuestion, MessageAnswer::No);
+  form->archiver.trigger();
+  EXPECT_FALSE(fileExists(cardFile() + ".bak"));
+
+  h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
+  form->archiver.trigger();
+  EXPECT_EQ(readBytes(cardFile() + ".bak"), cardFileBytes(kFriends));
+
+  // Made again after a save, it replaces the first; the card being edited is not in it.
+  enterPassword();
+  form->newfiche.trigger();
+  type(form->Text1, "كريم");
+  form->saving.trigger();
+  form->newfiche.trigger();
+  type(form->Text1, "لم يحفظ");
+  h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
+  form->archiver.trigger();
+  EXPECT_EQ(readBytes(cardFile() + ".bak"), readBytes(cardFile()));
+  EXPECT_EQ(storedCards("amis.hat.bak").size(), 3u);
+}
+
+ScriptedMessages::Box backupFailed(const std::string& backup, const std::string& reason) {
+  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf + backup +
+              kCrLf + reason,
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+}
+
+// A backup that fails says why and keeps the earlier one.
+TEST(Backup, FailureIsReportedAndKeepsTheEarlierBackup) {
+  Session s;
+  const std::string file = s.programFolder() + "jamais.hat";
+  writeBytes(file + ".bak", "earlier");
+  s.start(s.programFolder() + kCrLf + "jamais.hat" + kCrLf);  // never saved
+  s.h.clock.advance(500);
+  s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
+  s.h.messages.expect(backupFailed(file + ".bak", "No such file or directory"), MessageAnswer::Ok);
+  s.form->archiver.trigger();
+  EXPECT_EQ(readBytes(file + ".bak"), "earlier");
+}
+
+// Nobody, not even the superuser, may create a file in the folder while it lives.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(std::string folder) : folder_(std::move(folder)) {
+    ::chmod(folder_.c_str(), 0555);
+    if (writable()) setImmutable(true);
+  }
+  ~UnwritableFolder() {
+    setImmutable(false);
+    ::chmod(folder_.c_str(), 0755);
+  }
+  bool writable() const {
+    const std::string probe = folder_ + "/probe";
+    const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+  }
+
+ private:
+  void setImmutable(bool on) {
+    const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  std::string folder_;
+};
+
+TEST_F(FilePanel, BackupIntoAFolderThatCannotBeWrittenIsReported) {
+  writeBytes(cardFile() + ".bak", "earlier");
+  const UnwritableFolder locked(home.programFolder());
+  if (locked.writable()) GTEST_SKIP() << "no way here to make a folder unwritable";
+  h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
+  h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, kCaption, MessageAnswer::Ok);
+  form->archiver.trigger();
+  EXPECT_EQ(readBytes(cardFile() + ".bak"), "earlier");
+}
+
+}  // namespace
+}  // namespace vardelo::test

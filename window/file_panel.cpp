@@ -1,0 +1,130 @@
+// The file panel and the file commands: open another card file, start a new one, back up.
+#include <limits.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "window/card_window.h"
+
+namespace vardelo {
+namespace {
+
+// Where the panel stands when in view, and where each way of putting it away sends it.
+constexpr int kPanelLeftInView = 80;
+constexpr int kPanelTopPutAway = -7000;
+constexpr int kPanelLeftAfterOpening = 12000;
+
+// The user's decimal separator, or "." where the code page has no form of it.
+AnsiText decimalSeparator() {
+  const std::lconv* numbers = std::localeconv();
+  const std::optional<AnsiText> separator =
+      numbers && numbers->decimal_point ? fromUtf8(numbers->decimal_point) : std::nullopt;
+  return separator && !separator->empty() ? *separator : AnsiText(".");
+}
+
+// A number as plain decimal text, with at most 15 significant digits and no exponent.
+AnsiText plainDecimal(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  if (AnsiText(text).find('e') != AnsiText::npos) std::snprintf(text, sizeof text, "%.0f", value);
+  AnsiText plain = text;
+  if (const size_t point = plain.find('.'); point != AnsiText::npos)
+    plain.replace(point, 1, decimalSeparator());
+  return plain;
+}
+
+}  // namespace
+
+void CardWindow::openfile_Click() {
+  Picture1.move(kPanelLeftInView, Text1.top() - 5);
+  // Two patterns in turn make the list read its folder afresh.
+  File1.setPattern("*.*");
+  File1.setPattern("*.hat");
+  Picture1.setBackColour(Colour::rgb(100, 205, 71));
+  Dir1.setPath(road.caption());  // a folder that is gone is skipped
+  filesize.setCaption(AnsiText());
+}
+
+void CardWindow::Annuler_Click() { Picture1.move(Picture1.left(), kPanelTopPutAway); }
+
+void CardWindow::Drive1_Change() {
+  if (!files::setCurrentFolder(Drive1.drive())) return;  // a drive that is not ready
+  Dir1.setPath(Drive1.drive());
+}
+
+void CardWindow::Dir1_Change() {
+  (void)files::setCurrentFolder(Dir1.path());  // a folder that cannot be entered is skipped
+  File1.setPath(Dir1.path());
+}
+
+void CardWindow::File1_Click() {
+  const AnsiText folder = Dir1.path() == "/" ? AnsiText("/") : Dir1.path() + "/";
+  if (const std::optional<std::int64_t> bytes = files::size(folder + File1.selectedFile()))
+    filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
+  filesize.setCaption(filesize.caption().substr(0, 7) + " ko");
+  if (road.caption() != folders::programFolder()) road.setCaption(Dir1.path());
+  elcamino();
+}
+
+void CardWindow::File1_DblClick() {
+  filename.setCaption(File1.selectedFile());
+  nomFichier = filename.caption();
+  aff();
+  Picture1.move(kPanelLeftAfterOpening, Picture1.top());
+  if (List2.count() > 0) List2.setSelectedIndex(0);
+}
+
+std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
+                                                       const AnsiText& name) const {
+  // The name is put after the data folder: a "/" would name a file in another folder.
+  for (const char c : name) {
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+      return ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") +
+             lineBreak + answer;
+  }
+  if (toUtf8(name).size() > NAME_MAX)
+    return ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + lineBreak + answer;
+  // Its cards would be replaced by the first card of the "new" file.
+  if (files::exists(road.caption() + name))
+    return ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") + lineBreak +
+           road.caption() + name + lineBreak + ansi("لفتحه استخدم أمر فتح ملف");
+  return std::nullopt;
+}
+
+void CardWindow::newfile_Click() {
+  const AnsiText answer =
+      services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak +
+                              ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
+                          AnsiText());
+  if (answer.empty()) return;
+  const AnsiText name = answer.ends_with(".hat") ? answer : answer + ".hat";
+  if (const std::optional<AnsiText> why = whyNotANewCardFile(answer, name)) {
+    services_.messages.show(*why, MessageButtons::Ok, MessageIcon::Critical, caption());
+    return;
+  }
+  nomFichier = name;
+  services_.messages.show(ansi("هذه هي البطاقة الأولى من الملف الجديد "), MessageButtons::Ok,
+                          MessageIcon::Information, ansi("ملف جديد"));
+  nouveau = "1";
+  Combo1.clear();
+  List2.clear();
+  filename.setCaption(nomFichier);
+  newfiche_Click();
+  aff();
+}
+
+void CardWindow::archiver_Click() {
+  if (services_.messages.show(ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
+                              MessageIcon::Question, caption()) != MessageAnswer::Yes)
+    return;
+  // The earlier backup is replaced only by a whole new one.
+  const AnsiText backup = chemin + ".bak";
+  if (const std::optional<std::string> failure = files::copy(chemin, backup))
+    services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
+                                lineBreak + backup + lineBreak +
+                                fromUtf8(*failure).value_or(AnsiText()),
+                            MessageButtons::Ok, MessageIcon::Critical, caption());
+}
+
+}  // namespace vardelo
