@@ -26,6 +26,7 @@ enum class Property {
   Picture,
   Focus,
   Image,  // the persistent image of a window
+  Front,  // the control was put above the others of its window
 };
 
 // The other side of a control in a real toolkit: told of every change the program makes.
@@ -87,6 +88,10 @@ class Control {
   void setRightToLeft(bool r);
   Alignment alignment() const { return alignment_; }
   void setAlignment(Alignment a);
+
+  // Puts the control above every other of its window, as one that grows over its
+  // neighbours or comes into view over them must lie.
+  void bringToFront() { notify(Property::Front); }
 
   // Whether this control has the focus of its window.
   bool hasFocus() const;

@@ -34,11 +34,16 @@ class ListBox : public Control {
   void setSelectedIndex(int index);
   // The user picked an entry: same as a selection set in code.
   void userSelected(int index) { setSelectedIndex(index); }
+  // The user double-clicked the selected entry.
+  void userDoubleClicked() {
+    if (onDblClick) onDblClick();
+  }
 
   // The first entry from the top that begins with prefix, letter case not counted; -1 if none.
   int findPrefix(const AnsiText& prefix) const;
 
   std::function<void()> onClick;
+  std::function<void()> onDblClick;
 
  private:
   bool sorted_;

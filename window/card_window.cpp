@@ -43,6 +43,15 @@ void CardWindow::wireHandlers() {
   Dir1.onChange = [this] { Dir1_Change(); };
   File1.onClick = [this] { File1_Click(); };
   File1.onDblClick = [this] { File1_DblClick(); };
+  Text2.onKeyDown = [this](int keyCode) { Text2_KeyDown(keyCode); };
+  resizer.onClick = [this] { resizer_Click(); };
+  bolder.onClick = [this] { bolder_Click(); };
+  caracts.onClick = [this] { caracts_Click(); };
+  List1.onDblClick = [this] { List1_DblClick(); };
+  Text7.onKeyDown = [this](int keyCode) { Text7_KeyDown(keyCode); };
+  Text8.onKeyDown = [this](int keyCode) { Text8_KeyDown(keyCode); };
+  Text9.onKeyDown = [this](int keyCode) { Text9_KeyDown(keyCode); };
+  ayuda.onClick = [this] { ayuda_Click(); };
   List2.onClick = [this] { List2_Click(); };
   finder.onChange = [this] { finder_Change(); };
   Timecolor.onTick = [this] { timecolor_Timer(); };

@@ -159,6 +159,18 @@ class CardWindow : public Window, public SplashHost {
   void newfile_Click();
   void archiver_Click();
 
+  // The aids on the card fields and the help page.
+  void sizeText();
+  void Text2_KeyDown(int keyCode);
+  void resizer_Click() { sizeText(); }
+  void bolder_Click();
+  void caracts_Click();
+  void List1_DblClick();
+  void Text7_KeyDown(int keyCode) { openMailTo(Text7, keyCode); }
+  void Text8_KeyDown(int keyCode) { openMailTo(Text8, keyCode); }
+  void Text9_KeyDown(int keyCode);
+  void ayuda_Click();
+
   // Browsing and search.
   void List2_Click();
   void finder_Change();
@@ -211,6 +223,8 @@ class CardWindow : public Window, public SplashHost {
   // card the fields show and a later modification replaces that card.
   void highlightSaved(int entry);
   AnsiText settingsPath() const;
+  // F9 in an e-mail field: a new message to its address, when it holds one.
+  void openMailTo(const TextBox& field, int keyCode);
   // Why a new card file may not have this name (the answer typed, and the name it gives):
   // it would name a file in another folder, one the system cannot make, or a card file
   // that exists. Empty when it may.

@@ -1,4 +1,5 @@
 // Where every control of the card window stands and how it looks, as one set of tables.
+#include "resources/help_page.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -103,6 +104,38 @@ const MenuLayout kMenus[] = {
 };
 // clang-format on
 
+// The special characters: the code that types each with Alt held down, then a tab (eleven
+// blanks for the first), then the character itself, a byte of the code page.
+struct SpecialCharacter {
+  const char* digits;
+  char byte;
+};
+constexpr SpecialCharacter kSpecialCharacters[] = {
+    {"94", '\x5E'},   {"126", '\x7E'},  {"0168", '\xA8'}, {"0169", '\xA9'}, {"0171", '\xAB'},
+    {"0174", '\xAE'}, {"0177", '\xB1'}, {"0187", '\xBB'}, {"0188", '\xBC'}, {"0189", '\xBD'},
+    {"0190", '\xBE'}, {"0191", '\xBF'}, {"0192", '\xC0'}, {"0226", '\xE2'}, {"0234", '\xEA'},
+    {"0235", '\xEB'}, {"0238", '\xEE'}, {"0239", '\xEF'}, {"0240", '\xF0'}, {"0241", '\xF1'},
+    {"0242", '\xF2'}, {"0243", '\xF3'}, {"0244", '\xF4'}, {"0245", '\xF5'}, {"0247", '\xF7'},
+    {"0249", '\xF9'}, {"0251", '\xFB'},
+};
+
+std::vector<AnsiText> specialCharacterEntries() {
+  std::vector<AnsiText> entries;
+  for (const SpecialCharacter& c : kSpecialCharacters)
+    entries.push_back(c.digits + AnsiText(entries.empty() ? "           " : "\t") + c.byte);
+  return entries;
+}
+
+// The help page in the code page, its lines joined by CR LF as in every text of the window.
+AnsiText helpPage() {
+  AnsiText page;
+  for (const char c : ansi(helpPageSource())) {
+    if (c == '\n') page += '\r';
+    page += c;
+  }
+  return page;
+}
+
 }  // namespace
 
 void CardWindow::layOut() {
@@ -183,6 +216,7 @@ void CardWindow::layOut() {
   crypto.setAlignment(Alignment::Right);
   crypto.setRightToLeft(true);
   crypto.setMaxLength(40000);
+  crypto.setText(helpPage());
 
   Picture1.setBounds({9855, 585, 5190, 5475});
   Picture1.setBackColour(Colour::rgb(192, 192, 192));
@@ -191,6 +225,7 @@ void CardWindow::layOut() {
   List1.setBackColour(Colour::rgb(255, 255, 0));
   List1.setForeColour(Colour::rgb(0, 0, 255));
   List1.setFont({"Tahoma", 9.75, true});
+  List1.setItems(specialCharacterEntries());
 
   Combo1.setBounds({11160, 3645, 1050, 315});
   converter.setBounds({10980, 135, 960, 345});

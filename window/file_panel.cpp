@@ -38,6 +38,7 @@ AnsiText plainDecimal(double value) {
 
 void CardWindow::openfile_Click() {
   Picture1.move(kPanelLeftInView, Text1.top() - 5);
+  Picture1.bringToFront();
   // Two patterns in turn make the list read its folder afresh.
   File1.setPattern("*.*");
   File1.setPattern("*.hat");

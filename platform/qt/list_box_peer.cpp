@@ -50,6 +50,10 @@ ListBoxPeer::ListBoxPeer(ListBox& list, QWidget* parent, QFont font)
   view_->setModel(model_);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ListBoxPeer::userPicked);
+  // The first press of a double-click has picked the entry.
+  connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.row() == list_.selectedIndex()) list_.userDoubleClicked();
+  });
 }
 
 void ListBoxPeer::changed(Property what) {

@@ -28,7 +28,8 @@ class ListBoxModel : public QAbstractListModel {
 };
 
 // A ListBox as a QListView; the selection goes both ways, and the click handler runs once
-// for the user's pick and not again when the program's pick reaches the view.
+// for the user's pick and not again when the program's pick reaches the view. A
+// double-click on an entry is told too.
 class ListBoxPeer : public WidgetPeer {
  public:
   ListBoxPeer(ListBox& list, QWidget* parent, QFont font);

@@ -34,6 +34,9 @@ void WidgetPeer::changed(Property what) {
     case Property::Focus:
       if (control_.hasFocus()) widget_->setFocus(Qt::OtherFocusReason);
       break;
+    case Property::Front:
+      widget_->raise();
+      break;
     default:
       break;
   }

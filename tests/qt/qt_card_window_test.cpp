@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -74,12 +75,13 @@ class QtCardWindow : public ::testing::Test {
   QtBackend backend{app};
   // Message boxes are scripted: any other box fails the test.
   test::ScriptedMessages messages;
+  test::RecordingDesktop desktop;  // nothing of the tests' is handed to the real desktop
   Services services{messages,
                     backend.services().input,
                     backend.services().clipboard,
                     backend.services().keyboard,
                     backend.services().screen,
-                    backend.services().desktop};
+                    desktop};
   CardWindow form{app, services, test::windowSettings()};
 };
 
@@ -206,6 +208,31 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   EXPECT_EQ(form.chemin, others + "/b.hat");
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
   EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
+}
+
+// The aids by their keys, in the real widgets.
+TEST_F(QtCardWindow, FieldAidsWorkByTheirKeys) {
+  startAndWait();
+  QWidget* info = backend.widget(form.Text2);
+  info->setFocus();
+  QTest::keyClick(info, Qt::Key_F4);  // also while the box is read-only for browsing
+  EXPECT_EQ(info->size(), QSize(5025 / 15, 4635 / 15));
+
+  press(Qt::Key_F8, Qt::NoModifier);
+  auto* characters = qobject_cast<QListView*>(backend.widget(form.List1));
+  ASSERT_NE(characters, nullptr);
+  EXPECT_TRUE(characters->geometry().intersects(backend.widget(form)->rect()));
+  const QModelIndex questionMark = characters->model()->index(11, 0);
+  characters->scrollTo(questionMark);  // as the user scrolls down to it
+  const QPoint at = characters->visualRect(questionMark).center();
+  QTest::mouseClick(characters->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(characters->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("0191\t؟"));
+  EXPECT_FALSE(characters->geometry().intersects(backend.widget(form)->rect()));
+
+  QTest::keyClick(backend.widget(form.Text7), Qt::Key_F9);
+  QTest::keyClick(backend.widget(form.Text9), Qt::Key_F9);
+  EXPECT_EQ(desktop.opened, (std::vector<std::string>{"mailto:h@example.org"}));
 }
 
 }  // namespace
