@@ -22,7 +22,7 @@ struct FullWindow {
   std::unique_ptr<CardWindow> form;
 
   FullWindow() {
-    bench::writeCardFileOf(bench::kMostCards, cardFile());
+    bench::writeCardFileOf(kMostCards, cardFile());
     form = std::make_unique<CardWindow>(h.app, h.services, test::windowSettings());
     h.clock.attach(*form);
     h.clock.attach(form->aboutWindow());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
 #include "card/field_split.h"
@@ -15,7 +16,6 @@
 namespace vardelo::bench {
 
 inline const AnsiText kKey = ansi("§5");
-inline constexpr int kMostCards = 32767;
 
 inline AnsiText randomWord(std::mt19937& random, bool arabic) {
   static const AnsiText arabicLetters = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهوي");

@@ -13,7 +13,6 @@
 namespace vardelo {
 namespace {
 
-using bench::kMostCards;
 using bench::writeCardFileOf;
 
 void BM_StartUpHeadless(benchmark::State& state) {

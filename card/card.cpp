@@ -13,11 +13,15 @@ StoredCard Card::encoded(std::string_view key) const {
   return {codedOrKept(key, name()), codedOrKept(key, body())};
 }
 
-Card Card::decoded(std::string_view key, std::string_view title, std::string_view body) {
+Card Card::fromPlain(AnsiText name, std::string_view plainBody) {
   Card card;
-  card.texts[0] = decodedOrKept(key, title);
-  card.setBody(decodedOrKept(key, body));
+  card.texts[0] = std::move(name);
+  card.setBody(plainBody);
   return card;
+}
+
+Card Card::decoded(std::string_view key, std::string_view title, std::string_view body) {
+  return fromPlain(decodedOrKept(key, title), decodedOrKept(key, body));
 }
 
 bool Card::hasBlankName() const { return name().find_first_not_of(" \t") == AnsiText::npos; }

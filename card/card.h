@@ -25,6 +25,8 @@ enum class CardText : size_t {
   Address
 };
 inline constexpr size_t kCardTextCount = 10;
+// The most cards a card file may hold: the card window keeps their places in 16 bits.
+inline constexpr size_t kMostCards = 32767;
 
 // A card as a card file holds it: the title and the body, each encoded, or kept plain where
 // the codec refused it.
@@ -51,6 +53,8 @@ struct Card {
   void setBody(std::string_view plainBody);
 
   StoredCard encoded(std::string_view key) const;
+  // The card of a plain name and a plain body.
+  static Card fromPlain(AnsiText name, std::string_view plainBody);
   // The card of a stored title and body, each decoded when it is wrapped, else as stored.
   static Card decoded(std::string_view key, std::string_view title, std::string_view body);
 

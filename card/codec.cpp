@@ -499,8 +499,18 @@ bool isWrapped(std::string_view text) {
          std::all_of(text.end() - kWrapperLength, text.end(), isEscape);
 }
 
+bool decodeInPlace(std::string_view key, AnsiText& stored) {
+  if (!isWrapped(stored)) return true;
+  AnsiText plain = codeur(key, stored);  // never empty when it decodes: no empty text is encoded
+  if (plain.empty()) return false;
+  stored = std::move(plain);
+  return true;
+}
+
 AnsiText decodedOrKept(std::string_view key, std::string_view stored) {
-  return isWrapped(stored) ? codedOrKept(key, stored) : AnsiText(stored);
+  AnsiText text(stored);
+  decodeInPlace(key, text);
+  return text;
 }
 
 AnsiText codedOrKept(std::string_view key, std::string_view text) {

@@ -28,6 +28,11 @@ AnsiText codedOrKept(std::string_view key, std::string_view text);
 // texts the codec decodes.
 bool isWrapped(std::string_view text);
 
+// A stored title or body as it reads, in place: decoded when it is wrapped, as it is when it
+// is not. False, and the text kept, when it is wrapped and does not decode (made with
+// another key, or damaged).
+bool decodeInPlace(std::string_view key, AnsiText& stored);
+
 // How a stored title or body reads: decoded when it is wrapped and decodes, else as it is
 // stored (the codec alone would encode a stored text that is not wrapped).
 AnsiText decodedOrKept(std::string_view key, std::string_view stored);

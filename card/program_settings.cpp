@@ -93,7 +93,9 @@ std::optional<std::string> ProgramSettings::save() const {
       writer.write("=");
     }
     writer.write(line.value);
-    writer.write("\n");
+    // A line is read up to its LF, less one CR before it: a line that ends in a CR of its
+    // own needs one more to keep it.
+    writer.write(line.value.ends_with('\r') ? "\r\n" : "\n");
   }
   return writer.commit();
 }

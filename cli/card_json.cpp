@@ -13,21 +13,37 @@
 namespace vardelo::cli {
 namespace {
 
-void appendJsonString(std::string& out, std::string_view utf8) {
+// A Windows-1256 text as a JSON string in UTF-8.
+void appendJsonString(std::string& out, std::string_view ansi) {
   out += '"';
-  for (const char c : utf8) {
+  for (const char c : ansi) {
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+    } else if (byte < 0x20) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
       out += escaped;
-    } else {
+    } else if (byte < 0x80) {
       out += c;
+    } else {
+      out += utf8Of(byte);
     }
   }
   out += '"';
+}
+
+// Whether a text has a surrogate without its other half: no character, which would come
+// out as "?".
+bool hasLoneSurrogate(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
+    else if (text[i].isSurrogate())
+      return true;
+  }
+  return false;
 }
 
 std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::string& error) {
@@ -53,7 +69,12 @@ std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::st
       error = context + " is not a text";
       return std::nullopt;
     }
-    std::optional<AnsiText> text = fromUtf8(field.toString().toStdString());
+    const QString unicode = field.toString();
+    if (hasLoneSurrogate(unicode)) {
+      error = context + " has a lone UTF-16 surrogate, which is no character";
+      return std::nullopt;
+    }
+    std::optional<AnsiText> text = fromUtf8(unicode.toStdString());
     if (!text) {
       error = context + " has a character that Windows-1256 cannot hold";
       return std::nullopt;
@@ -65,19 +86,25 @@ std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::st
 
 }  // namespace
 
-std::string cardsToJson(const std::vector<Card>& cards) {
-  std::string out = "[";
-  for (size_t c = 0; c < cards.size(); ++c) {
-    out += c == 0 ? "\n  {" : ",\n  {";
-    for (size_t i = 0; i < kCardKeys.size(); ++i) {
-      if (i > 0) out += ", ";
-      appendJsonString(out, kCardKeys[i]);
-      out += ": ";
-      appendJsonString(out, toUtf8(cards[c].texts[i]));
-    }
-    out += '}';
+void CardJsonWriter::add(const Card& card) {
+  out_ += first_ ? "[\n  {" : ",\n  {";
+  first_ = false;
+  for (size_t i = 0; i < kCardKeys.size(); ++i) {
+    if (i > 0) out_ += ", ";
+    appendJsonString(out_, kCardKeys[i]);
+    out_ += ": ";
+    appendJsonString(out_, card.texts[i]);
   }
-  out += cards.empty() ? "]\n" : "\n]\n";
+  out_ += '}';
+}
+
+void CardJsonWriter::finish() { out_ += first_ ? "[]\n" : "\n]\n"; }
+
+std::string cardsToJson(const std::vector<Card>& cards) {
+  std::string out;
+  CardJsonWriter writer(out);
+  for (const Card& card : cards) writer.add(card);
+  writer.finish();
   return out;
 }
 

@@ -14,7 +14,22 @@ namespace vardelo::cli {
 inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
     "name", "info", "mobile", "phone1", "phone2", "fax", "email1", "email2", "web", "address"};
 
-// The cards as one JSON array in UTF-8, one object a line, keys in the order above.
+// Writes cards as one JSON array in UTF-8, one object a line, keys in the order above, as
+// they come: the caller sends out what has gathered whenever it likes.
+class CardJsonWriter {
+ public:
+  // Appends to out, which the caller may empty between cards.
+  explicit CardJsonWriter(std::string& out) : out_(out) {}
+  void add(const Card& card);
+  // Ends the array; nothing may be added after.
+  void finish();
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+// The cards as one JSON array, as CardJsonWriter writes it.
 std::string cardsToJson(const std::vector<Card>& cards);
 
 // The cards of a JSON array of such objects; a missing key is an empty field. Empty, with

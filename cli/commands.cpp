@@ -47,16 +47,35 @@ int runCodec(const AnsiText& key) {
 }
 
 int runDump(const AnsiText& path, const AnsiText& key) {
-  const CardFileContent content = readCardFile(path);
-  if (content.state != CardFileState::Read) {
-    complain("cannot read " + toUtf8(path) + ": " + content.error);
+  CardFileReader reader;
+  if (!reader.open(path)) {
+    complain("cannot read " + toUtf8(path) + ": " + reader.error());
     return kFailure;
   }
-  std::vector<Card> cards;
-  cards.reserve(content.titles.size());
-  for (size_t i = 0; i < content.titles.size(); ++i)
-    cards.push_back(Card::decoded(key, content.titles[i], content.bodies[i]));
-  return writeStandardOutput(cardsToJson(cards));
+  // Each card is written out as it is read, so that only the file and one card are held.
+  constexpr size_t kSendAt = 1 << 16;
+  std::string out;
+  out.reserve(2 * kSendAt);
+  CardJsonWriter json(out);
+  bool allRead = true;
+  for (size_t number = 1; std::optional<StoredCard> card = reader.next(); ++number) {
+    const bool nameRead = decodeInPlace(key, card->title);
+    const bool bodyRead = decodeInPlace(key, card->body);
+    if (!nameRead || !bodyRead) {
+      complain("card " + std::to_string(number) + ": its " + (nameRead ? "body" : "name") +
+               (nameRead || bodyRead ? "" : " and body") +
+               " cannot be decoded: made with another key, or damaged");
+      allRead = false;
+    }
+    json.add(Card::fromPlain(std::move(card->title), card->body));
+    if (out.size() >= kSendAt) {
+      if (writeStandardOutput(out) != kSuccess) return kFailure;
+      out.clear();
+    }
+  }
+  json.finish();
+  if (writeStandardOutput(out) != kSuccess) return kFailure;
+  return allRead ? kSuccess : kFailure;
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {
@@ -64,6 +83,11 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
   const std::optional<std::vector<Card>> cards = cardsFromJson(readStandardInput(), error);
   if (!cards) {
     complain(error);
+    return kFailure;
+  }
+  if (cards->size() > kMostCards) {
+    complain("a card file holds at most " + std::to_string(kMostCards) + " cards, not " +
+             std::to_string(cards->size()));
     return kFailure;
   }
   std::vector<AnsiText> titles, bodies;

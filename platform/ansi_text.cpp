@@ -120,6 +120,8 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string_view utf8Of(unsigned char byte) { return codePage().utf8[byte]; }
+
 char16_t unicodeOf(unsigned char byte) { return codePage().unicode[byte]; }
 
 AnsiText foldCase(std::string_view text) {

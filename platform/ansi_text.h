@@ -11,6 +11,8 @@ using AnsiText = std::string;
 
 // Converts Windows-1256 bytes to UTF-8. Every byte has a character, so this cannot fail.
 std::string toUtf8(std::string_view ansi);
+// The UTF-8 form of one byte of the code page.
+std::string_view utf8Of(unsigned char byte);
 
 // Converts UTF-8 to Windows-1256; empty when a character has no place in the code page
 // or the input is not valid UTF-8.

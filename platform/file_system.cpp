@@ -1,6 +1,5 @@
 #include "platform/file_system.h"
 
-#include <dirent.h>
 #include <mntent.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,13 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_host.h"
 #include "platform/text_file.h"
 
 namespace vardelo {
 namespace {
 
 bool statOf(const AnsiText& path, struct stat& info) {
-  return ::stat(toUtf8(path).c_str(), &info) == 0;
+  return fileHost().stat(toUtf8(path).c_str(), &info) == 0;
 }
 
 unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
@@ -64,16 +64,16 @@ std::string homeFolder() {
 // directories are meant to be.
 void makeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    ::mkdir(folder.substr(0, slash).c_str(), 0700);
+    fileHost().mkdir(folder.substr(0, slash).c_str(), 0700);
     if (slash == std::string::npos) return;
   }
 }
 
 // A folder of our own in /tmp, refused when someone else made it first.
 bool ownPrivateFolder(const std::string& folder) {
-  ::mkdir(folder.c_str(), 0700);
+  fileHost().mkdir(folder.c_str(), 0700);
   struct stat info;
-  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+  return fileHost().lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
          info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
@@ -120,7 +120,7 @@ bool isFolder(const AnsiText& path) {
   return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
-bool remove(const AnsiText& path) { return ::unlink(toUtf8(path).c_str()) == 0; }
+bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
 std::optional<std::string> copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;
@@ -168,10 +168,9 @@ std::vector<AnsiText> drives() {
 std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern) {
   std::vector<AnsiText> names;
   const std::string where = toUtf8(folder);
-  DIR* dir = ::opendir(where.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  std::vector<std::string> entries;
+  if (fileHost().listFolder(where.c_str(), entries) != 0) return names;
+  for (const std::string& name : entries) {
     // Names that begin with a dot are hidden files on this system, such as the temporary
     // files of an unfinished write.
     if (name.empty() || name[0] == '.') continue;
@@ -179,10 +178,9 @@ std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern) {
     const std::optional<AnsiText> ansiName = fromUtf8(name);
     if (!ansiName || !matches(*ansiName, pattern)) continue;
     struct stat info;
-    if (::stat((where + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (fileHost().stat((where + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
       names.push_back(*ansiName);
   }
-  ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
 }

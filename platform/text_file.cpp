@@ -1,36 +1,49 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <random>
 
+#include "platform/file_host.h"
+
 namespace vardelo {
 namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
+constexpr std::string_view kTemporaryHead = ".vardelo-";
+constexpr std::string_view kTemporaryTail = ".tmp";
+constexpr size_t kTemporaryDigits = 16;
 
 std::string reason(int error) { return std::strerror(error); }
 
 // Closes a file descriptor when it goes out of scope, unless it was closed already.
 class Descriptor {
  public:
-  explicit Descriptor(int fd) : fd_(fd) {}
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) fileHost().close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
 
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) fileHost().close(fd_);
+    fd_ = fd;
+  }
   // Closes now and says whether the system took the data: some write errors show only here.
   bool close() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return fileHost().close(fd) == 0;
   }
 
  private:
@@ -44,7 +57,7 @@ bool readAll(int fd, size_t expectedSize, std::string& data) {
   size_t used = 0;
   for (;;) {
     if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    const ssize_t n = fileHost().read(fd, data.data() + used, data.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
@@ -56,7 +69,7 @@ bool readAll(int fd, size_t expectedSize, std::string& data) {
 
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+    const ssize_t n = fileHost().write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     data.remove_prefix(static_cast<size_t>(n));
@@ -64,46 +77,157 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// A link is followed, so that the file it names is replaced and the link itself stays.
-std::string resolvedTarget(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
+// The folder part of a path: "." for a bare name.
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Creates a new, empty file with a fresh name in the folder; the name is set in tempPath.
-// It is made with mode 0666 so that the user's umask decides, as for any new file.
-int createTemporary(const std::string& folder, std::string& tempPath) {
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/.vardelo-%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
-    tempPath = folder + name;
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// What a write replaces: the file a path names once its links are followed, so that the
+// link itself stays a link.
+struct Target {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// Follows the links of a path one by one. Refused, with the reason: a link to nothing, a
+// loop of links, and anything that is not a regular file (a folder, a device, a named pipe,
+// a socket), which renaming over it would destroy.
+std::optional<std::string> findTarget(const std::string& path, Target& target) {
+  target.path = path;
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (fileHost().lstat(target.path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return reason(errno);
+      if (links > 0) return "Link to a file that does not exist";
+      return std::nullopt;  // a new file
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
+      target.exists = true;
+      target.mode = info.st_mode;
+      return std::nullopt;
+    }
+    if (links == kMostLinks) return reason(ELOOP);
+    char named[PATH_MAX];
+    const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
+    if (n < 0) return reason(errno);
+    if (n == sizeof named) return reason(ENAMETOOLONG);
+    const std::string next(named, static_cast<size_t>(n));
+    target.path = next.front() == '/' ? next : folderOf(target.path) + "/" + next;
   }
-  errno = EEXIST;
-  return -1;
 }
+
+// Whether a name is one this writer gives its new files: ".vardelo-", 16 hex digits, ".tmp".
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryHead.size() + kTemporaryDigits + kTemporaryTail.size() ||
+      !name.starts_with(kTemporaryHead) || !name.ends_with(kTemporaryTail))
+    return false;
+  const std::string_view digits = name.substr(kTemporaryHead.size(), kTemporaryDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A path in the folder with a new name of that form.
+std::string freshTemporaryName(const std::string& folder) {
+  static std::mt19937_64 random{std::random_device{}()};
+  char digits[kTemporaryDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+  return folder + "/" + std::string(kTemporaryHead) + digits + std::string(kTemporaryTail);
+}
+
+// Takes away the temporary files that writes cut short left in the folder. A write holds a
+// lock on its file to the end, so the file of a write still going on, in this process or
+// another, is left alone.
+void removeStaleTemporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (fileHost().listFolder(folder.c_str(), names) != 0) return;
+  for (const std::string& name : names) {
+    if (!isTemporaryName(name)) continue;
+    const std::string path = folder + "/" + name;
+    const Descriptor file(
+        fileHost().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
+    struct stat info;
+    if (file.get() >= 0 && fileHost().fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        fileHost().flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+      fileHost().unlink(path.c_str());
+  }
+}
+
+// The new file of a write until it takes the target's place. It is made without a name
+// where the file system allows it, so that a write cut short leaves nothing behind, and is
+// named only just before the rename; elsewhere it is a hidden file with a fresh name. A
+// name that is not moved over the target is taken away.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string folder) : folder_(std::move(folder)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) fileHost().unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return file_.get(); }
+  // False with errno set when no file could be made. Made with mode 0666 so that the user's
+  // umask decides, as for any new file.
+  bool create() {
+    // An unnamed file is named through /proc: without it, only a named file will do.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (canName)
+      file_.reset(fileHost().open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!canName || (file_.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR))) createNamed();
+    if (file_.get() < 0) return false;
+    // Held to the end through a second descriptor, which outlives the checked close.
+    fileHost().flock(file_.get(), LOCK_EX | LOCK_NB);
+    lock_.reset(fileHost().dup(file_.get()));
+    return true;
+  }
+  // Gives an unnamed file its name in the folder; a named one has it already.
+  bool name() {
+    if (!path_.empty()) return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = freshTemporaryName(folder_);
+      if (fileHost().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
+        path_ = path;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+  bool close() { return file_.close(); }
+  bool moveOver(const std::string& target) {
+    if (fileHost().rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  void createNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = freshTemporaryName(folder_);
+      file_.reset(fileHost().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (file_.get() >= 0) path_ = path;
+      if (file_.get() >= 0 || errno != EEXIST) return;
+    }
+  }
+
+  std::string folder_;
+  std::string path_;  // empty while the file has no name, and once it is in place
+  Descriptor file_;
+  Descriptor lock_;
+};
 
 // Makes a rename durable. The new file is in place whatever this gives, so a failure here
 // is not a failure of the write.
 void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const Descriptor fd(fileHost().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (fd.get() >= 0) fileHost().fsync(fd.get());
 }
 
 }  // namespace
@@ -113,9 +237,9 @@ bool TextFileReader::open(const AnsiText& path) {
   pos_ = 0;
   error_.clear();
   // Non-blocking, so that a named pipe is refused rather than waited on.
-  Descriptor file(::open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
   struct stat info;
-  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) {
     error_ = reason(errno);
     return false;
   }
@@ -182,26 +306,21 @@ AtomicFileWriter::AtomicFileWriter(AnsiText path) : path_(std::move(path)) {}
 AtomicFileWriter::~AtomicFileWriter() = default;
 
 std::optional<std::string> AtomicFileWriter::commit() {
-  const std::string target = resolvedTarget(toUtf8(path_));
-  const std::string folder = folderOf(target);
-  struct stat old;
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  Target target;
+  if (std::optional<std::string> refusal = findTarget(toUtf8(path_), target)) return refusal;
   // A file its owner made read-only is not to be written, even though renaming over it
   // would succeed.
-  if (replacing && S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) == 0) return reason(EACCES);
+  if (target.exists && (target.mode & S_IWUSR) == 0) return reason(EACCES);
+  const std::string folder = folderOf(target.path);
+  removeStaleTemporaries(folder);
 
-  std::string tempPath;
-  Descriptor temp(createTemporary(folder, tempPath));
-  if (temp.get() < 0) return reason(errno);
+  TemporaryFile temp(folder);
+  if (!temp.create()) return reason(errno);
   // The new file keeps the old one's permissions: a private address book stays private.
-  if (replacing) ::fchmod(temp.get(), old.st_mode & 07777);
-  const bool done = writeAll(temp.get(), buffer_) && ::fsync(temp.get()) == 0 && temp.close() &&
-                    ::rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!done) {
-    const int error = errno;
-    ::unlink(tempPath.c_str());
-    return reason(error);
-  }
+  if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
+  if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
+      !temp.close() || !temp.moveOver(target.path))
+    return reason(errno);
   syncFolder(folder);
   return std::nullopt;
 }

@@ -17,6 +17,17 @@ void CardWindow::aff() {
   chemin = road.caption() + nomFichier;
   vider();
   CardFileContent content = readCardFile(chemin);
+  // Past the most cards the window can place, cards would be shown under other names: such
+  // a file is not opened, nor written over.
+  if (content.titles.size() > kMostCards) {
+    services_.messages.show(
+        ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
+             "فيه :") +
+            lineBreak + chemin,
+        MessageButtons::Ok, MessageIcon::Critical, caption());
+    content = CardFileContent{
+        {AnsiText()}, {AnsiText()}, CardFileState::Unreadable, "it holds more than 32,767 cards"};
+  }
   // A file that exists but could not be read must survive the next save.
   unreadableReason_.reset();
   if (content.state == CardFileState::Unreadable) unreadableReason_ = content.error;

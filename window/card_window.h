@@ -216,8 +216,8 @@ class CardWindow : public Window, public SplashHost {
   // recovery writes and the size refresh.
   void beginEdit();
   // Whether the card shown may not be saved, saying why: a blank name, a name another entry
-  // of the name list has (the one at ownEntry is the card's own), a body separator in a
-  // field. Saving it would lose a card or a field.
+  // of the name list has (the one at ownEntry is the card's own), a list already full, a
+  // body separator in a field. Saving it would lose a card or a field.
   bool refusesToSave(int ownEntry);
   // Highlights the card just saved, so that the name list and the title index stand on the
   // card the fields show and a later modification replaces that card.

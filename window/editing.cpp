@@ -84,6 +84,14 @@ bool CardWindow::refusesToSave(int ownEntry) {
         MessageButtons::Ok, MessageIcon::Critical, caption());
     return true;
   }
+  // A card that replaces none is added; the first of a new card file empties the list.
+  const bool replacesOne = ownEntry >= 0 && Combo1.currentIndex() >= 0;
+  if (!replacesOne && nouveau != "1" && static_cast<size_t>(List2.count()) >= kMostCards) {
+    services_.messages.show(
+        ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه"),
+        MessageButtons::Ok, MessageIcon::Critical, caption());
+    return true;
+  }
   if (const std::optional<CardText> field = card.fieldHoldingSeparator()) {
     services_.messages.show(
         ansi("لا يمكن أن يحتوي حقل « ") + ansi(kBodyFieldNames[static_cast<size_t>(*field) - 1]) +

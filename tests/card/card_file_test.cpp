@@ -39,6 +39,11 @@ TEST_F(CardFileTest, EveryPairOfLinesIsACardToTheEndOfTheFile) {
        {"T1", "T2", "T3"},
        {"B1", "", "B3"}},
       {"last line without a line break", "T1\r\nB1", {"T1"}, {"B1"}},
+      {"last line ending in a lone carriage return", "T1\r\nB1\r", {"T1"}, {"B1\r"}},
+      {"carriage returns before the last one of a line",
+       "T1\r\r\nB1\r\r\r\n",
+       {"T1\r"},
+       {"B1\r\r"}},
       {"lines ended by a lone line feed", "T1\nB1\nT2\nB2", {"T1", "T2"}, {"B1", "B2"}},
       {"every other byte passes unchanged",
        std::string("\x01\x02\0\x1A\xB6\xFF\r\n\x7F", 9),
@@ -86,18 +91,41 @@ TEST_F(CardFileTest, WritingEndsEveryLineWithCrLf) {
 TEST_F(CardFileTest, WritingRefusesWhatWouldNotReadBackTheSame) {
   const std::string old = "T\r\nB\r\n";
   writeBytes(path("cards.hat"), old);
-  const std::pair<Lines, Lines> refused[] = {
-      {Lines{"T1", "T2"}, Lines{"B1"}},
-      {Lines{"two\r\nlines"}, Lines{"B"}},
-      {Lines{"T"}, Lines{"line\nfeed"}},
-      {Lines{"T"}, Lines{"carriage\rreturn"}},
+  struct Refused {
+    Lines titles;
+    Lines bodies;
+    std::string why;
   };
-  for (const auto& [titles, bodies] : refused) {
-    SCOPED_TRACE(testing::PrintToString(titles) + testing::PrintToString(bodies));
-    const std::optional<std::string> failure = writeCardFile(path("cards.hat"), titles, bodies);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+  const Refused refused[] = {
+      {Lines{"T1", "T2"}, Lines{"B1"}, "every card needs a title and a body"},
+      {Lines{"T1", "two\r\nlines"}, Lines{"B1", "B2"}, "card 2 holds a line feed"},
+      {Lines{"T"}, Lines{"line\nfeed"}, "card 1 holds a line feed"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(writeCardFile(path("cards.hat"), c.titles, c.bodies), c.why);
     EXPECT_EQ(readBytes(path("cards.hat")), old);
+  }
+}
+
+// A carriage return anywhere in a line, at its end too, is written as it is and read back
+// the same, so that a card stored with one can be saved again.
+TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
+  struct RoundTrip {
+    AnsiText line;
+    std::string bytes;
+  };
+  const RoundTrip cases[] = {
+      {"ti\rtle", "ti\rtle\r\n"}, {"title\r", "title\r\r\n"}, {"\r", "\r\r\n"},
+      {"\r\r", "\r\r\r\n"},       {"\rtitle", "\rtitle\r\n"}, {"a\r\rb\r", "a\r\rb\r\r\n"},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    ASSERT_EQ(writeCardFile(path("cards.hat"), Lines{c.line}, Lines{c.line}), std::nullopt);
+    EXPECT_EQ(readBytes(path("cards.hat")), c.bytes + c.bytes);
+    const CardFileContent content = readCardFile(path("cards.hat"));
+    EXPECT_EQ(content.titles, Lines{c.line});
+    EXPECT_EQ(content.bodies, Lines{c.line});
   }
 }
 

@@ -95,5 +95,29 @@ TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(readBytes(confPath()), kNewFile);
 }
 
+// What a file holds reads back the same after a save, whatever its line ends.
+TEST_F(ProgramSettingsTest, SavedValuesReadBackAsTheyWereRead) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string codecKey;
+  };
+  const Row rows[] = {
+      {"LF", "codec-key=a\n", "a"},
+      {"CR LF", "codec-key=a\r\n", "a"},
+      {"a CR of its own before CR LF", "codec-key=a\r\r\n", "a\r"},
+      {"last line ending in a lone CR", "# x\ncodec-key=a\r", "a\r"},
+      {"blanks around, a CR inside", " codec-key = a\rb \n", "a\rb"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    writeBytes(confPath(), row.bytes);
+    ProgramSettings first = ProgramSettings::load();
+    EXPECT_EQ(first.value("codec-key"), row.codecKey);
+    ASSERT_FALSE(first.save());
+    EXPECT_EQ(ProgramSettings::load().value("codec-key"), row.codecKey);
+  }
+}
+
 }  // namespace
 }  // namespace vardelo

@@ -143,16 +143,25 @@ TEST_F(CliTest, CodecFailureWritesNothingAndExitsWithOne) {
   }
 }
 
+// A card that does not decode is shown as the card window shows it, and named on the
+// standard error: the run is not a success.
 TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
   const std::vector<AnsiText> fields{ansi("سطر\r\nثان"), "0550", "", "",        "",
                                      "a@b.dz",           "",     "", "\"q\" \\"};
   const AnsiText undecodable = "\x01\x01\x01\x01stored\x01\x01\x01\x01";
-  const std::vector<AnsiText> titles{codeur(kDeliveredKey, ansi("أحمد")), undecodable};
-  const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶")};
+  const std::vector<AnsiText> titles{codeur(kDeliveredKey, ansi("أحمد")), undecodable,
+                                     codeur(kDeliveredKey, "Other key")};
+  const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶"),
+                                     codeur("another key", "o1¶o2¶")};
   ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
 
   const Outcome dump = run({"dump", path("cards.hat")});
-  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.err,
+            "vardelo-cards: card 2: its name cannot be decoded: made with another key, or "
+            "damaged\n"
+            "vardelo-cards: card 3: its body cannot be decoded: made with another key, or "
+            "damaged\n");
   EXPECT_EQ(dump.out,
             "[\n"
             "  {\"name\": \"أحمد\", \"info\": \"سطر\\u000d\\u000aثان\", \"mobile\": \"0550\", "
@@ -161,6 +170,9 @@ TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
             "  {\"name\": \"\\u0001\\u0001\\u0001\\u0001stored\\u0001\\u0001\\u0001\\u0001\", "
             "\"info\": \"1\", \"mobile\": \"2\", \"phone1\": \"\", \"phone2\": \"1\", "
             "\"fax\": \"2\", \"email1\": \"\", \"email2\": \"1\", \"web\": \"2\", "
+            "\"address\": \"\"},\n"
+            "  {\"name\": \"Other key\", \"info\": \"\", \"mobile\": \"\", \"phone1\": \"\", "
+            "\"phone2\": \"\", \"fax\": \"\", \"email1\": \"\", \"email2\": \"\", \"web\": \"\", "
             "\"address\": \"\"}\n"
             "]\n");
 }
@@ -212,6 +224,8 @@ TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
       {R"([{"name": 5}])", "not a text"},
       {R"({"name": "x"})", "not a JSON array"},
       {R"([{"name": )", "not JSON"},
+      {R"([{"name": "a\ud800"}])", "lone UTF-16 surrogate"},
+      {R"([{"name": "a", "web": "\udc00b"}])", "lone UTF-16 surrogate"},
   };
   for (const auto& [json, reason] : refused) {
     SCOPED_TRACE(json);
@@ -220,6 +234,21 @@ TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
     EXPECT_NE(build.err.find(reason), std::string::npos) << build.err;
     EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
   }
+}
+
+// Positions in the card window are 16-bit: a larger file could not be shown right.
+TEST_F(CliTest, BuildRefusesMoreThanTheMostCards) {
+  std::string json = "[";
+  for (int i = 0; i <= 32767; ++i)
+    json += (i ? ",{\"name\":\"c" : "{\"name\":\"c") + std::to_string(i) + "\"}";
+  json += "]";
+  const Outcome build = run({"build", path("new.hat")}, json);
+  EXPECT_EQ(build.status, 1);
+  EXPECT_EQ(build.err, "vardelo-cards: a card file holds at most 32767 cards, not 32768\n");
+  EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
+  json.resize(json.rfind(','));
+  EXPECT_EQ(run({"build", path("new.hat")}, json + "]").status, 0);
+  EXPECT_EQ(readCardFile(path("new.hat")).titles.size(), 32767u);
 }
 
 TEST_F(CliTest, SetPasswordStoresOnlyTheHashOfTheLineRead) {

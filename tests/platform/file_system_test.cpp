@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -52,6 +53,14 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
 
   EXPECT_TRUE(files::copy(path("missing.hat"), path("copy.hat")).has_value());
   EXPECT_FALSE(files::exists(path("copy.hat")));
+}
+
+// A backup is made by a copy: a named pipe where the copy should go is not replaced.
+TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
+  writeBytes(path("cards.hat"), "cards");
+  ASSERT_EQ(::mkfifo(path("cards.hat.bak").c_str(), 0600), 0);
+  EXPECT_EQ(files::copy(path("cards.hat"), path("cards.hat.bak")), "Not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(path("cards.hat.bak")));
 }
 
 TEST_F(FileSystemTest, ListGivesTheMatchingFilesSortedWithoutCase) {

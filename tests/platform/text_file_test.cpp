@@ -1,6 +1,8 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/support/failing_file_host.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
@@ -118,16 +121,87 @@ TEST_F(TextFileTest, WriterReplacesTheFileWithExactlyItsBytes) {
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
 }
 
+// Made without a name, or, where the file system cannot do that, with a hidden one.
 TEST_F(TextFileTest, WriterKeepsTheOldFilesPermissionsAndGivesNewOnesTheUmask) {
-  writeBytes(path("private.hat"), "old");
-  ::chmod(path("private.hat").c_str(), 0600);
-  const mode_t oldMask = ::umask(022);
-  EXPECT_EQ(AtomicFileWriter(path("private.hat")).commit(), std::nullopt);
-  EXPECT_EQ(AtomicFileWriter(path("new.hat")).commit(), std::nullopt);
-  ::umask(oldMask);
-  EXPECT_EQ(std::filesystem::status(path("private.hat")).permissions(),
-            std::filesystem::perms(0600));
-  EXPECT_EQ(std::filesystem::status(path("new.hat")).permissions(), std::filesystem::perms(0644));
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    test::FailingFileHost host;
+    if (!unnamed) host.refuseUnnamedFiles();
+    const test::FileHostScope scope(host);
+    writeBytes(path("private.hat"), "old");
+    ::chmod(path("private.hat").c_str(), 0600);
+    std::filesystem::remove(path("new.hat"));
+    const mode_t oldMask = ::umask(022);
+    AtomicFileWriter replacing(path("private.hat"));
+    replacing.write("new");
+    EXPECT_EQ(replacing.commit(), std::nullopt);
+    EXPECT_EQ(AtomicFileWriter(path("new.hat")).commit(), std::nullopt);
+    ::umask(oldMask);
+    EXPECT_EQ(readBytes(path("private.hat")), "new");
+    EXPECT_EQ(std::filesystem::status(path("private.hat")).permissions(),
+              std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(path("new.hat")).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(namesInFolder(),
+              (std::vector<std::string>{"config", "data", "new.hat", "private.hat"}));
+  }
+}
+
+// Names the folder holds at each write of the new file's bytes.
+class FolderWatchingHost : public SystemFileHost {
+ public:
+  explicit FolderWatchingHost(std::string folder) : folder_(std::move(folder)) {}
+  ssize_t write(int fd, const void* data, size_t size) override {
+    std::vector<std::string> names;
+    listFolder(folder_.c_str(), names);
+    std::sort(names.begin(), names.end());
+    seen.push_back(names);
+    return SystemFileHost::write(fd, data, size);
+  }
+  std::vector<std::vector<std::string>> seen;
+
+ private:
+  std::string folder_;
+};
+
+// A write cut short by a crash leaves nothing: while the bytes are written, the new file has
+// no name in the folder.
+TEST_F(TextFileTest, NewFileHasNoNameWhileItIsWritten) {
+  writeBytes(path("cards.hat"), "old");
+  FolderWatchingHost host(home_.root());
+  {
+    const test::FileHostScope scope(host);
+    AtomicFileWriter writer(path("cards.hat"));
+    writer.write("new");
+    EXPECT_EQ(writer.commit(), std::nullopt);
+  }
+  const std::vector<std::string> before{"cards.hat", "config", "data"};
+  EXPECT_EQ(host.seen, std::vector<std::vector<std::string>>{before});
+  EXPECT_EQ(readBytes(path("cards.hat")), "new");
+}
+
+// What earlier writes cut short left behind goes at the next write in the folder; the file
+// of a write still going on, which holds its lock, stays, and so does every other name.
+TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
+  const std::string stale[] = {".vardelo-0123456789abcdef.tmp", ".vardelo-ffffffffffffffff.tmp"};
+  for (const std::string& name : stale) writeBytes(path(name), "half a card file");
+  const std::vector<std::string> kept = {".vardelo-0123456789ABCDEF.tmp", ".vardelo-0123.tmp",
+                                         ".vardelo-0123456789abcdef.tmp.hat", "vardelo.tmp"};
+  for (const std::string& name : kept) writeBytes(path(name), "someone else's");
+  const std::string live = ".vardelo-00000000000000aa.tmp";
+  writeBytes(path(live), "being written");
+  const int liveFd = ::open(path(live).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+  AtomicFileWriter writer(path("cards.hat"));
+  writer.write("new");
+  EXPECT_EQ(writer.commit(), std::nullopt);
+  ::close(liveFd);
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {live, "cards.hat", "config", "data"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesInFolder(), expected);
+  EXPECT_EQ(readBytes(path(live)), "being written");
 }
 
 TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
@@ -140,14 +214,70 @@ TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
 }
 
+// Each link is followed, an absolute or a relative one, so that the file at the end is
+// replaced and every link stays as it was.
 TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
-  writeBytes(path("real.hat"), "old");
-  std::filesystem::create_symlink(path("real.hat"), path("link.hat"));
-  AtomicFileWriter writer(path("link.hat"));
-  writer.write("new");
-  EXPECT_EQ(writer.commit(), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_symlink(path("link.hat")));
-  EXPECT_EQ(readBytes(path("real.hat")), "new");
+  std::filesystem::create_directory(path("cards"));
+  writeBytes(path("cards/real.hat"), "old");
+  std::filesystem::create_symlink(path("cards/real.hat"), path("absolute.hat"));
+  std::filesystem::create_symlink("cards/real.hat", path("relative.hat"));
+  std::filesystem::create_symlink("relative.hat", path("chain.hat"));
+  for (const std::string link : {"absolute.hat", "relative.hat", "chain.hat"}) {
+    SCOPED_TRACE(link);
+    AtomicFileWriter writer(path(link));
+    writer.write("new " + link);
+    EXPECT_EQ(writer.commit(), std::nullopt);
+    EXPECT_EQ(readBytes(path("cards/real.hat")), "new " + link);
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(path("absolute.hat")), path("cards/real.hat"));
+  EXPECT_EQ(std::filesystem::read_symlink(path("relative.hat")), "cards/real.hat");
+  EXPECT_EQ(std::filesystem::read_symlink(path("chain.hat")), "relative.hat");
+  EXPECT_EQ(std::filesystem::directory_iterator(path("cards"))->path().filename(), "real.hat");
+}
+
+// Renaming over anything but a regular file would destroy it: a named pipe, a socket, a
+// folder, directly or behind a link, and a link to nothing, are refused and kept as they were.
+TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder"));
+  std::filesystem::create_symlink(path("pipe"), path("to-pipe.hat"));
+  std::filesystem::create_symlink(path("folder"), path("to-folder.hat"));
+  std::filesystem::create_symlink(path("missing.hat"), path("dangling.hat"));
+  std::filesystem::create_symlink("loop-b.hat", path("loop-a.hat"));
+  std::filesystem::create_symlink("loop-a.hat", path("loop-b.hat"));
+  const std::pair<std::string, std::string> refused[] = {
+      {"pipe", "Not a regular file"},
+      {"to-pipe.hat", "Not a regular file"},
+      {"folder", "Is a directory"},
+      {"to-folder.hat", "Is a directory"},
+      {"dangling.hat", "Link to a file that does not exist"},
+      {"loop-a.hat", "Too many levels of symbolic links"},
+  };
+  for (const auto& [name, why] : refused) {
+    SCOPED_TRACE(name);
+    AtomicFileWriter writer(path(name));
+    writer.write("new");
+    EXPECT_EQ(writer.commit(), why);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path("pipe"))));
+  EXPECT_TRUE(std::filesystem::is_empty(path("folder")));
+  for (const char* link : {"to-pipe.hat", "to-folder.hat", "dangling.hat", "loop-a.hat"})
+    EXPECT_TRUE(std::filesystem::is_symlink(path(link))) << link;
+  EXPECT_EQ(std::filesystem::read_symlink(path("dangling.hat")), path("missing.hat"));
+  EXPECT_EQ(namesInFolder(),
+            (std::vector<std::string>{"config", "dangling.hat", "data", "folder", "loop-a.hat",
+                                      "loop-b.hat", "pipe", "to-folder.hat", "to-pipe.hat"}));
+}
+
+TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
+  writeBytes(path("cards.hat"), "cards");
+  test::FailingFileHost host(test::FileStep::Read, 1, EIO);
+  const test::FileHostScope scope(host);
+  TextFileReader reader;
+  EXPECT_FALSE(reader.open(path("cards.hat")));
+  EXPECT_EQ(reader.error(), "Input/output error");
+  EXPECT_EQ(reader.length(), 0);
+  EXPECT_TRUE(host.struck());
 }
 
 TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) {

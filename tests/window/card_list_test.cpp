@@ -185,3 +185,69 @@ TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
 
 }  // namespace
 }  // namespace vardelo::test
+
+namespace vardelo::test {
+namespace {
+
+// n cards named n00000, n00001, ... with a one-field body.
+std::vector<Card> numberedCards(size_t n) {
+  std::vector<Card> cards;
+  cards.reserve(n);
+  char name[16];
+  for (size_t i = 0; i < n; ++i) {
+    std::snprintf(name, sizeof name, "n%05zu", i);
+    cards.push_back(card(name, "x¶¶¶¶¶¶¶¶¶"));
+  }
+  return cards;
+}
+
+// Past 32,767 cards the window could not place them all: the file is not opened, and not
+// written over by a later save.
+TEST_F(CardList, FileOfMoreThanTheMostCardsIsRefusedAndKept) {
+  const std::string bytes = cardFileBytes(numberedCards(kMostCards + 1));
+  writeBytes(programFolder() + "amis.hat", bytes);
+  h.messages.expect({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج "
+                          "فتحه ولا الحفظ فيه :") +
+                         kCrLf + programFolder() + "amis.hat",
+                     MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
+                    MessageAnswer::Ok);
+  start(programFolder() + kCrLf + "amis.hat" + kCrLf);
+  h.clock.advance(500);
+  EXPECT_EQ(form->List2.count(), 0);
+
+  enterPassword();
+  form->newfiche.trigger();
+  type(form->Text1, "كريم");
+  h.messages.expect(saveFailure(*this, "it holds more than 32,767 cards"), MessageAnswer::Ok);
+  form->saving.trigger();
+  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), bytes);
+}
+
+// A full list takes no new card; its cards can still be modified.
+TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
+  startOn(numberedCards(kMostCards));
+  enterPassword();
+  form->newfiche.trigger();
+  type(form->Text1, "كريم");
+  h.messages.expect(
+      {ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه"),
+       MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
+      MessageAnswer::Ok);
+  form->saving.trigger();
+  EXPECT_EQ(form->mode, 1);
+  EXPECT_EQ(form->List2.count(), static_cast<int>(kMostCards));
+
+  h.messages.expect({ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
+                     MessageIcon::Question, ansi("Vardelo    zuravozovi")},
+                    MessageAnswer::Yes);
+  form->undo.trigger();
+  form->modify.trigger();
+  type(form->Text3, "0661");
+  form->savemod.trigger();
+  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(storedCards().size(), kMostCards);
+  EXPECT_EQ(storedCards().back(), card("n00000", "x¶0661¶¶¶¶¶¶¶¶"));
+}
+
+}  // namespace
+}  // namespace vardelo::test

@@ -1,0 +1,75 @@
+// The card file reader over any bytes, and the writer over what it reads: the input is the
+// file.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "card/card_file.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
+
+namespace vardelo {
+namespace {
+
+// How many lines a text file holds: one for each LF, and one for a last line without it.
+std::size_t linesIn(std::string_view bytes) {
+  std::size_t lines = 0;
+  for (const char c : bytes) lines += c == '\n' ? 1 : 0;
+  return lines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+}  // namespace vardelo
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vardelo;
+  static const std::string path = fuzz::scratchPath("contacts.hat");
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  fuzz::writeFileBytes(path, bytes);
+
+  // Any bytes read as cards: every pair of lines is one, none holds a line feed.
+  const CardFileContent content = readCardFile(path);
+  CHECK(content.state == CardFileState::Read);
+  CHECK(content.titles.size() == content.bodies.size());
+  CHECK(content.titles.size() == (linesIn(bytes) + 1) / 2);
+  for (std::size_t i = 0; i < content.titles.size(); ++i) {
+    CHECK(content.titles[i].find('\n') == AnsiText::npos);
+    CHECK(content.bodies[i].find('\n') == AnsiText::npos);
+  }
+
+  // One card at a time, the same cards, as many as cardsLeft said.
+  CardFileReader reader;
+  CHECK(reader.open(path));
+  for (std::size_t i = 0; i < content.titles.size(); ++i) {
+    CHECK(reader.cardsLeft() == content.titles.size() - i);
+    const std::optional<StoredCard> card = reader.next();
+    CHECK(card && card->title == content.titles[i] && card->body == content.bodies[i]);
+  }
+  CHECK(reader.cardsLeft() == 0 && !reader.next());
+
+  // Written back, the cards read the same, each line ended by CR LF, with no temporary file
+  // left behind.
+  CHECK(!writeCardFile(path, content.titles, content.bodies));
+  CHECK(fuzz::scratchEntries() == 1);
+  std::string expected;
+  for (std::size_t i = 0; i < content.titles.size(); ++i)
+    expected += content.titles[i] + "\r\n" + content.bodies[i] + "\r\n";
+  CHECK(fuzz::readFileBytes(path) == expected);
+  const CardFileContent again = readCardFile(path);
+  CHECK(again.state == CardFileState::Read);
+  CHECK(again.titles == content.titles);
+  CHECK(again.bodies == content.bodies);
+
+  // A card whose title holds a line feed is refused, and the file kept as it was.
+  if (bytes.find('\n') != std::string_view::npos) {
+    const AnsiText titles[] = {AnsiText(bytes)};
+    const AnsiText bodies[] = {AnsiText()};
+    CHECK(writeCardFile(path, titles, bodies).has_value());
+    CHECK(fuzz::scratchEntries() == 1);
+    CHECK(fuzz::readFileBytes(path) == expected);
+  }
+  return 0;
+}

@@ -1,0 +1,215 @@
+// Each step of each of the program's writes fails in turn, as a full disk, a failing disk or
+// a lost network folder make it fail: the old file stays whole, the user is told where the
+// program tells, and no file of the write is left behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+
+#include "tests/support/failing_file_host.h"
+#include "tests/window/card_window_fixture.h"
+
+namespace vardelo::test {
+namespace {
+
+const AnsiText kCaption = ansi("Vardelo    zuravozovi");
+const std::vector<Card> kCards = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"), card("bernard", "b¶¶¶¶¶¶¶¶¶")};
+// The card typed during the edit: its name and its telephone.
+const Card kTyped = card("كريم", "¶06¶¶¶¶¶¶¶¶");
+
+// A step that fails and the reason the user reads; a write whose folder cannot be flushed
+// still succeeds, since its new file is in place.
+struct Fault {
+  FileStep step;
+  int error;
+  std::string reason;
+  bool failsTheWrite = true;
+};
+
+const Fault kFaults[] = {
+    {FileStep::Create, EACCES, "Permission denied"},
+    {FileStep::Write, EIO, "Input/output error"},
+    {FileStep::ShortWrite, 0, "No space left on device"},
+    {FileStep::SyncFile, EROFS, "Read-only file system"},
+    {FileStep::Close, EDQUOT, "Disk quota exceeded"},
+    {FileStep::Rename, EBUSY, "Device or resource busy"},
+    {FileStep::SyncFolder, EIO, "", false},
+};
+
+// Scripts the boxes a failed write shows, or none when the write succeeds, then gives the
+// command that writes.
+using Write = void (*)(Session&, const std::optional<std::string>& failure);
+
+// One of the program's writers, driven as the user drives it.
+struct Writer {
+  const char* what;
+  std::string (*file)(const Session&);
+  // Starts the program and brings it to the moment before the write; leaves the old file.
+  void (*setUp)(Session&);
+  Write write;
+  std::string (*written)(Session&);  // the new file's bytes
+  // For a writer that tries again by itself: lets it, once the step fails no more.
+  void (*tryAgain)(Session&) = nullptr;
+};
+
+void startEditing(Session& s) {
+  s.startOn(kCards);
+  s.enterPassword();
+  s.form->newfiche.trigger();
+  s.type(s.form->Text1, "كريم");
+  s.type(s.form->Text3, "06");
+}
+
+const Writer kCardFile{
+    "card file, saved with Ctrl+S",
+    [](const Session& s) { return s.programFolder() + "amis.hat"; },
+    startEditing,
+    [](Session& s, const std::optional<std::string>& failure) {
+      if (failure)
+        s.h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
+                                 s.programFolder() + "amis.hat" + kCrLf + *failure,
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                            MessageAnswer::Ok);
+      s.form->saving.trigger();
+    },
+    [](Session&) {
+      return cardFileBytes({kCards[0], kCards[1], kTyped});
+    },
+};
+
+// Written at closing, whatever happens: the closing goes on and says nothing.
+const Writer kSettingsFile{
+    "settings file, written at closing",
+    [](const Session& s) { return s.settingsPath(); },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.settingsPath(), s.programFolder() + "\namis.hat\n");
+    },
+    [](Session& s, const std::optional<std::string>&) {
+      s.form->close();
+      EXPECT_TRUE(s.h.app.ended());
+    },
+    [](Session& s) { return s.programFolder() + kCrLf + "amis.hat" + kCrLf; },
+};
+
+// Written every ten seconds of an edit, quietly: a failed write is made again at the next
+// tick.
+const Writer kRecoveryFile{
+    "recovery file, written every ten seconds of an edit",
+    [](const Session& s) { return s.programFolder() + "Saved_tmp.txt"; },
+    [](Session& s) {
+      startEditing(s);
+      writeBytes(s.programFolder() + "Saved_tmp.txt", ansi("سابق}}}}}}}}}}\r\n"));
+    },
+    [](Session& s, const std::optional<std::string>&) { s.h.clock.advance(10000); },
+    [](Session&) { return ansi("كريم}}06}}}}}}}}\r\n"); },
+    [](Session& s) { s.h.clock.advance(10000); },
+};
+
+const Writer kBackup{
+    "backup, made with Ctrl+F9",
+    [](const Session& s) { return s.programFolder() + "amis.hat.bak"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.programFolder() + "amis.hat.bak", "earlier backup");
+    },
+    [](Session& s, const std::optional<std::string>& failure) {
+      s.h.messages.expect({ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
+                           MessageIcon::Question, kCaption},
+                          MessageAnswer::Yes);
+      if (failure)
+        s.h.messages.expect({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
+                                 kCrLf + s.programFolder() + "amis.hat.bak" + kCrLf + *failure,
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                            MessageAnswer::Ok);
+      s.form->archiver.trigger();
+    },
+    [](Session&) { return cardFileBytes(kCards); },
+};
+
+// Written again over a page cut short, then opened; a page that could not be written is not
+// opened.
+const Writer kHelpPage{
+    "help page, written with F1",
+    [](const Session& s) { return s.programFolder() + "aide.html"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.programFolder() + "aide.html", "<!DOCTYPE html><html><body>cut sh");
+    },
+    [](Session& s, const std::optional<std::string>& failure) {
+      s.h.messages.expect(
+          {ansi("       ملف المساعد غير موجود") + kCrLf + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
+           MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + kCaption},
+          MessageAnswer::Ok);
+      if (failure)
+        s.h.messages.expect({ansi("تعذر إنشاء ملف المساعد :") + kCrLf + s.programFolder() +
+                                 "aide.html" + kCrLf + *failure,
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                            MessageAnswer::Ok);
+      s.form->ayuda.trigger();
+      const std::vector<std::string> opened{"file://" + s.programFolder() + "aide.html"};
+      EXPECT_EQ(s.h.desktop.opened, failure ? std::vector<std::string>() : opened);
+    },
+    [](Session& s) { return s.form->crypto.text() + kCrLf; },
+};
+
+const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup, &kHelpPage};
+
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Every writer against every failing step, with the new file made without a name and, as
+// where the file system cannot do that, with a hidden one.
+TEST(FaultInjection, EveryFailingStepOfEveryWriteKeepsTheOldFileAndIsReported) {
+  for (const Writer* writer : kWriters) {
+    for (const bool unnamed : {true, false}) {
+      for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(
+            std::string(writer->what) + ", " + (unnamed ? "unnamed" : "named") +
+            " new file, failing: " + (fault.reason.empty() ? "folder sync" : fault.reason));
+        Session s;
+        writer->setUp(s);
+        const std::string file = writer->file(s);
+        const std::string folder = std::filesystem::path(file).parent_path();
+        const std::string old = readBytes(file);
+        const std::set<std::string> names = namesIn(folder);
+        FailingFileHost host(fault.step, 1, fault.error);
+        if (!unnamed) host.refuseUnnamedFiles();
+        {
+          const FileHostScope scope(host);
+          writer->write(s, fault.failsTheWrite ? std::optional(fault.reason) : std::nullopt);
+        }
+        EXPECT_TRUE(host.struck());
+        EXPECT_EQ(readBytes(file), fault.failsTheWrite ? old : writer->written(s));
+        EXPECT_EQ(namesIn(folder), names);
+        if (writer->tryAgain && fault.failsTheWrite) {
+          writer->tryAgain(s);
+          EXPECT_EQ(readBytes(file), writer->written(s));
+        }
+      }
+    }
+  }
+}
+
+// The backup reads the card file before it writes: a card file that cannot be read makes no
+// backup, and says so.
+TEST(FaultInjection, BackupOfACardFileThatCannotBeReadKeepsTheEarlierOne) {
+  Session s;
+  kBackup.setUp(s);
+  FailingFileHost host(FileStep::Read, 1, EIO);
+  {
+    const FileHostScope scope(host);
+    kBackup.write(s, "Input/output error");
+  }
+  EXPECT_TRUE(host.struck());
+  EXPECT_EQ(readBytes(kBackup.file(s)), "earlier backup");
+  EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(kCards));
+}
+
+}  // namespace
+}  // namespace vardelo::test
