@@ -2,9 +2,6 @@
 
 namespace vardelo {
 
-int centredLeft(int screenWidth, int windowWidth) { return (screenWidth - windowWidth) / 2; }
-int centredTop(int screenHeight, int windowHeight) { return (screenHeight - windowHeight) / 3; }
-
 AboutWindow::AboutWindow(Application& app, Services& services, ProgramFlags& flags,
                          SplashHost& host)
     : Window(app, "Form2"), services_(services), flags_(flags), host_(host) {

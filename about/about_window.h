@@ -31,9 +31,4 @@ class AboutWindow : public Window {
   SplashHost& host_;
 };
 
-// Left and top that centre a window: the free width halved, a third of the free height
-// above, each divided in whole numbers towards zero.
-int centredLeft(int screenWidth, int windowWidth);
-int centredTop(int screenHeight, int windowHeight);
-
 }  // namespace vardelo

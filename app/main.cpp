@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/qt/qt_backend.h"
 #include "window/card_window.h"
+#include "window/typing_refusals.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   vardelo::Application app;
   vardelo::QtBackend backend(app);
+  backend.setTypingRefusals(vardelo::typingRefusals());
 
   const vardelo::ProgramSettings settings = vardelo::ProgramSettings::load();
   const std::optional<vardelo::AnsiText> key = settings.codecKey();

@@ -4,49 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "card/card.h"
 #include "card/card_file.h"
-#include "card/codec.h"
-#include "card/field_split.h"
+#include "tests/support/sample_cards.h"
 
 namespace vardelo::bench {
 
-inline const AnsiText kKey = ansi("§5");
-
-inline AnsiText randomWord(std::mt19937& random, bool arabic) {
-  static const AnsiText arabicLetters = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
-  static const AnsiText latinLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const AnsiText& letters = arabic ? arabicLetters : latinLetters;
-  AnsiText word;
-  const int length = 3 + static_cast<int>(random() % 8);
-  for (int i = 0; i < length; ++i) word += letters[random() % letters.size()];
-  return word;
-}
-
 // A card file of n cards with names and bodies of the usual sizes, two in three Arabic.
 inline void writeCardFileOf(int n, const std::string& path) {
-  std::mt19937 random(42);
-  std::vector<AnsiText> titles, bodies;
-  for (int i = 0; i < n; ++i) {
-    const bool arabic = i % 3 != 0;
-    titles.push_back(codeur(kKey, randomWord(random, arabic) + " " + randomWord(random, arabic)));
-    AnsiText fields[kBodyFieldCount] = {
-        randomWord(random, arabic) + "\r\n" + randomWord(random, arabic),
-        "0661234567",
-        "021234567",
-        "",
-        "021765432",
-        randomWord(random, false) + "@example.org",
-        "",
-        "www." + randomWord(random, false) + ".org",
-        randomWord(random, arabic)};
-    bodies.push_back(codeur(kKey, joinBody(fields)));
+  const test::SampleCards cards = test::sampleCards(n, 42);
+  if (const std::optional<std::string> failure = writeCardFile(path, cards.titles, cards.bodies)) {
+    std::fprintf(stderr, "cannot write the sample card file %s: %s\n", path.c_str(),
+                 failure->c_str());
+    std::exit(1);
   }
-  writeCardFile(path, titles, bodies);
 }
 
 // Times the benchmark's own loop, then the floor as many times, and sets their ratio as

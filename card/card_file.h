@@ -53,7 +53,8 @@ CardFileContent readCardFile(const AnsiText& path);
 // in length or a line holds a line feed, as the file would not read back the same; a
 // carriage return reads back as it was, even at the end of a line.
 // Empty on success, else the reason in UTF-8.
-std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
-                                         std::span<const AnsiText> bodies);
+[[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
+                                                       std::span<const AnsiText> titles,
+                                                       std::span<const AnsiText> bodies);
 
 }  // namespace vardelo

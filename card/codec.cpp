@@ -19,8 +19,7 @@ using Byte = unsigned char;
 constexpr Byte kEscape = 1;
 constexpr std::size_t kWrapperLength = 4;
 constexpr std::size_t kHeaderLength = 9;
-constexpr std::size_t kMaxKeyLength = 255;
-constexpr std::size_t kMaxExpandedLength = kMaxKeyLength + 4;
+constexpr std::size_t kMaxExpandedLength = kLongestCodecKey + 4;
 constexpr std::size_t kMaxPeriod = (kMaxExpandedLength + 1) / 2;
 
 // Sixteen codes in one vector register. GCC and Clang lower these to SSE2 or NEON, so a block
@@ -487,7 +486,7 @@ bool kernelRuns(CodecKernel kernel) {
 }
 
 AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text) {
-  if (key.empty() || key.size() > kMaxKeyLength || text.empty()) return {};
+  if (key.empty() || key.size() > kLongestCodecKey || text.empty()) return {};
   const ExpandedKey expanded(key);
   return isWrapped(text) ? decode(kernel, expanded, text) : encode(kernel, expanded, text);
 }

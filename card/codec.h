@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/ansi_text.h"
 
 namespace vardelo {
+
+// The longest key the codec takes, in characters.
+inline constexpr std::size_t kLongestCodecKey = 255;
 
 // Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure. Runs
 // on the fastest kernel that this processor runs.

@@ -2,6 +2,7 @@
 
 #include "card/edit_password.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 
 namespace vardelo {
@@ -31,7 +32,7 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 ProgramSettings ProgramSettings::load() {
-  return ProgramSettings(folders::settingsFolder() + "/" + kProgramSettingsFileName);
+  return ProgramSettings(paths::joined(folders::settingsFolder(), kProgramSettingsFileName));
 }
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "card/codec.h"
 #include "platform/ansi_text.h"
 
 namespace vardelo {
 
 inline constexpr const char* kProgramSettingsFileName = "vardelo.conf";
 inline constexpr const char* kCodecKeySetting = "codec-key";
-inline constexpr size_t kLongestCodecKey = 255;
 
 // A codec key given in UTF-8, in Windows-1256; empty when the codec cannot take it (empty,
 // longer than 255 characters, or outside the code page).
@@ -38,7 +38,7 @@ class ProgramSettings {
   // an empty key, one with "=" or starting with "#", a line break, blanks at either end.
   bool setValue(std::string_view key, std::string_view utf8Value);
   // Writes every line by atomic replacement. Empty on success, else the reason.
-  std::optional<std::string> save() const;
+  [[nodiscard]] std::optional<std::string> save() const;
 
   // The codec key in Windows-1256; empty when the value set is not a key the codec takes
   // (empty, longer than 255 characters, or outside the code page).

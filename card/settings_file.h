@@ -21,6 +21,7 @@ SettingsLines readSettingsFile(const AnsiText& path);
 
 // Replaces the file by its two lines, each ended by CR LF, by atomic replacement.
 // Empty on success, else the system's reason.
-std::optional<std::string> writeSettingsFile(const AnsiText& path, const SettingsLines& lines);
+[[nodiscard]] std::optional<std::string> writeSettingsFile(const AnsiText& path,
+                                                           const SettingsLines& lines);
 
 }  // namespace vardelo

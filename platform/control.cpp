@@ -43,7 +43,7 @@ void Control::setForeColour(Colour c) {
 void Control::setTransparent(bool t) {
   if (t == transparent_) return;
   transparent_ = t;
-  notify(Property::Colours);
+  notify(Property::Transparent);
 }
 
 void Control::setFont(Font f) {
@@ -61,13 +61,13 @@ void Control::setToolTip(AnsiText t) {
 void Control::setRightToLeft(bool r) {
   if (r == rightToLeft_) return;
   rightToLeft_ = r;
-  notify(Property::Bounds);
+  notify(Property::ReadingOrder);
 }
 
 void Control::setAlignment(Alignment a) {
   if (a == alignment_) return;
   alignment_ = a;
-  notify(Property::Text);
+  notify(Property::Alignment);
 }
 
 bool Control::hasFocus() const { return owner_ && owner_->focusedControl() == this; }

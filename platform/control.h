@@ -10,23 +10,56 @@ namespace vardelo {
 
 class Window;
 
-// What changed on a control, so that a peer need only refresh that.
+// What changed on a control, so that a peer need only refresh that. Each property a
+// program may set has its own, so that no change made after the peer is attached is lost.
 enum class Property {
   Bounds,
+  ReadingOrder,  // right to left or left to right
   Visible,
   Enabled,
   Colours,
+  Transparent,  // whether the window's image shows through the control
   Font,
   ToolTip,
   Text,  // text of a box, caption of a label, window or menu item
+  Alignment,
   Locked,
+  MaxLength,
+  MultiLine,
+  VerticalScrollBar,
+  Masked,     // a box that shows a mask character for each of its own
   Items,      // the entries of a list, wholly replaced
   Selection,  // the selected entry of a list
   Interval,
   Picture,
+  Border,    // the sunken border of a picture box
+  AutoSize,  // a label sized to its caption rather than wrapping in its box
+  Shortcut,
+  Separator,
+  TopMost,
+  BorderStyle,
+  MinimiseBox,
+  ShowInTaskbar,
+  State,  // a window minimised or restored
   Focus,
   Image,  // the persistent image of a window
-  Front,  // the control was put above the others of its window
+  Front,  // the control was put above the others of its window; an action, and the last
+};
+
+// The kinds of control, so that a backend picks a peer for each with one switch.
+enum class ControlKind {
+  TextBox,
+  ListBox,
+  HiddenList,
+  Label,
+  Button,
+  PictureBox,
+  Timer,
+  MenuItem,
+  DriveList,
+  DirList,
+  FileList,
+  Window,
 };
 
 // The other side of a control in a real toolkit: told of every change the program makes.
@@ -55,6 +88,8 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
+  // Which kind of control this is, each class saying its own.
+  virtual ControlKind kind() const = 0;
   const std::string& name() const { return name_; }
   Window* owner() const { return owner_; }
 

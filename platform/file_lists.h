@@ -12,6 +12,7 @@ namespace vardelo {
 class DriveList : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::DriveList; }
   const std::string& drive() const { return drive_; }
   void setDrive(std::string d);
   std::function<void()> onChange;
@@ -24,6 +25,7 @@ class DriveList : public Control {
 class DirList : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::DirList; }
   // Without a trailing "/", but for the root.
   const std::string& path() const { return path_; }
   // False, and the path kept, when the folder does not exist. A trailing "/" is not part of
@@ -39,6 +41,7 @@ class DirList : public Control {
 class FileList : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::FileList; }
   const std::string& path() const { return path_; }
   void setPath(std::string folder);
   const std::string& pattern() const { return pattern_; }

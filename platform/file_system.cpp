@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/file_host.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 
 namespace vardelo {
@@ -86,8 +87,8 @@ AnsiText programOwnFolder(const char* variable, const std::string& fallback,
                           const std::string& leaf) {
   std::vector<std::string> candidates;
   if (const char* base = std::getenv(variable); base != nullptr && base[0] == '/')
-    candidates.push_back(std::string(base) + "/vardelo");
-  candidates.push_back(homeFolder() + "/" + fallback + "/vardelo");
+    candidates.push_back(paths::joined(base, "vardelo"));
+  candidates.push_back(paths::joined(paths::joined(homeFolder(), fallback), "vardelo"));
   for (const std::string& candidate : candidates) {
     if (std::optional<AnsiText> folder = fromUtf8(candidate)) {
       makeFolders(candidate);
@@ -96,8 +97,9 @@ AnsiText programOwnFolder(const char* variable, const std::string& fallback,
   }
   const std::string own = "/tmp/vardelo-" + std::to_string(::getuid());
   if (!ownPrivateFolder(own)) return ".";
-  makeFolders(own + "/" + leaf);
-  return own + "/" + leaf;
+  const std::string folder = paths::joined(own, leaf);
+  makeFolders(folder);
+  return folder;
 }
 
 }  // namespace
@@ -178,10 +180,14 @@ std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern) {
     const std::optional<AnsiText> ansiName = fromUtf8(name);
     if (!ansiName || !matches(*ansiName, pattern)) continue;
     struct stat info;
-    if (fileHost().stat((where + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (fileHost().stat(paths::joined(where, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
       names.push_back(*ansiName);
   }
-  std::sort(names.begin(), names.end());
+  // In the order a person looks for a name: letter case not counted, then by byte.
+  std::sort(names.begin(), names.end(), [](const AnsiText& a, const AnsiText& b) {
+    const AnsiText foldedA = foldCase(a), foldedB = foldCase(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
+  });
   return names;
 }
 

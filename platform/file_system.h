@@ -18,7 +18,7 @@ bool isFolder(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
 // Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
 // else the system's reason in UTF-8.
-std::optional<std::string> copy(const AnsiText& from, const AnsiText& to);
+[[nodiscard]] std::optional<std::string> copy(const AnsiText& from, const AnsiText& to);
 
 // The process's current folder, without a trailing separator unless it is the root.
 AnsiText currentFolder();
@@ -27,8 +27,8 @@ bool setCurrentFolder(const AnsiText& folder);
 // "/" and the mounted volumes a user keeps files on.
 std::vector<AnsiText> drives();
 
-// The names of the regular files in a folder that match a pattern such as "*.hat",
-// in byte order; letter case is not counted in the match.
+// The names of the regular files in a folder that match a pattern such as "*.hat", in
+// order with letter case not counted; nor is it counted in the match.
 std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern);
 
 }  // namespace files

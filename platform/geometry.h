@@ -6,7 +6,7 @@ namespace vardelo {
 
 // A colour as red, green and blue, or one of the system's colours.
 struct Colour {
-  enum class System : std::uint8_t { None, WindowText, Window, ButtonFace };
+  enum class System : std::uint8_t { None, WindowText, Window };
   std::uint8_t red = 0, green = 0, blue = 0;
   System system = System::None;
 
@@ -26,5 +26,14 @@ struct Bounds {
 };
 
 inline constexpr int kTwipsPerPixel = 15;
+
+// Left and top that centre a window: the free width halved, a third of the free height
+// above, each divided in whole numbers towards zero.
+constexpr int centredLeft(int screenWidth, int windowWidth) {
+  return (screenWidth - windowWidth) / 2;
+}
+constexpr int centredTop(int screenHeight, int windowHeight) {
+  return (screenHeight - windowHeight) / 3;
+}
 
 }  // namespace vardelo

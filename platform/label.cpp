@@ -8,6 +8,12 @@ void Label::setCaption(AnsiText c) {
   notify(Property::Text);
 }
 
+void Label::setAutoSize(bool a) {
+  if (a == autoSize_) return;
+  autoSize_ = a;
+  notify(Property::AutoSize);
+}
+
 void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* caption) {
   label.setBounds(at);
   label.setAutoSize(true);
@@ -30,6 +36,12 @@ void PictureBox::setPicture(Picture p) {
     setBounds({left(), top(), picture_.widthPixels * kTwipsPerPixel,
                picture_.heightPixels * kTwipsPerPixel});
   notify(Property::Picture);
+}
+
+void PictureBox::setBorder(bool b) {
+  if (b == border_) return;
+  border_ = b;
+  notify(Property::Border);
 }
 
 }  // namespace vardelo

@@ -11,11 +11,12 @@ namespace vardelo {
 class Label : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::Label; }
 
   const AnsiText& caption() const { return caption_; }
   void setCaption(AnsiText c);
   bool autoSize() const { return autoSize_; }
-  void setAutoSize(bool a) { autoSize_ = a; }
+  void setAutoSize(bool a);
   bool wordWrap() const { return !autoSize_; }
   void userClicked() {
     if (onClick) onClick();
@@ -36,6 +37,7 @@ void placeLabel(Label& label, Bounds at, Colour fore, Font font, const char* cap
 class Button : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::Button; }
   const AnsiText& caption() const { return caption_; }
   void setCaption(AnsiText c);
   void userClicked() {
@@ -59,11 +61,12 @@ struct Picture {
 class PictureBox : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::PictureBox; }
 
   const Picture& picture() const { return picture_; }
   void setPicture(Picture p);
   bool border() const { return border_; }
-  void setBorder(bool b) { border_ = b; }
+  void setBorder(bool b);
   void userClicked() {
     if (onClick) onClick();
   }

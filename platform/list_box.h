@@ -13,6 +13,7 @@ namespace vardelo {
 class ListBox : public Control {
  public:
   ListBox(Window* owner, std::string name, bool sorted);
+  ControlKind kind() const override { return ControlKind::ListBox; }
 
   bool sorted() const { return sorted_; }
   int count() const { return static_cast<int>(items_.size()); }
@@ -55,6 +56,7 @@ class ListBox : public Control {
 class HiddenList : public Control {
  public:
   HiddenList(Window* owner, std::string name);
+  ControlKind kind() const override { return ControlKind::HiddenList; }
 
   int count() const { return static_cast<int>(items_.size()); }
   const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }

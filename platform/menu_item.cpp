@@ -13,6 +13,18 @@ void MenuItem::setCaption(AnsiText c) {
   notify(Property::Text);
 }
 
+void MenuItem::setShortcut(Shortcut s) {
+  if (s == shortcut_) return;
+  shortcut_ = s;
+  notify(Property::Shortcut);
+}
+
+void MenuItem::setSeparator(bool s) {
+  if (s == separator_) return;
+  separator_ = s;
+  notify(Property::Separator);
+}
+
 void MenuItem::trigger() {
   for (const MenuItem* m = this; m; m = m->parent_)
     if (!m->enabled() || !m->visible()) return;

@@ -21,13 +21,14 @@ struct Shortcut {
 class MenuItem : public Control {
  public:
   MenuItem(Window* owner, std::string name, MenuItem* parent = nullptr);
+  ControlKind kind() const override { return ControlKind::MenuItem; }
 
   const AnsiText& caption() const { return caption_; }
   void setCaption(AnsiText c);
   const Shortcut& shortcut() const { return shortcut_; }
-  void setShortcut(Shortcut s) { shortcut_ = s; }
+  void setShortcut(Shortcut s);
   bool separator() const { return separator_; }
-  void setSeparator(bool s) { separator_ = s; }
+  void setSeparator(bool s);
   MenuItem* parent() const { return parent_; }
   const std::vector<MenuItem*>& children() const { return children_; }
 

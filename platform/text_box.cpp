@@ -15,8 +15,29 @@ void TextBox::setLocked(bool l) {
   notify(Property::Locked);
 }
 
-// Read when the user types, so no peer needs telling.
-void TextBox::setMaxLength(int n) { maxLength_ = n; }
+void TextBox::setMaxLength(int n) {
+  if (n == maxLength_) return;
+  maxLength_ = n;
+  notify(Property::MaxLength);
+}
+
+void TextBox::setMultiLine(bool m) {
+  if (m == multiLine_) return;
+  multiLine_ = m;
+  notify(Property::MultiLine);
+}
+
+void TextBox::setVerticalScrollBar(bool s) {
+  if (s == verticalScrollBar_) return;
+  verticalScrollBar_ = s;
+  notify(Property::VerticalScrollBar);
+}
+
+void TextBox::setMasked(bool m) {
+  if (m == masked_) return;
+  masked_ = m;
+  notify(Property::Masked);
+}
 
 bool TextBox::userEdited(AnsiText t) {
   if (locked_) return false;

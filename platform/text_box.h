@@ -15,10 +15,19 @@ inline constexpr int F4 = 115;
 inline constexpr int F9 = 120;
 }  // namespace key
 
+// What a box tells the user, in the program's words, when it refuses what was typed or
+// pasted. Windows-1256, like every text of the program.
+struct TypingRefusals {
+  AnsiText notInCodePage;  // a character the code page cannot hold
+  AnsiText tooLong;        // past the box's maximum length
+  AnsiText locked;
+};
+
 // An edit box. Its text is Windows-1256; the maximum length counts those bytes.
 class TextBox : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::TextBox; }
 
   const AnsiText& text() const { return text_; }
   // Set by the program: raises onChange when the text differs, as a typed change does.
@@ -29,11 +38,13 @@ class TextBox : public Control {
   int maxLength() const { return maxLength_; }  // 0: no limit
   void setMaxLength(int n);
   bool multiLine() const { return multiLine_; }
-  void setMultiLine(bool m) { multiLine_ = m; }
+  // Set before a peer is attached: a toolkit shows one line and several lines by widgets
+  // of different kinds, and a peer does not trade one for the other afterwards.
+  void setMultiLine(bool m);
   bool verticalScrollBar() const { return verticalScrollBar_; }
-  void setVerticalScrollBar(bool s) { verticalScrollBar_ = s; }
+  void setVerticalScrollBar(bool s);
   bool masked() const { return masked_; }  // shows a mask character for each one of its text
-  void setMasked(bool m) { masked_ = m; }
+  void setMasked(bool m);
 
   // What the user typed, as the peer reports it: stored without echo, then onChange.
   // Refused (false) when the box is locked or the text is longer than the maximum length.

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/file_host.h"
+#include "platform/path.h"
 
 namespace vardelo {
 namespace {
@@ -77,13 +78,6 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// The folder part of a path: "." for a bare name.
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // What a write replaces: the file a path names once its links are followed, so that the
 // link itself stays a link.
 struct Target {
@@ -117,7 +111,7 @@ std::optional<std::string> findTarget(const std::string& path, Target& target) {
     if (n < 0) return reason(errno);
     if (n == sizeof named) return reason(ENAMETOOLONG);
     const std::string next(named, static_cast<size_t>(n));
-    target.path = next.front() == '/' ? next : folderOf(target.path) + "/" + next;
+    target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
   }
 }
 
@@ -136,7 +130,7 @@ std::string freshTemporaryName(const std::string& folder) {
   static std::mt19937_64 random{std::random_device{}()};
   char digits[kTemporaryDigits + 1];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-  return folder + "/" + std::string(kTemporaryHead) + digits + std::string(kTemporaryTail);
+  return paths::joined(folder, std::string(kTemporaryHead) + digits + std::string(kTemporaryTail));
 }
 
 // Takes away the temporary files that writes cut short left in the folder. A write holds a
@@ -147,7 +141,7 @@ void removeStaleTemporaries(const std::string& folder) {
   if (fileHost().listFolder(folder.c_str(), names) != 0) return;
   for (const std::string& name : names) {
     if (!isTemporaryName(name)) continue;
-    const std::string path = folder + "/" + name;
+    const std::string path = paths::joined(folder, name);
     const Descriptor file(
         fileHost().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
     struct stat info;
@@ -311,7 +305,7 @@ std::optional<std::string> AtomicFileWriter::commit() {
   // A file its owner made read-only is not to be written, even though renaming over it
   // would succeed.
   if (target.exists && (target.mode & S_IWUSR) == 0) return reason(EACCES);
-  const std::string folder = folderOf(target.path);
+  const std::string folder = paths::folderOf(target.path);
   removeStaleTemporaries(folder);
 
   TemporaryFile temp(folder);

@@ -60,7 +60,7 @@ class AtomicFileWriter {
     buffer_.append("\r\n");
   }
   // Empty on success; else the system's reason, in UTF-8.
-  std::optional<std::string> commit();
+  [[nodiscard]] std::optional<std::string> commit();
 
  private:
   AnsiText path_;

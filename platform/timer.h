@@ -11,6 +11,7 @@ namespace vardelo {
 class Timer : public Control {
  public:
   using Control::Control;
+  ControlKind kind() const override { return ControlKind::Timer; }
 
   int interval() const { return interval_; }
   void setInterval(int ms);

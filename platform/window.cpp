@@ -18,13 +18,33 @@ void Window::setCaption(AnsiText c) {
 }
 
 void Window::setIcon(Picture p) {
+  if (p == icon_) return;
   icon_ = std::move(p);
   notify(Property::Picture);
 }
 
+void Window::setBorderStyle(BorderStyle b) {
+  if (b == border_) return;
+  border_ = b;
+  notify(Property::BorderStyle);
+}
+
+void Window::setMinimiseBox(bool m) {
+  if (m == minimiseBox_) return;
+  minimiseBox_ = m;
+  notify(Property::MinimiseBox);
+}
+
+void Window::setShowInTaskbar(bool s) {
+  if (s == showInTaskbar_) return;
+  showInTaskbar_ = s;
+  notify(Property::ShowInTaskbar);
+}
+
 void Window::setTopMost(bool t) {
+  if (t == topMost_) return;
   topMost_ = t;
-  notify(Property::Visible);
+  notify(Property::TopMost);
 }
 
 void Window::load() {
@@ -85,7 +105,7 @@ void Window::endWithoutHandlers() {
 void Window::setState(WindowState s) {
   if (s == state_) return;
   state_ = s;
-  notify(Property::Bounds);
+  notify(Property::State);
   if (onResize) onResize();
 }
 

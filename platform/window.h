@@ -30,6 +30,7 @@ class Window : public Control {
  public:
   Window(Application& app, std::string name);
   ~Window() override;
+  ControlKind kind() const override { return ControlKind::Window; }
 
   Application& application() const { return app_; }
 
@@ -39,11 +40,11 @@ class Window : public Control {
   void setIcon(Picture p);
 
   BorderStyle borderStyle() const { return border_; }
-  void setBorderStyle(BorderStyle b) { border_ = b; }
+  void setBorderStyle(BorderStyle b);
   bool minimiseBox() const { return minimiseBox_; }
-  void setMinimiseBox(bool m) { minimiseBox_ = m; }
+  void setMinimiseBox(bool m);
   bool showInTaskbar() const { return showInTaskbar_; }
-  void setShowInTaskbar(bool s) { showInTaskbar_ = s; }
+  void setShowInTaskbar(bool s);
   bool topMost() const { return topMost_; }
   // Above every other window, other programs' included; does not activate it.
   void setTopMost(bool t);
@@ -57,7 +58,6 @@ class Window : public Control {
   int outerHeight() const { return height() + frameHeight_; }
 
   bool loaded() const { return loaded_; }
-  bool closing() const { return closing_; }
   void load();
   void show();
   void hide();

@@ -9,21 +9,21 @@ namespace vardelo {
 void CardWindow::vider() {
   List2.clear();
   Combo1.clear();
-  dernier = -1;
+  dernier_ = -1;
   blankEntryPending_ = false;
 }
 
 void CardWindow::aff() {
-  chemin = road.caption() + nomFichier;
+  chemin_ = road.caption() + nomFichier_;
   vider();
-  CardFileContent content = readCardFile(chemin);
+  CardFileContent content = readCardFile(chemin_);
   // Past the most cards the window can place, cards would be shown under other names: such
   // a file is not opened, nor written over.
   if (content.titles.size() > kMostCards) {
     services_.messages.show(
         ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
              "فيه :") +
-            lineBreak + chemin,
+            lineBreak_ + chemin_,
         MessageButtons::Ok, MessageIcon::Critical, caption());
     content = CardFileContent{
         {AnsiText()}, {AnsiText()}, CardFileState::Unreadable, "it holds more than 32,767 cards"};
@@ -33,14 +33,14 @@ void CardWindow::aff() {
   if (content.state == CardFileState::Unreadable) unreadableReason_ = content.error;
   blankEntryPending_ = content.state != CardFileState::Read;
   const int n = static_cast<int>(content.titles.size());
-  fiches = std::move(content.bodies);
-  fiches.resize(static_cast<size_t>(n));
+  fiches_ = std::move(content.bodies);
+  fiches_.resize(static_cast<size_t>(n));
   Combo1.reserve(n);
   for (AnsiText& title : content.titles) Combo1.append(std::move(title));
-  dernier = n - 1;
+  dernier_ = n - 1;
   lister();
-  filename.setCaption(nomFichier);
-  Labgnd.setCaption(nomFichier);
+  filename.setCaption(nomFichier_);
+  Labgnd.setCaption(nomFichier_);
 }
 
 void CardWindow::lister() {
@@ -51,7 +51,7 @@ void CardWindow::lister() {
   for (const AnsiText& title : Combo1.items()) names.push_back(decodedOrKept(codecKey_, title));
   List2.setItems(std::move(names));
   Combo1.setCurrentIndex(-1);
-  posCode = -1;
+  posCode_ = -1;
   if (List2.count() > 0) List2.setSelectedIndex(0);
   counter.setCaption(ansi(" عـدد المسجلـين : ") + std::to_string(List2.count()));
 }
@@ -60,13 +60,13 @@ void CardWindow::sauver() {
   std::optional<std::string> failure = unreadableReason_;
   if (!failure) {
     const size_t n = static_cast<size_t>(Combo1.count());
-    failure = writeCardFile(chemin, Combo1.items(),
-                            std::span<const AnsiText>(fiches.data(), std::min(n, fiches.size())));
+    failure = writeCardFile(chemin_, Combo1.items(),
+                            std::span<const AnsiText>(fiches_.data(), std::min(n, fiches_.size())));
   }
   if (failure) showSaveFailure(*failure);
   Timetemp.setInterval(0);
   counter.setCaption(ansi(" عددالبطاقات : ") + std::to_string(List2.count()));
-  mode = 0;
+  mode_ = 0;
   Text1.setLocked(true);
   Text2.setLocked(true);
   countme.setInterval(0);
@@ -74,8 +74,8 @@ void CardWindow::sauver() {
 
 void CardWindow::showSaveFailure(const std::string& reason) {
   const AnsiText why = fromUtf8(reason).value_or(AnsiText());
-  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + lineBreak +
-                              chemin + lineBreak + why,
+  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + lineBreak_ +
+                              chemin_ + lineBreak_ + why,
                           MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
@@ -85,28 +85,28 @@ int CardWindow::ajout() {
   converter.setText(Text1.text());
   codetitre();
   codecom();
-  ++dernier;
-  if (fiches.size() < static_cast<size_t>(dernier) + 1)
-    fiches.resize(static_cast<size_t>(dernier) + 1);
+  ++dernier_;
+  if (fiches_.size() < static_cast<size_t>(dernier_) + 1)
+    fiches_.resize(static_cast<size_t>(dernier_) + 1);
   Combo1.append(converter.text());
-  fiches[static_cast<size_t>(dernier)] = tampon;
+  fiches_[static_cast<size_t>(dernier_)] = tampon_;
   return entry;
 }
 
 void CardWindow::suppress() {
-  posListe = static_cast<std::int16_t>(List2.selectedIndex());
-  posCode = static_cast<std::int16_t>(Combo1.currentIndex());
-  if (posListe == -1 || posCode == -1) return;
-  List2.removeItem(posListe);
-  Combo1.remove(posCode);
-  for (int i = posCode + 1; i <= dernier; ++i)
-    fiches[static_cast<size_t>(i - 1)] = std::move(fiches[static_cast<size_t>(i)]);
-  --dernier;
+  posListe_ = static_cast<std::int16_t>(List2.selectedIndex());
+  posCode_ = static_cast<std::int16_t>(Combo1.currentIndex());
+  if (posListe_ == -1 || posCode_ == -1) return;
+  List2.removeItem(posListe_);
+  Combo1.remove(posCode_);
+  for (int i = posCode_ + 1; i <= dernier_; ++i)
+    fiches_[static_cast<size_t>(i - 1)] = std::move(fiches_[static_cast<size_t>(i)]);
+  --dernier_;
 }
 
 void CardWindow::trouver() {
   Combo1.setCurrentIndex(-1);
-  posCode = -1;
+  posCode_ = -1;
   const AnsiText& wanted = converter.text();
   const AnsiText name = List2.selectedText();
   const std::vector<AnsiText>& titles = Combo1.items();
@@ -115,30 +115,30 @@ void CardWindow::trouver() {
     // A title stored unencoded is listed as it is, so its name finds it as it is.
     if (title == wanted || (title == name && !isWrapped(title))) {  // the last one wins
       Combo1.setCurrentIndex(i);
-      posCode = static_cast<std::int16_t>(i);
-      sh(posCode);
+      posCode_ = static_cast<std::int16_t>(i);
+      sh(posCode_);
       break;
     }
   }
   Text1.setText(name);
-  tampon = decodedOrKept(codecKey_, tampon);
+  tampon_ = decodedOrKept(codecKey_, tampon_);
   repartir();
 }
 
 void CardWindow::sh(std::int16_t i) {
-  if (i >= 0 && i <= dernier && static_cast<size_t>(i) < fiches.size())
-    tampon = fiches[static_cast<size_t>(i)];
+  if (i >= 0 && i <= dernier_ && static_cast<size_t>(i) < fiches_.size())
+    tampon_ = fiches_[static_cast<size_t>(i)];
 }
 
-void CardWindow::codecom() { tampon = codedOrKept(codecKey_, tampon); }
+void CardWindow::codecom() { tampon_ = codedOrKept(codecKey_, tampon_); }
 
 void CardWindow::codetitre() { converter.setText(codedOrKept(codecKey_, converter.text())); }
 
-void CardWindow::all() { tampon = shownCard().body(); }
+void CardWindow::all() { tampon_ = shownCard().body(); }
 
 void CardWindow::repartir() {
   Card card;
-  card.setBody(tampon);
+  card.setBody(tampon_);
   for (size_t i = 1; i < kCardTextCount; ++i) fields_[i]->setText(std::move(card.texts[i]));
 }
 

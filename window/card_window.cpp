@@ -63,13 +63,13 @@ void CardWindow::Form_Load() {
   about_->show();  // the splash, before anything else
   road.setCaption(AnsiText());
   readWindowsFolder();
-  lineBreak = "\r\n";
+  lineBreak_ = "\r\n";
   opendir();
   elcamino();
   move(centredLeft(services_.screen.widthTwips(), outerWidth()),
        centredTop(services_.screen.heightTwips(), outerHeight()));
-  mode = 0;
-  nouveau = "0";
+  mode_ = 0;
+  nouveau_ = "0";
   Clearall();
   List2.setBackColour(Colour::rgb(255, 227, 167));
   Text1.setBackColour(Colour::rgb(255, 243, 115));
@@ -80,7 +80,7 @@ void CardWindow::Form_Load() {
 
 void CardWindow::Clearall() {
   for (TextBox* box : fields_) box->setText(AnsiText());
-  tampon.clear();
+  tampon_.clear();
   converter.setText(AnsiText());
 }
 
@@ -118,13 +118,13 @@ void CardWindow::Form_Resize() {
 
 void CardWindow::Form_Unload(bool& cancel) {
   savedir();
-  if (mode == 0) {
+  if (mode_ == 0) {
     application().end();
     return;
   }
-  const AnsiText prompt = ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + lineBreak +
+  const AnsiText prompt = ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + lineBreak_ +
                           ansi("                                     ، نعم للخروج بأمان تام ") +
-                          lineBreak +
+                          lineBreak_ +
                           ansi("                      .و  لا للعودة إلى البرنامج و الحفظ");
   if (services_.messages.show(prompt, MessageButtons::YesNo, MessageIcon::Critical, caption()) ==
       MessageAnswer::No)

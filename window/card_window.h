@@ -108,106 +108,81 @@ class CardWindow : public Window, public SplashHost {
   MenuItem aboutme{this, "aboutme", &about};
   MenuItem endme{this, "endme"};
 
-  // The window state.
-  std::int16_t mode = 0;  // 0 browsing, 1 editing
-  AnsiText nouveau;       // the new-file flag, "0" or "1"
-  AnsiText lineBreak;
-  AnsiText tampon;  // the working text
-  std::int16_t posListe = 0;
-  std::int16_t posCode = 0;
-  AnsiText chemin;      // the current card file's path
-  AnsiText nomFichier;  // the current card file's name, without a folder
-  AnsiText windir;      // where the settings file lives
-  AnsiText sep;
+  // What the window shows and where it stands, for a caller that reads, never sets.
+  std::int16_t mode() const { return mode_; }         // 0 browsing, 1 creating or modifying a card
+  const AnsiText& chemin() const { return chemin_; }  // the current card file's path
+  const AnsiText& nomFichier() const { return nomFichier_; }  // its name, without a folder
+  std::int16_t posListe() const { return posListe_; }  // the current card's entry, -1 for none
+  std::int16_t posCode() const { return posCode_; }    // its title's place, -1 for none
+  // The fields Text1 to Text10, in card order.
+  TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
+  // The card the ten fields show.
+  Card shownCard() const;
 
-  // The body table: slot i holds the encoded body of the title at i of Combo1.
-  std::vector<AnsiText> fiches;
-  int dernier = -1;
+ private:
+  // The layout of every control and menu item, and the handlers wired to them.
+  void layOut();
+  void wireHandlers();
+
+  // Life of the window.
+  // The load step: the splash first, then the settings, the place, the state, the tiles.
+  void Form_Load();
+  // Focus to the name, then the general information, each with a Ctrl+Shift keystroke.
+  void Form_Activate();
+  // Closes the About window when it is open.
+  void Form_Resize();
+  // Writes the settings file, then ends the program, or asks first while a card is edited.
+  void Form_Unload(bool& cancel);
+  // Empties the ten fields, the working text and the scratch box.
+  void Clearall();
+  // Tiles the background picture over the whole screen's extent of the window.
+  void drawme();
+  // Opens the About window from the menu.
+  void aboutme_Click();
+  // Shows a card in the ten fields.
+  void showCard(const Card& card);
 
   // Card list.
+  // Empties the name list, the title index and the body table.
   void vider();
+  // Loads the card file of the data folder and nomFichier, and selects its first name.
   void aff();
+  // Rebuilds the name list from the title index, selects the first name, shows the count.
   void lister();
+  // Writes the card list to the card file, then returns the window to browsing.
   void sauver();
-  // Returns the place the name took in the name list.
+  // Adds the card shown to the lists and the body table; returns its entry in the name list.
   int ajout();
+  // Removes the current card: the selected entry, the current title and its body.
   void suppress();
+  // Finds the title of the selected name and shows its card.
   void trouver();
+  // Copies body i into the working text; a place outside the table changes nothing.
   void sh(std::int16_t i);
 
   // Codec and body layout on the window's texts.
+  // Encodes or decodes the working text in place; a text the codec refuses stays.
   void codecom();
+  // Encodes or decodes the scratch box in place; a text the codec refuses stays.
   void codetitre();
+  // The working text becomes the body of the nine fields.
   void all();
+  // The nine body fields receive the working text's nine fields.
   void repartir();
 
   // Editing: the six card commands, three of them behind the edit password.
+  // Empties the fields and opens them for a new card, past the password.
   void newfiche_Click();
+  // Opens the card shown for changes, past the password.
   void modify_Click();
+  // Stores the new card and returns to browsing, unless saving it would lose a card.
   void saving_Click();
+  // Stores the changed card in place of the one modified and returns to browsing.
   void savemod_Click();
+  // Asks, then drops the edit and shows the first card.
   void undo_Click();
+  // Past the password and a question, deletes the current card, and the file with its last.
   void killer_Click();
-
-  // The file panel and the file commands.
-  void openfile_Click();
-  void Annuler_Click();
-  void Drive1_Change();
-  void Dir1_Change();
-  void File1_Click();
-  void File1_DblClick();
-  void newfile_Click();
-  void archiver_Click();
-
-  // The aids on the card fields and the help page.
-  void sizeText();
-  void Text2_KeyDown(int keyCode);
-  void resizer_Click() { sizeText(); }
-  void bolder_Click();
-  void caracts_Click();
-  void List1_DblClick();
-  void Text7_KeyDown(int keyCode) { openMailTo(Text7, keyCode); }
-  void Text8_KeyDown(int keyCode) { openMailTo(Text8, keyCode); }
-  void Text9_KeyDown(int keyCode);
-  void ayuda_Click();
-
-  // Browsing and search.
-  void List2_Click();
-  void finder_Change();
-  void hadjm();
-  void timecolor_Timer();
-  void countme_Timer() { hadjm(); }
-
-  // Recovery file.
-  void Timetemp_Timer();
-  void openbac_Click();
-  void reptemp();
-
-  // Settings file and data folder.
-  void readWindowsFolder();
-  void opendir();
-  void elcamino();
-  void savedir();
-
-  // Life of the window.
-  void Form_Load();
-  void Form_Activate();
-  void Form_Resize();
-  void Form_Unload(bool& cancel);
-  void Clearall();
-  void drawme();
-  void aboutme_Click();
-
-  // The fields Text1 to Text10, in card order.
-  TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
-  // The card the ten fields show, and showing one in them.
-  Card shownCard() const;
-  void showCard(const Card& card);
-
- private:
-  void layOut();
-  void wireHandlers();
-  void showSaveFailure(const std::string& reason);
   // Whether the text of pass opens the commands it guards; says why not when it does not.
   bool passesGate(const AnsiText& wrongPasswordPrompt, const AnsiText& wrongPasswordTitle);
   // The gate of the new-card and modify commands, with their wrong-password message.
@@ -222,13 +197,83 @@ class CardWindow : public Window, public SplashHost {
   // Highlights the card just saved, so that the name list and the title index stand on the
   // card the fields show and a later modification replaces that card.
   void highlightSaved(int entry);
-  AnsiText settingsPath() const;
-  // F9 in an e-mail field: a new message to its address, when it holds one.
-  void openMailTo(const TextBox& field, int keyCode);
+
+  // The file panel and the file commands.
+  // Brings the panel into view at the data folder.
+  void openfile_Click();
+  // Puts the panel away; the data folder stays.
+  void Annuler_Click();
+  // The current folder and the folder list go to the drive chosen.
+  void Drive1_Change();
+  // The current folder and the file list follow the folder list.
+  void Dir1_Change();
+  // Shows the clicked file's size and makes its folder the data folder.
+  void File1_Click();
+  // Loads the double-clicked file and puts the panel away.
+  void File1_DblClick();
+  // Asks for a name and starts a new card file of that name with a new card.
+  void newfile_Click();
+  // Asks, then copies the card file as last saved to its backup.
+  void archiver_Click();
   // Why a new card file may not have this name (the answer typed, and the name it gives):
   // it would name a file in another folder, one the system cannot make, or a card file
   // that exists. Empty when it may.
-  std::optional<AnsiText> whyNotANewCardFile(const AnsiText& answer, const AnsiText& name) const;
+  [[nodiscard]] std::optional<AnsiText> whyNotANewCardFile(const AnsiText& answer,
+                                                           const AnsiText& name) const;
+
+  // The aids on the card fields and the help page.
+  // Toggles the general information between its large and its small size.
+  void sizeText();
+  // F4: sizeText.
+  void Text2_KeyDown(int keyCode);
+  void resizer_Click() { sizeText(); }
+  // Inverts the boldness of the general information's font.
+  void bolder_Click();
+  // Brings the special characters into view.
+  void caracts_Click();
+  // Copies the entry double-clicked and puts the list away.
+  void List1_DblClick();
+  // F9 in an e-mail field: a new message to its address.
+  void Text7_KeyDown(int keyCode) { openMailTo(Text7, keyCode); }
+  void Text8_KeyDown(int keyCode) { openMailTo(Text8, keyCode); }
+  // F9 in the web field: its site in the browser.
+  void Text9_KeyDown(int keyCode);
+  // Writes the help page when it is missing or cut short, then opens it.
+  void ayuda_Click();
+  // A new message to the address of an e-mail field, when it holds one plain address.
+  void openMailTo(const TextBox& field, int keyCode);
+
+  // Browsing and search.
+  // Shows the selected name's card, or refuses while a card is edited.
+  void List2_Click();
+  // Selects the first name that begins with the search text.
+  void finder_Change();
+  // Shows the number of characters of the nine body fields.
+  void hadjm();
+  // Ends the name field's highlight.
+  void timecolor_Timer();
+  void countme_Timer() { hadjm(); }
+
+  // Recovery file.
+  // Writes the ten fields to the recovery file.
+  void Timetemp_Timer();
+  // Reads the recovery file back into the ten fields.
+  void openbac_Click();
+  // Splits the working text at "}" into the ten fields.
+  void reptemp();
+
+  // Settings file and data folder.
+  // Finds the folder of the settings file.
+  void readWindowsFolder();
+  // Reads the data folder and the card file's name from the settings file.
+  void opendir();
+  // Makes the data folder whole and ending in "/", and points the folder list at it.
+  void elcamino();
+  // Writes the settings file: the folder and the name of the current card file.
+  void savedir();
+  AnsiText settingsPath() const;
+  // Tells the user that the card file could not be written, and why.
+  void showSaveFailure(const std::string& reason);
 
   // SplashHost
   void loadCurrentCardFile() override { aff(); }
@@ -242,6 +287,21 @@ class CardWindow : public Window, public SplashHost {
   ProgramFlags flags_;
   std::unique_ptr<AboutWindow> about_;
   std::array<TextBox*, 10> fields_;
+
+  // The window state.
+  std::int16_t mode_ = 0;
+  AnsiText nouveau_;  // the new-file flag: "1" from a new card file to the save of its first card
+  AnsiText lineBreak_;
+  AnsiText tampon_;  // the working text
+  std::int16_t posListe_ = 0;
+  std::int16_t posCode_ = 0;
+  AnsiText chemin_;
+  AnsiText nomFichier_;
+  AnsiText windir_;  // where the settings file lives
+  // The body table: slot i holds the encoded body of the title at i of Combo1.
+  std::vector<AnsiText> fiches_;
+  int dernier_ = -1;
+
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;
   // The list holds the blank entry of a card file that could not be opened, which the

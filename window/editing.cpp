@@ -28,21 +28,21 @@ bool CardWindow::passesGate(const AnsiText& wrongPasswordPrompt,
   services_.messages.show(
       ansi("كلمة مرور التحرير في ملف الإعدادات غير صالحة، فلا يمكن إنشاء البطاقات ولا "
            "تعديلها ولا حذفها :") +
-          lineBreak + settingsSource_ + lineBreak +
+          lineBreak_ + settingsSource_ + lineBreak_ +
           ansi("لتعيين كلمة مرور جديدة : vardelo-cards set-password"),
       MessageButtons::Ok, MessageIcon::Critical, caption());
   return false;
 }
 
 bool CardWindow::passesEditGate() {
-  return passesGate(ansi("تفضل بإدخال كلمة المرور") + lineBreak + ansi(" Password.ضمن حقل"),
+  return passesGate(ansi("تفضل بإدخال كلمة المرور") + lineBreak_ + ansi(" Password.ضمن حقل"),
                     ansi("عملية محمية"));
 }
 
 void CardWindow::beginEdit() {
   Text1.setLocked(false);
   Text2.setLocked(false);
-  mode = 1;
+  mode_ = 1;
   Timetemp.setInterval(10000);
   countme.setInterval(100);
 }
@@ -80,13 +80,13 @@ bool CardWindow::refusesToSave(int ownEntry) {
     if (static_cast<int>(i) == ownEntry || names[i] != card.name()) continue;
     services_.messages.show(
         ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") +
-            lineBreak + card.name() + lineBreak + ansi("يرجى تغيير الإسم ثم الحفظ من جديد"),
+            lineBreak_ + card.name() + lineBreak_ + ansi("يرجى تغيير الإسم ثم الحفظ من جديد"),
         MessageButtons::Ok, MessageIcon::Critical, caption());
     return true;
   }
   // A card that replaces none is added; the first of a new card file empties the list.
   const bool replacesOne = ownEntry >= 0 && Combo1.currentIndex() >= 0;
-  if (!replacesOne && nouveau != "1" && static_cast<size_t>(List2.count()) >= kMostCards) {
+  if (!replacesOne && nouveau_ != "1" && static_cast<size_t>(List2.count()) >= kMostCards) {
     services_.messages.show(
         ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه"),
         MessageButtons::Ok, MessageIcon::Critical, caption());
@@ -95,7 +95,7 @@ bool CardWindow::refusesToSave(int ownEntry) {
   if (const std::optional<CardText> field = card.fieldHoldingSeparator()) {
     services_.messages.show(
         ansi("لا يمكن أن يحتوي حقل « ") + ansi(kBodyFieldNames[static_cast<size_t>(*field) - 1]) +
-            ansi(" » على الحرف ¶") + lineBreak +
+            ansi(" » على الحرف ¶") + lineBreak_ +
             ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد"),
         MessageButtons::Ok, MessageIcon::Critical, caption());
     return true;
@@ -109,10 +109,10 @@ void CardWindow::saving_Click() {
   if (refusesToSave(-1)) return;
   // The first card of a new card file replaces the blank entry its missing file left; the
   // cards saved after it are kept.
-  if (List2.count() == 0 || nouveau == "1") {
+  if (List2.count() == 0 || nouveau_ == "1") {
     vider();
-    mode = 0;
-    nouveau = "0";
+    mode_ = 0;
+    nouveau_ = "0";
   }
   const int entry = ajout();
   sauver();
@@ -143,7 +143,7 @@ void CardWindow::undo_Click() {
                               MessageButtons::YesNo, MessageIcon::Question,
                               caption()) != MessageAnswer::Yes)
     return;
-  mode = 0;
+  mode_ = 0;
   savemod.setEnabled(false);
   saving.setEnabled(false);
   modify.setEnabled(true);
@@ -153,7 +153,7 @@ void CardWindow::undo_Click() {
 }
 
 void CardWindow::killer_Click() {
-  if (!passesGate(ansi("لا بـد من إدخال كلمة السـر ") + lineBreak + ansi("Password ضمن الـمربع"),
+  if (!passesGate(ansi("لا بـد من إدخال كلمة السـر ") + lineBreak_ + ansi("Password ضمن الـمربع"),
                   ansi("إسـتخدام محمـي")))
     return;
   if (services_.messages.show(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"), MessageButtons::YesNo,
@@ -163,7 +163,7 @@ void CardWindow::killer_Click() {
   sauver();
   if (List2.count() > 0) List2.setSelectedIndex(0);
   // A card file that could not be read still holds cards nobody has seen: it stays.
-  if (List2.count() == 0 && !unreadableReason_) (void)files::remove(chemin);
+  if (List2.count() == 0 && !unreadableReason_) (void)files::remove(chemin_);
 }
 
 }  // namespace vardelo

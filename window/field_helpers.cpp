@@ -93,7 +93,7 @@ void CardWindow::openMailTo(const TextBox& field, int keyCode) {
     return;
   }
   services_.messages.show(
-      ansi("لا يحمل هذا الحقل عنوان بريد إلكتروني واحداً، فلم يفتح برنامج البريد :") + lineBreak +
+      ansi("لا يحمل هذا الحقل عنوان بريد إلكتروني واحداً، فلم يفتح برنامج البريد :") + lineBreak_ +
           field.text(),
       MessageButtons::Ok, MessageIcon::Information, caption());
 }
@@ -106,7 +106,7 @@ void CardWindow::Text9_KeyDown(int keyCode) {
   }
   services_.messages.show(
       ansi("لا يفتح البرنامج إلا مواقع الإنترنت (http أو https)، ولم يفتح هذا العنوان :") +
-          lineBreak + Text9.text(),
+          lineBreak_ + Text9.text(),
       MessageButtons::Ok, MessageIcon::Information, caption());
 }
 
@@ -114,13 +114,13 @@ void CardWindow::ayuda_Click() {
   const AnsiText page = road.caption() + kHelpPageName;
   if (files::size(page).value_or(0) <= kSmallestWholeHelpPage) {
     services_.messages.show(
-        ansi("       ملف المساعد غير موجود") + lineBreak + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
+        ansi("       ملف المساعد غير موجود") + lineBreak_ + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
         MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + caption());
     AtomicFileWriter writer(page);
     writer.write(crypto.text());
-    writer.write(lineBreak);
+    writer.write(lineBreak_);
     if (const std::optional<std::string> failure = writer.commit()) {
-      services_.messages.show(ansi("تعذر إنشاء ملف المساعد :") + lineBreak + page + lineBreak +
+      services_.messages.show(ansi("تعذر إنشاء ملف المساعد :") + lineBreak_ + page + lineBreak_ +
                                   fromUtf8(*failure).value_or(AnsiText()),
                               MessageButtons::Ok, MessageIcon::Critical, caption());
       return;

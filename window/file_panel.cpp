@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -60,8 +61,8 @@ void CardWindow::Dir1_Change() {
 }
 
 void CardWindow::File1_Click() {
-  const AnsiText folder = Dir1.path() == "/" ? AnsiText("/") : Dir1.path() + "/";
-  if (const std::optional<std::int64_t> bytes = files::size(folder + File1.selectedFile()))
+  if (const std::optional<std::int64_t> bytes =
+          files::size(paths::joined(Dir1.path(), File1.selectedFile())))
     filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
   filesize.setCaption(filesize.caption().substr(0, 7) + " ko");
   if (road.caption() != folders::programFolder()) road.setCaption(Dir1.path());
@@ -70,7 +71,7 @@ void CardWindow::File1_Click() {
 
 void CardWindow::File1_DblClick() {
   filename.setCaption(File1.selectedFile());
-  nomFichier = filename.caption();
+  nomFichier_ = filename.caption();
   aff();
   Picture1.move(kPanelLeftAfterOpening, Picture1.top());
   if (List2.count() > 0) List2.setSelectedIndex(0);
@@ -82,20 +83,20 @@ std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
   for (const char c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
       return ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") +
-             lineBreak + answer;
+             lineBreak_ + answer;
   }
   if (toUtf8(name).size() > NAME_MAX)
-    return ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + lineBreak + answer;
+    return ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + lineBreak_ + answer;
   // Its cards would be replaced by the first card of the "new" file.
   if (files::exists(road.caption() + name))
-    return ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") + lineBreak +
-           road.caption() + name + lineBreak + ansi("لفتحه استخدم أمر فتح ملف");
+    return ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") + lineBreak_ +
+           road.caption() + name + lineBreak_ + ansi("لفتحه استخدم أمر فتح ملف");
   return std::nullopt;
 }
 
 void CardWindow::newfile_Click() {
   const AnsiText answer =
-      services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak +
+      services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak_ +
                               ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
                           AnsiText());
   if (answer.empty()) return;
@@ -104,13 +105,13 @@ void CardWindow::newfile_Click() {
     services_.messages.show(*why, MessageButtons::Ok, MessageIcon::Critical, caption());
     return;
   }
-  nomFichier = name;
+  nomFichier_ = name;
   services_.messages.show(ansi("هذه هي البطاقة الأولى من الملف الجديد "), MessageButtons::Ok,
                           MessageIcon::Information, ansi("ملف جديد"));
-  nouveau = "1";
+  nouveau_ = "1";
   Combo1.clear();
   List2.clear();
-  filename.setCaption(nomFichier);
+  filename.setCaption(nomFichier_);
   newfiche_Click();
   aff();
 }
@@ -120,10 +121,10 @@ void CardWindow::archiver_Click() {
                               MessageIcon::Question, caption()) != MessageAnswer::Yes)
     return;
   // The earlier backup is replaced only by a whole new one.
-  const AnsiText backup = chemin + ".bak";
-  if (const std::optional<std::string> failure = files::copy(chemin, backup))
+  const AnsiText backup = chemin_ + ".bak";
+  if (const std::optional<std::string> failure = files::copy(chemin_, backup))
     services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
-                                lineBreak + backup + lineBreak +
+                                lineBreak_ + backup + lineBreak_ +
                                 fromUtf8(*failure).value_or(AnsiText()),
                             MessageButtons::Ok, MessageIcon::Critical, caption());
 }

@@ -14,19 +14,19 @@ void CardWindow::Timetemp_Timer() {
 
 void CardWindow::openbac_Click() {
   Timetemp.setInterval(0);
-  tampon.clear();
+  tampon_.clear();
   const AnsiText path = road.caption() + kRecoveryFileName;
   TextFileReader reader;
   if (!reader.open(path)) {
     services_.messages.show(
-        ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + lineBreak + path,
+        ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + lineBreak_ + path,
         MessageButtons::Ok, MessageIcon::Information, caption());
     return;
   }
-  tampon = reader.readChars(reader.length());
+  tampon_ = reader.readChars(reader.length());
   reptemp();
 }
 
-void CardWindow::reptemp() { showCard(splitRecoveryRecord(tampon)); }
+void CardWindow::reptemp() { showCard(splitRecoveryRecord(tampon_)); }
 
 }  // namespace vardelo

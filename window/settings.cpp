@@ -1,33 +1,28 @@
 // The settings file and the data folder: which card file the next start opens.
 #include "card/settings_file.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "window/card_window.h"
 
 namespace vardelo {
-namespace {
-const char kSeparator = '/';
-}
 
-void CardWindow::readWindowsFolder() { windir = folders::settingsFolder(); }
+void CardWindow::readWindowsFolder() { windir_ = folders::settingsFolder(); }
 
-AnsiText CardWindow::settingsPath() const { return windir + kSeparator + kSettingsFileName; }
+AnsiText CardWindow::settingsPath() const { return paths::joined(windir_, kSettingsFileName); }
 
 void CardWindow::opendir() {
   const SettingsLines lines = readSettingsFile(settingsPath());
   // A first run knows no folder: the program folder is one the user can write to.
   road.setCaption(lines.folder.empty() ? folders::programFolder() : lines.folder);
-  nomFichier = lines.fileName.empty() ? ansi("contacts.hat") : lines.fileName;
+  nomFichier_ = lines.fileName.empty() ? ansi("contacts.hat") : lines.fileName;
 }
 
 void CardWindow::elcamino() {
   AnsiText folder = road.caption();
   // The current folder follows the folder list: a data folder named from it would move.
-  if (!folder.empty() && folder.front() != kSeparator) {
-    const AnsiText current = files::currentFolder();
-    folder = (current.back() == kSeparator ? current : current + kSeparator) + folder;
-  }
-  sep = !folder.empty() && folder.back() == kSeparator ? AnsiText() : AnsiText(1, kSeparator);
-  road.setCaption(folder + sep);
+  if (!folder.empty() && folder.front() != paths::kSeparator)
+    folder = paths::joined(files::currentFolder(), folder);
+  road.setCaption(paths::withTrailingSeparator(folder));
   Dir1.setPath(road.caption());  // a folder that is gone is skipped
 }
 
@@ -35,11 +30,9 @@ void CardWindow::savedir() {
   elcamino();
   // The folder of the card file in use, so that the next start opens that same file.
   SettingsLines lines;
-  if (chemin.empty())
-    lines.folder = road.caption();
-  else
-    lines.folder = chemin.substr(0, chemin.rfind(kSeparator) + 1);
-  lines.fileName = nomFichier;
+  lines.folder =
+      chemin_.empty() ? road.caption() : paths::withTrailingSeparator(paths::folderOf(chemin_));
+  lines.fileName = nomFichier_;
   (void)writeSettingsFile(settingsPath(), lines);  // a closing goes on whatever happens
 }
 

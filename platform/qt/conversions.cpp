@@ -42,8 +42,6 @@ QColor toQColor(Colour colour) {
       return palette.color(QPalette::WindowText);
     case Colour::System::Window:
       return palette.color(QPalette::Base);
-    case Colour::System::ButtonFace:
-      return palette.color(QPalette::Button);
     case Colour::System::None:
       break;
   }

@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/qt/conversions.h"
 
 namespace vardelo {
@@ -15,18 +16,13 @@ namespace {
 constexpr WidgetPeer::Roles kListRoles{QPalette::Base, QPalette::Text};
 constexpr int kFolderRole = Qt::UserRole;
 
-// "/a/b" for a folder "b" in "/a"; the root has no name of its own.
-AnsiText joined(const AnsiText& folder, const AnsiText& name) {
-  return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
 // The folders from the root down to a path: "/", "/a", "/a/b".
 std::vector<AnsiText> foldersDownTo(const AnsiText& path) {
-  std::vector<AnsiText> chain{"/"};
+  std::vector<AnsiText> chain{AnsiText(1, paths::kSeparator)};
   for (size_t from = 1; from < path.size();) {
-    size_t to = path.find('/', from);
+    size_t to = path.find(paths::kSeparator, from);
     if (to == AnsiText::npos) to = path.size();
-    if (to > from) chain.push_back(joined(chain.back(), path.substr(from, to - from)));
+    if (to > from) chain.push_back(paths::joined(chain.back(), path.substr(from, to - from)));
     from = to + 1;
   }
   return chain;
@@ -88,7 +84,8 @@ void DirListPeer::showFolders() {
   for (const QString& name : inside) {
     // A folder whose name the code page cannot hold cannot be opened by the program.
     if (const std::optional<AnsiText> ansiName = fromQt(name))
-      addFolder(*widget_, joined(folders_.path(), *ansiName), name, static_cast<int>(chain.size()));
+      addFolder(*widget_, paths::joined(folders_.path(), *ansiName), name,
+                static_cast<int>(chain.size()));
   }
 }
 

@@ -30,10 +30,27 @@ LabelPeer::LabelPeer(Label& label, QWidget* parent, QFont font)
 
 void LabelPeer::changed(Property what) {
   WidgetPeer::changed(what);
-  if (what != Property::Bounds && what != Property::Text && what != Property::Font) return;
-  widget_->setText(toQt(label_.caption()));
+  switch (what) {
+    case Property::Text:
+      widget_->setText(toQt(label_.caption()));
+      showSize();
+      break;
+    case Property::Bounds:
+    case Property::Font:
+    case Property::AutoSize:
+      showSize();
+      break;
+    case Property::ReadingOrder:
+    case Property::Alignment:
+      widget_->setAlignment(toQtAlignment(label_.alignment(), label_.rightToLeft()) | Qt::AlignTop);
+      break;
+    default:
+      break;
+  }
+}
+
+void LabelPeer::showSize() {
   widget_->setWordWrap(label_.wordWrap());
-  widget_->setAlignment(toQtAlignment(label_.alignment(), label_.rightToLeft()) | Qt::AlignTop);
   if (label_.autoSize()) {
     widget_->resize(widget_->sizeHint());
     return;
@@ -85,9 +102,9 @@ PictureBoxPeer::PictureBoxPeer(PictureBox& box, QWidget* parent, QFont font)
 
 void PictureBoxPeer::changed(Property what) {
   WidgetPeer::changed(what);
-  if (what != Property::Bounds && what != Property::Picture) return;
-  widget_->setFrameStyle(box_.border() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-  widget_->setPicture(box_.picture());
+  if (what == Property::Border)
+    widget_->setFrameStyle(box_.border() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+  if (what == Property::Picture) widget_->setPicture(box_.picture());
 }
 
 bool PictureBoxPeer::eventFilter(QObject* watched, QEvent* event) {

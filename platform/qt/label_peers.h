@@ -18,6 +18,8 @@ class LabelPeer : public WidgetPeer {
   void changed(Property what) override;
 
  private:
+  // The size the caption takes, or the box's width with the height its wrapped lines need.
+  void showSize();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Label& label_;

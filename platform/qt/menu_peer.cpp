@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "platform/qt/conversions.h"
+#include "platform/qt/widget_peer.h"
 #include "platform/qt/window_peer.h"
 
 namespace vardelo {
@@ -19,8 +20,6 @@ MenuPeer::MenuPeer(MenuItem& item, WindowPeer& window, MenuPeer* parentMenu) : i
     action_ = menu_->menuAction();
   } else {
     action_ = new QAction(parent);
-    action_->setSeparator(item.separator());
-    action_->setShortcut(toQKeySequence(item.shortcut()));
     connect(action_, &QAction::triggered, this, [this] { item_.trigger(); });
     window.widget().addMenuAction(action_);
   }
@@ -40,13 +39,19 @@ void MenuPeer::changed(Property what) {
     case Property::Visible:
       action_->setVisible(item_.visible());
       break;
+    case Property::Shortcut:
+      action_->setShortcut(toQKeySequence(item_.shortcut()));
+      break;
+    case Property::Separator:
+      action_->setSeparator(item_.separator());
+      break;
     default:
       break;
   }
 }
 
 void MenuPeer::refreshAll() {
-  for (Property what : {Property::Text, Property::Enabled, Property::Visible}) changed(what);
+  for (Property what : kAllProperties) changed(what);
 }
 
 }  // namespace vardelo

@@ -21,6 +21,7 @@ namespace vardelo {
 
 QtBackend::QtBackend(Application& app)
     : app_(app),
+      input_(refusals_),
       keyboard_([this] { return focusedWidget(); }),
       services_{.messages = messages_,
                 .input = input_,
@@ -54,53 +55,72 @@ void QtBackend::attach(Window& window) {
 void QtBackend::attachControl(Control& control, WindowPeer& window) {
   if (control.peer()) return;
   const QFont& font = window.font();
-  if (auto* item = dynamic_cast<MenuItem*>(&control)) {
-    MenuPeer* parentMenu = nullptr;
-    if (item->parent()) {
-      attachControl(*item->parent(), window);
-      parentMenu = dynamic_cast<MenuPeer*>(item->parent()->peer());
-    }
-    auto peer = std::make_unique<MenuPeer>(*item, window, parentMenu);
-    item->setPeer(peer.get());
-    peer->refreshAll();
-    peers_.push_back(std::move(peer));
-    return;
-  }
-  if (auto* timer = dynamic_cast<Timer*>(&control)) {
-    auto peer = std::make_unique<TimerPeer>(*timer, app_);
-    timer->setPeer(peer.get());
-    peer->changed(Property::Interval);
-    peers_.push_back(std::move(peer));
-    return;
-  }
-  QWidget* parent = parentFor(control, window);
+  // Made only for a control shown by a widget: a panel it lies in is attached first.
+  const auto parent = [&] { return parentFor(control, window); };
   std::unique_ptr<WidgetPeer> peer;
-  if (auto* box = dynamic_cast<TextBox*>(&control)) {
-    if (box->multiLine())
-      peer = std::make_unique<MultiLineBoxPeer>(*box, parent, font);
-    else
-      peer = std::make_unique<LineBoxPeer>(*box, parent, font);
-  } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
-    peer = std::make_unique<ListBoxPeer>(*list, parent, font);
-  } else if (auto* label = dynamic_cast<Label*>(&control)) {
-    peer = std::make_unique<LabelPeer>(*label, parent, font);
-  } else if (auto* button = dynamic_cast<Button*>(&control)) {
-    peer = std::make_unique<ButtonPeer>(*button, parent, font);
-  } else if (auto* picture = dynamic_cast<PictureBox*>(&control)) {
-    peer = std::make_unique<PictureBoxPeer>(*picture, parent, font);
-  } else if (auto* drives = dynamic_cast<DriveList*>(&control)) {
-    peer = std::make_unique<DriveListPeer>(*drives, parent, font);
-  } else if (auto* folders = dynamic_cast<DirList*>(&control)) {
-    peer = std::make_unique<DirListPeer>(*folders, parent, font);
-  } else if (auto* files = dynamic_cast<FileList*>(&control)) {
-    peer = std::make_unique<FileListPeer>(*files, parent, font);
-  } else {
-    return;  // a hidden list, or a kind that shows nothing
+  switch (control.kind()) {
+    case ControlKind::MenuItem:
+      attachMenuItem(static_cast<MenuItem&>(control), window);
+      return;
+    case ControlKind::Timer:
+      attachTimer(static_cast<Timer&>(control));
+      return;
+    case ControlKind::HiddenList:
+    case ControlKind::Window:
+      return;  // nothing to show on the window
+    case ControlKind::TextBox: {
+      auto& box = static_cast<TextBox&>(control);
+      if (box.multiLine())
+        peer = std::make_unique<MultiLineBoxPeer>(box, parent(), font, refusals_);
+      else
+        peer = std::make_unique<LineBoxPeer>(box, parent(), font, refusals_);
+      break;
+    }
+    case ControlKind::ListBox:
+      peer = std::make_unique<ListBoxPeer>(static_cast<ListBox&>(control), parent(), font);
+      break;
+    case ControlKind::Label:
+      peer = std::make_unique<LabelPeer>(static_cast<Label&>(control), parent(), font);
+      break;
+    case ControlKind::Button:
+      peer = std::make_unique<ButtonPeer>(static_cast<Button&>(control), parent(), font);
+      break;
+    case ControlKind::PictureBox:
+      peer = std::make_unique<PictureBoxPeer>(static_cast<PictureBox&>(control), parent(), font);
+      break;
+    case ControlKind::DriveList:
+      peer = std::make_unique<DriveListPeer>(static_cast<DriveList&>(control), parent(), font);
+      break;
+    case ControlKind::DirList:
+      peer = std::make_unique<DirListPeer>(static_cast<DirList&>(control), parent(), font);
+      break;
+    case ControlKind::FileList:
+      peer = std::make_unique<FileListPeer>(static_cast<FileList&>(control), parent(), font);
+      break;
   }
   control.setPeer(peer.get());
   widgets_[&control] = peer->widget();
   controls_[peer->widget()] = &control;
   peer->refreshAll();
+  peers_.push_back(std::move(peer));
+}
+
+void QtBackend::attachMenuItem(MenuItem& item, WindowPeer& window) {
+  MenuPeer* parentMenu = nullptr;
+  if (item.parent()) {
+    attachControl(*item.parent(), window);
+    parentMenu = dynamic_cast<MenuPeer*>(item.parent()->peer());
+  }
+  auto peer = std::make_unique<MenuPeer>(item, window, parentMenu);
+  item.setPeer(peer.get());
+  peer->refreshAll();
+  peers_.push_back(std::move(peer));
+}
+
+void QtBackend::attachTimer(Timer& timer) {
+  auto peer = std::make_unique<TimerPeer>(timer, app_);
+  timer.setPeer(peer.get());
+  peer->changed(Property::Interval);
   peers_.push_back(std::move(peer));
 }
 

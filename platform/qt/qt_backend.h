@@ -15,6 +15,8 @@ class QWidget;
 
 namespace vardelo {
 
+class MenuItem;
+class Timer;
 class WindowPeer;
 class WindowWidget;
 
@@ -28,6 +30,10 @@ class QtBackend {
   QtBackend& operator=(const QtBackend&) = delete;
 
   Services& services() { return services_; }
+
+  // What a box tells the user when it refuses typing, in the program's words. Until the
+  // program gives them, a refusal is only a beep.
+  void setTypingRefusals(TypingRefusals texts) { refusals_ = std::move(texts); }
 
   // Gives the window and each of its controls a peer and a widget, set from their
   // properties at once. Attach once every control is made, and before the window loads,
@@ -43,11 +49,16 @@ class QtBackend {
 
  private:
   void attachControl(Control& control, WindowPeer& window);
+  // An item's action joins its parent's menu, which is attached first.
+  void attachMenuItem(MenuItem& item, WindowPeer& window);
+  // A timer runs on Qt's event loop and has no widget.
+  void attachTimer(Timer& timer);
   QWidget* parentFor(Control& control, WindowPeer& window);
   QWidget* focusedWidget() const;
   void userMovedFocus(QWidget* now);
 
   Application& app_;
+  TypingRefusals refusals_;  // read by the boxes and the input box at each refusal
   QtMessageBoxes messages_;
   QtInputBoxes input_;
   QtClipboard clipboard_;

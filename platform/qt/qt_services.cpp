@@ -52,7 +52,8 @@ AnsiText QtInputBoxes::ask(const AnsiText& prompt, const AnsiText& title) {
   dialog.setLayoutDirection(Qt::RightToLeft);
   dialog.setWindowTitle(linesToQt(title));
   dialog.setLabelText(linesToQt(prompt));
-  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setValidator(new CodePageValidator(edit));
+  if (auto* edit = dialog.findChild<QLineEdit*>())
+    edit->setValidator(new CodePageValidator(edit, refusals_));
   if (dialog.exec() != QDialog::Accepted) return {};
   return fromQt(dialog.textValue()).value_or(AnsiText());
 }

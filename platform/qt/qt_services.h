@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/services.h"
+#include "platform/text_box.h"
 
 class QWidget;
 
@@ -17,10 +18,15 @@ class QtMessageBoxes : public MessageBoxes {
                      const AnsiText& title) override;
 };
 
-// The modal input box; what it takes is held to the code page as it is typed.
+// The modal input box; what it takes is held to the code page as it is typed, a refused
+// character told in the program's words.
 class QtInputBoxes : public InputBoxes {
  public:
+  explicit QtInputBoxes(const TypingRefusals& refusals) : refusals_(refusals) {}
   AnsiText ask(const AnsiText& prompt, const AnsiText& title) override;
+
+ private:
+  const TypingRefusals& refusals_;
 };
 
 class QtClipboard : public Clipboard {

@@ -18,24 +18,28 @@ namespace {
 constexpr WidgetPeer::Roles kBoxRoles{QPalette::Base, QPalette::Text};
 }  // namespace
 
-TextBoxPeer::TextBoxPeer(TextBox& box, QWidget* widget, QFont font)
-    : WidgetPeer(box, widget, kBoxRoles, std::move(font)), box_(box) {
+TextBoxPeer::TextBoxPeer(TextBox& box, QWidget* widget, QFont font, const TypingRefusals& refusals)
+    : WidgetPeer(box, widget, kBoxRoles, std::move(font)), box_(box), refusals_(refusals) {
   widget->installEventFilter(this);
 }
 
 void TextBoxPeer::changed(Property what) {
   WidgetPeer::changed(what);
   switch (what) {
-    case Property::Bounds:
-      showAlignment();
-      break;
     case Property::Text:
       showText();
+      break;
+    case Property::ReadingOrder:
+    case Property::Alignment:
       showAlignment();
       break;
     case Property::Locked:
       showLocked();
       break;
+    case Property::MaxLength:
+      break;  // the box checks it as the user types; the widget keeps any text
+    case Property::MultiLine:
+      break;  // another kind of widget: the box is set before it is attached
     default:
       break;
   }
@@ -63,17 +67,22 @@ bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font)
-    : TextBoxPeer(box, new QLineEdit(parent), std::move(font)),
+LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const TypingRefusals& refusals)
+    : TextBoxPeer(box, new QLineEdit(parent), std::move(font), refusals),
       edit_(static_cast<QLineEdit*>(widget())) {
   // The box's own maximum length is checked by the box; the widget keeps any text.
   edit_->setMaxLength(std::numeric_limits<int>::max());
-  edit_->setEchoMode(box.masked() ? QLineEdit::Password : QLineEdit::Normal);
-  edit_->setValidator(new CodePageValidator(edit_));
+  edit_->setValidator(new CodePageValidator(edit_, refusals));
   connect(edit_, &QLineEdit::textEdited, this, &LineBoxPeer::userTyped);
   // Told after textEdited, so during an edit this still holds the cursor from before it.
   connect(edit_, &QLineEdit::cursorPositionChanged, this,
           [this](int, int now) { cursorBeforeEdit_ = now; });
+}
+
+void LineBoxPeer::changed(Property what) {
+  TextBoxPeer::changed(what);
+  if (what == Property::Masked)
+    edit_->setEchoMode(box().masked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void LineBoxPeer::showText() {
@@ -94,15 +103,14 @@ void LineBoxPeer::userTyped(const QString& text) {
   const int cursor = cursorBeforeEdit_;
   edit_->setText(toQt(box().text()));
   edit_->setCursorPosition(cursor);
-  tellRefused(edit_, typed ? whyRefused() : Refusal::NotInCodePage);
+  tellRefused(edit_, refusals(), typed ? whyRefused() : Refusal::NotInCodePage);
 }
 
-MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font)
-    : TextBoxPeer(box, new QPlainTextEdit(parent), std::move(font)),
+MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font,
+                                   const TypingRefusals& refusals)
+    : TextBoxPeer(box, new QPlainTextEdit(parent), std::move(font), refusals),
       edit_(static_cast<QPlainTextEdit*>(widget())) {
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  edit_->setVerticalScrollBarPolicy(box.verticalScrollBar() ? Qt::ScrollBarAlwaysOn
-                                                            : Qt::ScrollBarAlwaysOff);
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int) {
     if (!showing_) changeAt_ = at;
@@ -110,6 +118,13 @@ MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font)
   connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
     if (!showing_) userTyped();
   });
+}
+
+void MultiLineBoxPeer::changed(Property what) {
+  TextBoxPeer::changed(what);
+  if (what == Property::VerticalScrollBar)
+    edit_->setVerticalScrollBarPolicy(box().verticalScrollBar() ? Qt::ScrollBarAlwaysOn
+                                                                : Qt::ScrollBarAlwaysOff);
 }
 
 void MultiLineBoxPeer::showText() {
@@ -142,7 +157,7 @@ void MultiLineBoxPeer::refuse(Refusal why) {
     cursor.setPosition(std::clamp(changeAt_, 0, edit_->document()->characterCount() - 1));
     edit_->setTextCursor(cursor);
   }
-  tellRefused(edit_, why);
+  tellRefused(edit_, refusals(), why);
 }
 
 }  // namespace vardelo

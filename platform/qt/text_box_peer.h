@@ -10,15 +10,17 @@ class QPlainTextEdit;
 namespace vardelo {
 
 // What the one-line and the multi-line box share: the program hears the keys pressed in
-// the box, the keys of the window's menu reach the menu, and a locked box is read-only.
+// the box, the keys of the window's menu reach the menu, a locked box is read-only, and a
+// refused typing is told in the program's words.
 class TextBoxPeer : public WidgetPeer {
  public:
   void changed(Property what) override;
 
  protected:
-  TextBoxPeer(TextBox& box, QWidget* widget, QFont font);
+  TextBoxPeer(TextBox& box, QWidget* widget, QFont font, const TypingRefusals& refusals);
 
   TextBox& box() const { return box_; }
+  const TypingRefusals& refusals() const { return refusals_; }
   // Why the box refused what the user typed, the code page aside.
   Refusal whyRefused() const;
 
@@ -31,12 +33,15 @@ class TextBoxPeer : public WidgetPeer {
   bool isMenuShortcut(QEvent* event) const;
 
   TextBox& box_;
+  const TypingRefusals& refusals_;
 };
 
 // A one-line box, masked or not, as a QLineEdit.
 class LineBoxPeer : public TextBoxPeer {
  public:
-  LineBoxPeer(TextBox& box, QWidget* parent, QFont font);
+  LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const TypingRefusals& refusals);
+  // Besides what every box shows, the mask over the text.
+  void changed(Property what) override;
 
  private:
   void showText() override;
@@ -51,7 +56,9 @@ class LineBoxPeer : public TextBoxPeer {
 // A multi-line box as a QPlainTextEdit; the box holds CR LF where Qt holds '\n'.
 class MultiLineBoxPeer : public TextBoxPeer {
  public:
-  MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font);
+  MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font, const TypingRefusals& refusals);
+  // Besides what every box shows, the vertical scroll bar.
+  void changed(Property what) override;
 
  private:
   void showText() override;

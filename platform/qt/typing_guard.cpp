@@ -9,33 +9,34 @@ namespace vardelo {
 
 namespace {
 
-QString message(Refusal why) {
+const AnsiText& textOf(const TypingRefusals& texts, Refusal why) {
   switch (why) {
     case Refusal::NotInCodePage:
-      return QString::fromUtf8("لا يمكن حفظ هذا الحرف في البطاقة");
+      return texts.notInCodePage;
     case Refusal::TooLong:
-      return QString::fromUtf8("لا يتسع هذا الحقل لحروف أخرى");
+      return texts.tooLong;
     case Refusal::Locked:
       break;
   }
-  return QString::fromUtf8("هذا الحقل مقفل");
+  return texts.locked;
 }
 
 constexpr int kToolTipMilliseconds = 3000;
 
 }  // namespace
 
-void tellRefused(QWidget* box, Refusal why) {
+void tellRefused(QWidget* box, const TypingRefusals& texts, Refusal why) {
   QApplication::beep();
-  QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), message(why), box, QRect(),
-                     kToolTipMilliseconds);
+  QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), toQt(textOf(texts, why)), box,
+                     QRect(), kToolTipMilliseconds);
 }
 
-CodePageValidator::CodePageValidator(QWidget* box) : QValidator(box), box_(box) {}
+CodePageValidator::CodePageValidator(QWidget* box, const TypingRefusals& texts)
+    : QValidator(box), box_(box), texts_(texts) {}
 
 QValidator::State CodePageValidator::validate(QString& input, int&) const {
   if (fromQt(input)) return Acceptable;
-  if (box_) tellRefused(box_, Refusal::NotInCodePage);
+  if (box_) tellRefused(box_, texts_, Refusal::NotInCodePage);
   return Invalid;
 }
 

@@ -4,6 +4,8 @@
 #include <QValidator>
 #include <QWidget>
 
+#include "platform/text_box.h"
+
 namespace vardelo {
 
 // Why what the user typed or pasted was not taken.
@@ -14,18 +16,19 @@ enum class Refusal {
 };
 
 // Lets the user hear and see that a box refused the typing: a beep and a short tooltip
-// under the box.
-void tellRefused(QWidget* box, Refusal why);
+// under the box, in the program's words.
+void tellRefused(QWidget* box, const TypingRefusals& texts, Refusal why);
 
 // Refuses, as it is typed or pasted, a text with a character the code page cannot hold:
 // the box keeps its text and its cursor, and the user is told.
 class CodePageValidator : public QValidator {
  public:
-  explicit CodePageValidator(QWidget* box);
+  CodePageValidator(QWidget* box, const TypingRefusals& texts);
   State validate(QString& input, int& position) const override;
 
  private:
   QPointer<QWidget> box_;
+  const TypingRefusals& texts_;
 };
 
 }  // namespace vardelo

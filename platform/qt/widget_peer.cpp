@@ -14,6 +14,8 @@ void WidgetPeer::changed(Property what) {
   switch (what) {
     case Property::Bounds:
       widget_->setGeometry(toPixels(control_.bounds()));
+      break;
+    case Property::ReadingOrder:
       widget_->setLayoutDirection(control_.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
       break;
     case Property::Visible:
@@ -23,6 +25,7 @@ void WidgetPeer::changed(Property what) {
       widget_->setEnabled(control_.enabled());
       break;
     case Property::Colours:
+    case Property::Transparent:
       showColours();
       break;
     case Property::Font:

@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/qt/conversions.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/widget_peer.h"
 
 namespace vardelo {
 
@@ -120,6 +121,18 @@ void WindowPeer::changed(Property what) {
     case Property::Bounds:
       showBounds();
       break;
+    case Property::ReadingOrder:
+      widget_.setLayoutDirection(window_.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+      break;
+    case Property::State:
+      showState();
+      break;
+    case Property::TopMost:
+    case Property::BorderStyle:
+    case Property::MinimiseBox:
+    case Property::ShowInTaskbar:
+      showFlags();
+      break;
     case Property::Visible:
       showVisible();
       break;
@@ -145,9 +158,7 @@ void WindowPeer::changed(Property what) {
 
 void WindowPeer::refreshAll() {
   window_.setFrameSize(toTwips(kGuessedFrameWidth), toTwips(kGuessedFrameHeight + menuBarHeight()));
-  for (Property what : {Property::Text, Property::Picture, Property::Colours, Property::Enabled,
-                        Property::Bounds, Property::Image, Property::Visible})
-    changed(what);
+  for (Property what : kAllProperties) changed(what);
 }
 
 int WindowPeer::menuBarHeight() const {
@@ -155,7 +166,6 @@ int WindowPeer::menuBarHeight() const {
 }
 
 void WindowPeer::showBounds() {
-  widget_.setLayoutDirection(window_.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   const QRect bounds = toPixels(window_.bounds());
   const int menuHeight = menuBarHeight();
   widget_.setFixedSize(bounds.width(), bounds.height() + menuHeight);
@@ -167,6 +177,9 @@ void WindowPeer::showBounds() {
     placed_ = bounds.topLeft();
     widget_.move(bounds.topLeft());
   }
+}
+
+void WindowPeer::showState() {
   if (!widget_.isVisible()) return;
   const bool minimised = window_.state() == WindowState::Minimised;
   if (minimised && !widget_.isMinimized()) widget_.showMinimized();
@@ -189,14 +202,17 @@ Qt::WindowFlags WindowPeer::flags() const {
   return flags;
 }
 
-void WindowPeer::showVisible() {
-  const Qt::WindowFlags wanted = flags();
-  // Changing the flags hides the window; it is shown again below when it should be.
-  if (appliedFlags_ != wanted) {
-    appliedFlags_ = wanted;
-    widget_.setWindowFlags(wanted);
-  }
+void WindowPeer::showFlags() {
   widget_.setAttribute(Qt::WA_ShowWithoutActivating, window_.topMost());
+  const Qt::WindowFlags wanted = flags();
+  if (appliedFlags_ == wanted) return;
+  appliedFlags_ = wanted;
+  // Changing the flags hides the window: it is shown again when it should be.
+  widget_.setWindowFlags(wanted);
+  showVisible();
+}
+
+void WindowPeer::showVisible() {
   if (!window_.visible()) {
     widget_.hide();
     return;

@@ -90,6 +90,10 @@ class WindowPeer : public QObject, public ControlPeer {
  private:
   int menuBarHeight() const;
   void showBounds();
+  // Minimised or restored as the program says, once the window is on screen.
+  void showState();
+  // The flags of the frame the window asks for: kind, buttons, task bar, stay on top.
+  void showFlags();
   void showVisible();
   Qt::WindowFlags flags() const;
 

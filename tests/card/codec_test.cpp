@@ -92,6 +92,10 @@ struct Escape {
   unsigned char partner;
 };
 
+void PrintTo(const Escape& escape, std::ostream* out) {
+  *out << "code " << int{escape.afterXor} << ", partner " << int{escape.partner};
+}
+
 class CodecEscape : public testing::TestWithParam<Escape> {};
 
 TEST_P(CodecEscape, StoresThePair) {
@@ -103,7 +107,10 @@ TEST_P(CodecEscape, StoresThePair) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodecEscape,
                          testing::Values(Escape{0, 1}, Escape{1, 2}, Escape{10, 11}, Escape{13, 14},
-                                         Escape{26, 27}));
+                                         Escape{26, 27}),
+                         [](const testing::TestParamInfo<Escape>& info) {
+                           return "Code" + std::to_string(info.param.afterXor);
+                         });
 
 TEST(CodecDecoding, AcceptsEveryPartnerFromOne) {
   for (int partner = 1; partner <= 255; ++partner) {

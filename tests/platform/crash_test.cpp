@@ -21,6 +21,7 @@
 #include "card/field_split.h"
 #include "tests/support/failing_file_host.h"
 #include "tests/support/headless.h"
+#include "tests/support/sample_cards.h"
 
 namespace vardelo {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 constexpr int kCards = 32767;
 constexpr int kDefaultKills = 100;
 constexpr unsigned kSeed = 20240611;
-const AnsiText kKey = ansi("§5");
 
 // The titles and bodies of a card file, and the bytes it holds once written.
 struct Version {
@@ -37,38 +37,13 @@ struct Version {
   std::string bytes;
 };
 
-AnsiText randomWord(std::mt19937& random, bool arabic) {
-  static const AnsiText arabicLetters = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
-  static const AnsiText latinLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const AnsiText& letters = arabic ? arabicLetters : latinLetters;
-  AnsiText word;
-  const int length = 3 + static_cast<int>(random() % 8);
-  for (int i = 0; i < length; ++i) word += letters[random() % letters.size()];
-  return word;
-}
-
-// A full card file of cards with names and bodies of the usual sizes, two in three Arabic,
-// each name and body encoded as the program stores them.
+// A full card file of cards with names and bodies of the usual sizes, each name and body
+// encoded as the program stores them.
 Version versionFrom(unsigned seed) {
-  std::mt19937 random(seed);
-  Version version;
-  for (int i = 0; i < kCards; ++i) {
-    const bool arabic = i % 3 != 0;
-    const AnsiText fields[kBodyFieldCount] = {
-        randomWord(random, arabic) + "\r\n" + randomWord(random, arabic),
-        "0661" + std::to_string(random() % 1000000),
-        "021234567",
-        "",
-        "021765432",
-        randomWord(random, false) + "@example.org",
-        "",
-        "www." + randomWord(random, false) + ".org",
-        randomWord(random, arabic)};
-    version.titles.push_back(
-        codeur(kKey, randomWord(random, arabic) + " " + randomWord(random, arabic)));
-    version.bodies.push_back(codeur(kKey, joinBody(fields)));
-    version.bytes += version.titles.back() + "\r\n" + version.bodies.back() + "\r\n";
-  }
+  test::SampleCards cards = test::sampleCards(kCards, seed);
+  Version version{std::move(cards.titles), std::move(cards.bodies), {}};
+  for (size_t i = 0; i < version.titles.size(); ++i)
+    version.bytes += version.titles[i] + "\r\n" + version.bodies[i] + "\r\n";
   return version;
 }
 

@@ -64,16 +64,16 @@ TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
 }
 
 TEST_F(FileSystemTest, ListGivesTheMatchingFilesSortedWithoutCase) {
-  for (const char* name : {"b.hat", "A.HAT", "c.txt", ".hidden.hat", "noext", "b.hat.bak"})
+  for (const char* name : {"b.hat", "A.HAT", "C.hat", "c.txt", ".hidden.hat", "noext", "b.hat.bak"})
     writeBytes(path(name), "");
   std::filesystem::create_directory(path("folder.hat"));
   const AnsiText arabic = ansi("دفتر.hat");
   writeBytes(path(toUtf8(arabic)), "");
 
   using Names = std::vector<AnsiText>;
-  EXPECT_EQ(files::list(home_.root(), "*.hat"), (Names{"A.HAT", "b.hat", arabic}));
+  EXPECT_EQ(files::list(home_.root(), "*.hat"), (Names{"A.HAT", "b.hat", "C.hat", arabic}));
   EXPECT_EQ(files::list(home_.root(), "*.*"),
-            (Names{"A.HAT", "b.hat", "b.hat.bak", "c.txt", "noext", arabic}));
+            (Names{"A.HAT", "b.hat", "b.hat.bak", "C.hat", "c.txt", "noext", arabic}));
   EXPECT_EQ(files::list(home_.root(), "?.TXT"), (Names{"c.txt"}));
   EXPECT_EQ(files::list(home_.root(), "*.bak"), (Names{"b.hat.bak"}));
   EXPECT_EQ(files::list(path("missing"), "*.hat"), Names{});

@@ -17,6 +17,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"
+#include "window/typing_refusals.h"
 
 namespace vardelo {
 namespace {
@@ -34,6 +35,7 @@ class QtCardWindow : public ::testing::Test {
                                           codeur(kKey, joinBody(fields))};
     ASSERT_FALSE(writeCardFile(folder + "amis.hat", titles, bodies));
     test::writeBytes(home.settingsFolder() + "/doroviri.ini", folder + "\r\namis.hat\r\n");
+    backend.setTypingRefusals(typingRefusals());
     backend.attach(form);
     backend.attach(form.aboutWindow());
   }
@@ -59,12 +61,6 @@ class QtCardWindow : public ::testing::Test {
     edit->setFocus();
     edit->selectAll();
     typeText(*edit, text);
-  }
-  // A double-click as the mouse makes it: a click, then the second press.
-  static void doubleClick(QListWidget& list, QListWidgetItem& item) {
-    const QPoint at = list.visualItemRect(&item).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
   }
   std::vector<AnsiText> storedTitles() const {
     return readCardFile(home.programFolder() + "/amis.hat").titles;
@@ -134,30 +130,30 @@ TEST_F(QtCardWindow, EditingShortcutsRunTheirCommandsOnlyWhenEnabled) {
   press(Qt::Key_S, Qt::ControlModifier);  // saving, savemod and undo are disabled
   press(Qt::Key_F4, Qt::ShiftModifier);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(form.mode(), 0);
   EXPECT_EQ(storedTitles(), before);
 
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(form.mode, 1);
+  EXPECT_EQ(form.mode(), 1);
   typeOver(form.Text1, QStringLiteral("Nadia"));
   press(Qt::Key_N, Qt::ControlModifier);  // disabled while editing: the card typed stays
   press(Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Nadia"));
   press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(form.mode(), 0);
   EXPECT_EQ(storedTitles().size(), 3u);
 
   press(Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(form.mode, 1);
+  EXPECT_EQ(form.mode(), 1);
   typeOver(form.Text3, QStringLiteral("0661"));
   press(Qt::Key_F4, Qt::ShiftModifier);
-  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(form.mode(), 0);
 
   press(Qt::Key_M, Qt::ControlModifier);
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode, 0);
+  EXPECT_EQ(form.mode(), 0);
 
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
@@ -198,14 +194,14 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   const auto open = [&](const QString& name) {
     const QList<QListWidgetItem*> found = folders->findItems(name, Qt::MatchEndsWith);
     ASSERT_FALSE(found.isEmpty()) << name.toStdString();
-    doubleClick(*folders, *found.last());
+    doubleClickEntry(*folders, folders->indexFromItem(found.last()));
   };
   open(QString::fromStdString(std::filesystem::path(home.root()).filename().string()));
   open(QStringLiteral("autres"));
   EXPECT_EQ(form.Dir1.path(), others);
   ASSERT_EQ(cardFiles->count(), 1);
-  doubleClick(*cardFiles, *cardFiles->item(0));
-  EXPECT_EQ(form.chemin, others + "/b.hat");
+  doubleClickEntry(*cardFiles, cardFiles->indexFromItem(cardFiles->item(0)));
+  EXPECT_EQ(form.chemin(), others + "/b.hat");
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
   EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
 }
@@ -222,11 +218,7 @@ TEST_F(QtCardWindow, FieldAidsWorkByTheirKeys) {
   auto* characters = qobject_cast<QListView*>(backend.widget(form.List1));
   ASSERT_NE(characters, nullptr);
   EXPECT_TRUE(characters->geometry().intersects(backend.widget(form)->rect()));
-  const QModelIndex questionMark = characters->model()->index(11, 0);
-  characters->scrollTo(questionMark);  // as the user scrolls down to it
-  const QPoint at = characters->visualRect(questionMark).center();
-  QTest::mouseClick(characters->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(characters->viewport(), Qt::LeftButton, {}, at);
+  doubleClickEntry(*characters, characters->model()->index(11, 0));  // the question mark
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("0191\t؟"));
   EXPECT_FALSE(characters->geometry().intersects(backend.widget(form)->rect()));
 

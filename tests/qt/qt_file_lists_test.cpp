@@ -64,7 +64,7 @@ TEST_F(FileListsTest, OpeningAFolderSetsThePathOnce) {
   ASSERT_TRUE(dirs.setPath(root()));
   const int changesBefore = folderChanges;
   auto& list = widgetOf<QListWidget>(dirs);
-  emit list.itemActivated(list.item(list.count() - 1));
+  doubleClickEntry(list, list.indexFromItem(list.item(list.count() - 1)));
   EXPECT_EQ(dirs.path(), root() + "/" + ansi("بطاقات"));
   EXPECT_EQ(folderChanges, changesBefore + 1);
 }

@@ -3,7 +3,6 @@
 #include <QSignalSpy>
 
 #include "platform/ansi_text.h"
-#include "platform/qt/conversions.h"
 #include "tests/qt/test_form.h"
 
 namespace vardelo {
@@ -23,11 +22,7 @@ class ListBoxTest : public QtBackendTest {
     const QModelIndexList rows = view.selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
   }
-  void clickRow(int row) {
-    view.scrollTo(view.model()->index(row, 0));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.visualRect(view.model()->index(row, 0)).center());
-  }
+  void clickRow(int row) { clickEntry(view, view.model()->index(row, 0)); }
 
   QListView& view;
 };
@@ -39,7 +34,10 @@ TEST_F(ListBoxTest, ThousandNamesSetInOneCallShowAtOnceInOrder) {
   EXPECT_EQ(view.model()->rowCount(), 1000);
   EXPECT_EQ(resets.count(), 1);
   EXPECT_EQ(inserts.count(), 0);
-  for (int row : {0, 1, 999}) EXPECT_EQ(rowText(row), toQt(form.names.item(row)));
+  // In the case-insensitive order, digit by digit.
+  EXPECT_EQ(rowText(0), QString::fromUtf8("اسم 1"));
+  EXPECT_EQ(rowText(1), QString::fromUtf8("اسم 10"));
+  EXPECT_EQ(rowText(999), QString::fromUtf8("اسم 999"));
   EXPECT_EQ(view.indexAt(QPoint(5, 5)).row(), 0);
   EXPECT_EQ(form.listClicks, 0);
 }
@@ -73,20 +71,21 @@ TEST_F(ListBoxTest, HandlerThatPutsTheSelectionBackIsShown) {
     if (form.names.selectedIndex() != 2) form.names.setSelectedIndex(2);
   };
   clickRow(5);
-  EXPECT_EQ(form.names.selectedIndex(), 2);
   EXPECT_EQ(rowShownSelected(), 2);
+  EXPECT_EQ(view.currentIndex().row(), 2);
 }
 
 TEST_F(ListBoxTest, EntriesAddedAndRemovedOneByOneShow) {
   form.names.setItems({ansi("بدر"), ansi("سعيد")});
   form.names.setSelectedIndex(1);
-  const int at = form.names.addItem(ansi("أحمد"));
+  form.names.addItem(ansi("أحمد"));  // sorts first
   EXPECT_EQ(view.model()->rowCount(), 3);
-  EXPECT_EQ(rowText(at), QString::fromUtf8("أحمد"));
-  EXPECT_EQ(rowShownSelected(), form.names.selectedIndex());
+  EXPECT_EQ(rowText(0), QString::fromUtf8("أحمد"));
+  // The selected entry stays shown selected where it moved to.
+  EXPECT_EQ(rowText(rowShownSelected()), QString::fromUtf8("سعيد"));
   form.names.removeItem(0);
   EXPECT_EQ(view.model()->rowCount(), 2);
-  EXPECT_EQ(rowShownSelected(), form.names.selectedIndex());
+  EXPECT_EQ(rowText(rowShownSelected()), QString::fromUtf8("سعيد"));
   form.names.clear();
   EXPECT_EQ(view.model()->rowCount(), 0);
 }

@@ -87,6 +87,25 @@ TEST_F(MenuTest, ChoosingAnItemRunsItOnce) {
   EXPECT_EQ(form.abouts, 1);
 }
 
+TEST_F(MenuTest, ShortcutSetInCodeIsTheOneThatWorks) {
+  form.save.setShortcut({'G', true, false});
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(form.saves, 0);
+  press(Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(form.saves, 1);
+  EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence("Ctrl+G"));
+}
+
+TEST_F(MenuTest, SeparatorSetInCodeShowsAsALine) {
+  QAction* line = bar.actions()[0]->menu()->actions()[1];
+  form.line.setSeparator(false);
+  form.line.setCaption(ansi("سطر"));
+  EXPECT_FALSE(line->isSeparator());
+  EXPECT_EQ(line->text(), QString::fromUtf8("سطر"));
+  form.line.setSeparator(true);
+  EXPECT_TRUE(line->isSeparator());
+}
+
 TEST_F(MenuTest, CaptionSetInCodeShows) {
   form.save.setCaption(ansi("حفظ البطاقة"));
   EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->text(), QString::fromUtf8("حفظ البطاقة"));

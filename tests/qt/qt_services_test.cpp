@@ -23,10 +23,13 @@ void whenOpen(std::function<void(Dialog&)> act) {
 }
 
 struct MessageCase {
+  const char* name;
   MessageButtons buttons;
   QMessageBox::StandardButton clicked;
   MessageAnswer answer;
 };
+
+void PrintTo(const MessageCase& message, std::ostream* out) { *out << message.name; }
 
 class MessageBoxTest : public QtBackendTest, public testing::WithParamInterface<MessageCase> {};
 
@@ -49,9 +52,10 @@ TEST_P(MessageBoxTest, ShowsWhatItIsAskedAndGivesTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessageBoxTest,
-    testing::Values(MessageCase{MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
-                    MessageCase{MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
-                    MessageCase{MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok}));
+    testing::Values(MessageCase{"Yes", MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
+                    MessageCase{"No", MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
+                    MessageCase{"Ok", MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
   whenOpen<QInputDialog>([](QInputDialog& dialog) {

@@ -15,6 +15,9 @@ const QString kTooLong = QString::fromUtf8("لا يتسع هذا الحقل لح
 // The one-line and the multi-line box behave alike at the boundary.
 enum class Kind { OneLine, MultiLine };
 
+const char* nameOf(Kind kind) { return kind == Kind::OneLine ? "OneLine" : "MultiLine"; }
+void PrintTo(Kind kind, std::ostream* out) { *out << nameOf(kind); }
+
 class TextBoxTest : public QtBackendTest, public testing::WithParamInterface<Kind> {
  protected:
   TextBox& box() { return GetParam() == Kind::OneLine ? form.name : form.notes; }
@@ -39,7 +42,10 @@ class TextBoxTest : public QtBackendTest, public testing::WithParamInterface<Kin
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, TextBoxTest, testing::Values(Kind::OneLine, Kind::MultiLine));
+INSTANTIATE_TEST_SUITE_P(BothKinds, TextBoxTest, testing::Values(Kind::OneLine, Kind::MultiLine),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                           return std::string(nameOf(info.param));
+                         });
 
 TEST_P(TextBoxTest, TypingReachesTheBoxWithOneChangeAKey) {
   type("abc");
@@ -101,8 +107,9 @@ TEST_P(TextBoxTest, TypingPastTheMaximumLengthIsRefusedAndTold) {
 
 TEST_P(TextBoxTest, MaximumLengthCountsCodePageCharacters) {
   box().setMaxLength(4);
-  type(QString::fromUtf8("محمد"));  // eight bytes of UTF-8, four characters
+  type(QString::fromUtf8("محمدي"));  // the first four are eight bytes of UTF-8
   EXPECT_EQ(box().text(), ansi("محمد"));
+  EXPECT_EQ(shown(), QString::fromUtf8("محمد"));
 }
 
 TEST_P(TextBoxTest, LockedBoxTakesNoTyping) {
@@ -137,9 +144,11 @@ TEST_F(QtBackendTest, MultiLineBoxBreaksLinesWithCrLf) {
 }
 
 TEST_F(QtBackendTest, MultiLineBoxScrollsOnlyWhenItHasAScrollBar) {
-  EXPECT_EQ(widgetOf<QPlainTextEdit>(form.notes).verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(widgetOf<QPlainTextEdit>(form.notes).horizontalScrollBarPolicy(),
-            Qt::ScrollBarAlwaysOff);
+  auto& notes = widgetOf<QPlainTextEdit>(form.notes);
+  EXPECT_EQ(notes.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(notes.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  form.notes.setVerticalScrollBar(false);
+  EXPECT_EQ(notes.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(QtBackendTest, PasswordBoxNeverShowsItsText) {

@@ -1,8 +1,10 @@
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QTimer>
+#include <functional>
 
 #include "platform/ansi_text.h"
 #include "platform/qt/conversions.h"
@@ -63,9 +65,11 @@ TEST_F(WindowTest, ControlInAPanelSitsInsideIt) {
 
 TEST_F(WindowTest, HiddenListAndInvisibleControlsShowNothing) {
   EXPECT_EQ(backend.widget(form.titles), nullptr);
+  // An invisible box the program writes into leaves the window's background as it was.
+  form.scratch.setBounds({320 * 15, 255 * 15, 60 * 15, 30 * 15});
+  form.scratch.setText("encoded");
   EXPECT_FALSE(backend.widget(form.scratch)->isVisible());
-  form.scratch.setText("encoded");  // still there for the program to use
-  EXPECT_EQ(form.scratch.text(), "encoded");
+  EXPECT_EQ(seenAt({350, 270}), QColor(224, 224, 224));
 }
 
 TEST_F(WindowTest, FontsAreTheInstalledStandIns) {
@@ -91,20 +95,51 @@ TEST_F(WindowTest, FontsAreTheInstalledStandIns) {
 }
 
 TEST_F(WindowTest, PropertiesSetInCodeShowAtOnce) {
-  QWidget* name = backend.widget(form.name);
-  form.name.setToolTip(ansi(" الإسم "));
-  EXPECT_EQ(name->toolTip(), QString::fromUtf8(" الإسم "));
-  form.name.setEnabled(false);
-  EXPECT_FALSE(name->isEnabled());
-  form.name.setVisible(false);
-  EXPECT_FALSE(name->isVisible());
-  form.name.setVisible(true);
-  EXPECT_TRUE(name->isVisible());
-  form.name.setBackColour(Colour::rgb(255, 243, 115));
-  EXPECT_EQ(name->palette().color(QPalette::Base), QColor(255, 243, 115));
-  form.caption.setCaption(ansi("بـحـث :"));
-  EXPECT_EQ(static_cast<QLabel*>(backend.widget(form.caption))->text(),
-            QString::fromUtf8("بـحـث :"));
+  auto& name = widgetOf<QLineEdit>(form.name);
+  auto& password = widgetOf<QLineEdit>(form.password);
+  auto& caption = widgetOf<QLabel>(form.caption);
+  auto& inPanel = widgetOf<QLabel>(form.inPanel);
+  auto& panel = *static_cast<QFrame*>(backend.widget(form.panel));
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> seen;
+  } cases[] = {
+      {"tooltip", [&] { form.name.setToolTip(ansi(" الإسم ")); },
+       [&] { return name.toolTip() == QString::fromUtf8(" الإسم "); }},
+      {"disabled", [&] { form.name.setEnabled(false); }, [&] { return !name.isEnabled(); }},
+      {"hidden", [&] { form.name.setVisible(false); }, [&] { return !name.isVisible(); }},
+      {"shown", [&] { form.name.setVisible(true); }, [&] { return name.isVisible(); }},
+      {"back colour", [&] { form.name.setBackColour(Colour::rgb(255, 243, 115)); },
+       [&] { return name.palette().color(QPalette::Base) == QColor(255, 243, 115); }},
+      {"caption", [&] { form.caption.setCaption(ansi("بـحـث :")); },
+       [&] { return caption.text() == QString::fromUtf8("بـحـث :"); }},
+      {"box left to right", [&] { form.name.setRightToLeft(false); },
+       [&] {
+         return name.layoutDirection() == Qt::LeftToRight && (name.alignment() & Qt::AlignLeft);
+       }},
+      {"box masked", [&] { form.name.setMasked(true); },
+       [&] { return name.echoMode() == QLineEdit::Password; }},
+      {"password shown", [&] { form.password.setMasked(false); },
+       [&] { return password.echoMode() == QLineEdit::Normal; }},
+      {"label centred", [&] { form.inPanel.setAlignment(Alignment::Center); },
+       [&] { return bool(inPanel.alignment() & Qt::AlignHCenter); }},
+      {"label right to left", [&] { form.inPanel.setRightToLeft(true); },
+       [&] { return inPanel.layoutDirection() == Qt::RightToLeft; }},
+      {"label wrapping in its box", [&] { form.caption.setAutoSize(false); },
+       [&] { return caption.wordWrap() && caption.width() == 60; }},
+      {"label opaque", [&] { form.caption.setTransparent(false); },
+       [&] { return caption.autoFillBackground(); }},
+      {"panel without border", [&] { form.panel.setBorder(false); },
+       [&] { return panel.frameShape() == QFrame::NoFrame; }},
+      {"window left to right", [&] { form.window.setRightToLeft(false); },
+       [&] { return top().layoutDirection() == Qt::LeftToRight; }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.seen()) << c.what << ": already so before the change";
+    c.make();
+    EXPECT_TRUE(c.seen()) << c.what;
+  }
 }
 
 TEST_F(WindowTest, AutoSizeLabelTakesItsCaptionsSize) {
@@ -241,6 +276,7 @@ TEST_F(WindowTest, ClicksReachTheControlUnderThePointer) {
 
 // The frame a window asks of the window manager.
 struct FrameCase {
+  const char* name;
   BorderStyle border;
   bool inTaskbar;
   bool topMost;
@@ -248,17 +284,40 @@ struct FrameCase {
   bool tool;
 };
 
-class WindowFrameTest : public QtBackendTest, public testing::WithParamInterface<FrameCase> {};
+void PrintTo(const FrameCase& frame, std::ostream* out) { *out << frame.name; }
+
+class WindowFrameTest : public QtBackendTest, public testing::WithParamInterface<FrameCase> {
+ protected:
+  WindowFrameTest() { other.setBounds({0, 0, 5580, 3150}); }
+  void setKind() {
+    other.setBorderStyle(GetParam().border);
+    other.setShowInTaskbar(GetParam().inTaskbar);
+    other.setTopMost(GetParam().topMost);
+  }
+  void expectFrameOfItsKind() const;
+
+  Window other{app, "other"};
+};
 
 TEST_P(WindowFrameTest, FlagsFollowTheWindowsKind) {
-  const FrameCase& c = GetParam();
-  Window other(app, "other");
-  other.setBounds({0, 0, 5580, 3150});
-  other.setBorderStyle(c.border);
-  other.setShowInTaskbar(c.inTaskbar);
-  other.setTopMost(c.topMost);
+  setKind();
   backend.attach(other);
   other.show();
+  expectFrameOfItsKind();
+}
+
+// A window changed while on screen takes the frame it would have had from the start.
+TEST_P(WindowFrameTest, FlagsFollowAKindChangedOnScreen) {
+  other.setMinimiseBox(false);
+  backend.attach(other);
+  other.show();
+  other.setMinimiseBox(true);
+  setKind();
+  expectFrameOfItsKind();
+}
+
+void WindowFrameTest::expectFrameOfItsKind() const {
+  const FrameCase& c = GetParam();
   const Qt::WindowFlags flags = backend.widget(other)->windowFlags();
   EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimiseButton);
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -272,15 +331,34 @@ TEST_P(WindowFrameTest, FlagsFollowTheWindowsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WindowFrameTest,
-    testing::Values(FrameCase{BorderStyle::FixedSingle, true, false, true, false},
-                    FrameCase{BorderStyle::FixedDialog, false, true, false, true},
-                    FrameCase{BorderStyle::FixedDialog, true, false, false, false}));
+    testing::Values(FrameCase{"Main", BorderStyle::FixedSingle, true, false, true, false},
+                    FrameCase{"Splash", BorderStyle::FixedDialog, false, true, false, true},
+                    FrameCase{"Dialog", BorderStyle::FixedDialog, true, false, false, false}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
+// The form's timer beside a witness on a second window, which also keeps the program
+// running once the form is closed.
 class TimerTest : public QtBackendTest {
  protected:
+  TimerTest() {
+    other.setBounds({0, 0, 3000, 3000});
+    witness.onTick = [this] { ++witnessTicks; };
+    backend.attach(other);
+    other.show();
+  }
   bool ticksArrive(int count) {
     return QTest::qWaitFor([&] { return form.ticks >= count; }, 5000);
   }
+  // Lets the witness, started after the form's timer with the same interval, tick three
+  // times: a form's timer still running would have ticked as often by then.
+  bool witnessTicksThrice() {
+    witness.setInterval(5);
+    return QTest::qWaitFor([&] { return witnessTicks >= 3; }, 5000);
+  }
+
+  Window other{app, "other"};
+  Timer witness{&other, "witness"};
+  int witnessTicks = 0;
 };
 
 TEST_F(TimerTest, TicksOnTheEventLoop) {
@@ -293,7 +371,7 @@ TEST_F(TimerTest, IntervalZeroStopsIt) {
   ASSERT_TRUE(ticksArrive(1));
   form.timer.setInterval(0);
   const int stoppedAt = form.ticks;
-  QTest::qWait(30);
+  ASSERT_TRUE(witnessTicksThrice());
   EXPECT_EQ(form.ticks, stoppedAt);
 }
 
@@ -301,8 +379,12 @@ TEST_F(TimerTest, TicksOnlyWhileItsWindowIsLoaded) {
   form.timer.setInterval(5);
   top().close();
   ASSERT_FALSE(form.window.loaded());
-  QTest::qWait(30);
+  ASSERT_FALSE(app.ended());
+  ASSERT_TRUE(witnessTicksThrice());
   EXPECT_EQ(form.ticks, 0);
+  // Loaded again, it ticks again.
+  form.window.show();
+  EXPECT_TRUE(ticksArrive(1));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/qt/test_form.h"
 
 #include "platform/ansi_text.h"
+#include "window/typing_refusals.h"
 
 namespace vardelo {
 
@@ -68,7 +69,28 @@ void typeText(QWidget& widget, const QString& text) {
                         QString(c), Qt::NoModifier);
 }
 
+namespace {
+
+// Scrolls an entry into view, as the user does before pointing at it; gives its centre.
+QPoint scrolledTo(QAbstractItemView& view, const QModelIndex& entry) {
+  view.scrollTo(entry);
+  return view.visualRect(entry).center();
+}
+
+}  // namespace
+
+void clickEntry(QAbstractItemView& view, const QModelIndex& entry) {
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, scrolledTo(view, entry));
+}
+
+void doubleClickEntry(QAbstractItemView& view, const QModelIndex& entry) {
+  const QPoint at = scrolledTo(view, entry);  // the mouse stays put between the presses
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
 QtBackendTest::QtBackendTest() {
+  backend.setTypingRefusals(typingRefusals());
   backend.attach(form.window);
   form.window.show();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&top()));

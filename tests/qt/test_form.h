@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -57,6 +58,11 @@ struct TestForm {
 
 // Types a text key by key, as a keyboard of the text's language would.
 void typeText(QWidget& widget, const QString& text);
+
+// Clicks an entry of a list as the user does: scrolled into view, then the mouse.
+void clickEntry(QAbstractItemView& view, const QModelIndex& entry);
+// Double-clicks an entry as the mouse makes it: a click, then the second press.
+void doubleClickEntry(QAbstractItemView& view, const QModelIndex& entry);
 
 // The form attached to the Qt backend, shown and active.
 class QtBackendTest : public testing::Test {

@@ -24,8 +24,8 @@ VirtualClock::~VirtualClock() = default;
 
 void VirtualClock::attach(Window& window) {
   for (Control* c : window.controls()) {
-    auto* timer = dynamic_cast<Timer*>(c);
-    if (!timer) continue;
+    if (c->kind() != ControlKind::Timer) continue;
+    auto* timer = static_cast<Timer*>(c);
     auto entry = std::make_unique<Entry>();
     entry->clock = this;
     entry->timer = timer;

@@ -63,8 +63,8 @@ TEST(Search, SelectsTheFirstNameThatBeginsWithTheText) {
   // No match left every card in its place and nothing current.
   EXPECT_EQ(s.form->List2.count(), 6);
   EXPECT_EQ(s.form->Combo1.count(), 6);
-  EXPECT_EQ(s.form->posListe, -1);
-  EXPECT_EQ(s.form->posCode, -1);
+  EXPECT_EQ(s.form->posListe(), -1);
+  EXPECT_EQ(s.form->posCode(), -1);
   EXPECT_EQ(s.storedCards(),
             (std::vector<Card>{kNames[5], kNames[4], kNames[3], kNames[2], kNames[1], kNames[0]}));
 }

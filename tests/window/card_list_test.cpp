@@ -29,31 +29,41 @@ void expectEachNameShowsItsCard(Session& s, const std::vector<Card>& cards) {
   }
 }
 
-// What the new-card command and its save do with the card typed in the fields.
-void addTypedCard(Session& s) {
-  s.form->mode = 1;
-  s.form->Timetemp.setInterval(10000);
+// The password, Ctrl+N and the new card typed: what comes before its save.
+void typeNewCard(Session& s) {
+  s.enterPassword();
+  s.form->newfiche.trigger();
   s.typeCard(kNewTyped);
-  s.form->ajout();
 }
 
 using CardList = CardWindowTest;
 
 TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
   startOn(kFile);
-  addTypedCard(*this);
-  form->sauver();
+  typeNewCard(*this);
+  form->saving.trigger();
 
   std::vector<Card> saved = kFile;
   saved.push_back(kNew);
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(saved));
   EXPECT_EQ(counter(), " عددالبطاقات : 4");
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));
-  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(form->mode(), 0);
   EXPECT_TRUE(form->Text1.locked());
   EXPECT_TRUE(form->Text2.locked());
   EXPECT_FALSE(form->Timetemp.running());
   expectEachNameShowsItsCard(*this, saved);
+}
+
+const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
+                                            MessageButtons::YesNo, MessageIcon::Question,
+                                            ansi("Vardelo    zuravozovi")};
+
+// Ctrl+F12 after the password, answered Yes.
+void deleteCurrentCard(Session& s) {
+  s.enterPassword();
+  s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  s.form->killer.trigger();
 }
 
 TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
@@ -65,14 +75,9 @@ TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(removed));
 
     s.select(indexOf(s, toUtf8(kFile[removed].name())));
-    s.form->suppress();
-    EXPECT_EQ(s.form->List2.selectedIndex(), -1);
+    deleteCurrentCard(s);
     EXPECT_EQ(s.form->Combo1.count(), 2);
-    EXPECT_EQ(s.form->dernier, 1);
     EXPECT_EQ(indexOf(s, toUtf8(kFile[removed].name())), -1);
-    expectEachNameShowsItsCard(s, left);
-
-    s.form->sauver();
     EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(left));
     expectEachNameShowsItsCard(s, left);
   }
@@ -80,26 +85,12 @@ TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
 
 TEST_F(CardList, RemovingWithNoNameSelectedChangesNothing) {
   startOn(kFile);
-  select(-1);  // as a search that matches no name leaves it
-  form->suppress();
+  type(form->finder, "#");  // a search that matches no name leaves none selected
+  deleteCurrentCard(*this);
   EXPECT_EQ(form->List2.count(), 3);
   EXPECT_EQ(form->Combo1.count(), 3);
-  EXPECT_EQ(form->dernier, 2);
-  form->sauver();
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(kFile));
   expectEachNameShowsItsCard(*this, kFile);
-}
-
-TEST_F(CardList, EmptiedThenAddedHoldsOneCardAtTheStart) {
-  startOn(kFile);
-  form->vider();
-  addTypedCard(*this);
-  EXPECT_EQ(form->dernier, 0);
-  ASSERT_EQ(form->Combo1.count(), 1);
-  EXPECT_EQ(form->Combo1.item(0), codeur(kKey, kNew.name()));
-  EXPECT_EQ(form->fiches.at(0), codeur(kKey, kNew.body()));
-  form->sauver();
-  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({kNew}));
 }
 
 // Only the blank entry of a missing card file is taken away when selected: names of one
@@ -111,8 +102,8 @@ TEST_F(CardList, ShortNamesStayListedAndSaved) {
   EXPECT_EQ(toUtf8(form->Text2.text()), "ab1");
   expectEachNameShowsItsCard(*this, shortNames);
   EXPECT_EQ(names(), (std::vector<std::string>{"ab", "x"}));
-  addTypedCard(*this);
-  form->sauver();
+  typeNewCard(*this);
+  form->saving.trigger();
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"),
             cardFileBytes({shortNames[0], shortNames[1], kNew}));
 }
@@ -123,13 +114,13 @@ TEST_F(CardList, AStoredCardWithoutANameIsKept) {
   startOn(cards);
   EXPECT_EQ(names(), (std::vector<std::string>{"", "ab"}));
   EXPECT_EQ(toUtf8(form->Text2.text()), "e1");
-  addTypedCard(*this);
-  form->sauver();
+  typeNewCard(*this);
+  form->saving.trigger();
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({cards[0], cards[1], kNew}));
 }
 
 ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
-  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin +
+  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin() +
               kCrLf + reason,
           MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
 }
@@ -152,11 +143,11 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
     std::filesystem::rename(folder, folder + ".ancien");
     if (row.fileInItsPlace) writeBytes(folder, "x");
 
-    addTypedCard(s);
+    typeNewCard(s);
     s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
-    s.form->sauver();
+    s.form->saving.trigger();
     EXPECT_EQ(readBytes(folder + ".ancien/amis.hat"), cardFileBytes(kFile));
-    EXPECT_EQ(s.form->mode, 0);
+    EXPECT_EQ(s.form->mode(), 0);
     EXPECT_EQ(s.counter(), " عددالبطاقات : 4");
     if (row.fileInItsPlace) {
       EXPECT_EQ(readBytes(folder), "x");
@@ -171,12 +162,12 @@ TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
   start(programFolder() + kCrLf + "dossier.hat" + kCrLf);
   h.clock.advance(500);
   EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(form->dernier, -1);
+  EXPECT_EQ(form->Combo1.count(), 0);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
 
-  addTypedCard(*this);
+  typeNewCard(*this);
   h.messages.expect(saveFailure(*this, "Is a directory"), MessageAnswer::Ok);
-  form->sauver();
+  form->saving.trigger();
   EXPECT_TRUE(std::filesystem::is_empty(programFolder() + "dossier.hat"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.programFolder()),
                           std::filesystem::directory_iterator()),
@@ -234,7 +225,7 @@ TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
        MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
       MessageAnswer::Ok);
   form->saving.trigger();
-  EXPECT_EQ(form->mode, 1);
+  EXPECT_EQ(form->mode(), 1);
   EXPECT_EQ(form->List2.count(), static_cast<int>(kMostCards));
 
   h.messages.expect({ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
@@ -244,7 +235,7 @@ TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
   form->modify.trigger();
   type(form->Text3, "0661");
   form->savemod.trigger();
-  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(form->mode(), 0);
   EXPECT_EQ(storedCards().size(), kMostCards);
   EXPECT_EQ(storedCards().back(), card("n00000", "x¶0661¶¶¶¶¶¶¶¶"));
 }

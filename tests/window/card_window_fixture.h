@@ -91,9 +91,10 @@ class Session {
   }
   // Clicks the name at this place of the name list.
   void select(int index) { form->List2.userSelected(index); }
-  // Types a whole card into the ten fields, as the editing commands let the user do.
+  // Types a whole card into the ten fields, as the editing commands let the user do:
+  // refused where a field is locked or too short.
   void typeCard(const std::vector<std::string>& fields) {
-    for (int i = 0; i < 10; ++i) form->field(i)->setText(ansi(fields[static_cast<size_t>(i)]));
+    for (int i = 0; i < 10; ++i) type(*form->field(i), fields[static_cast<size_t>(i)]);
   }
   std::string counter() const { return toUtf8(form->counter.caption()); }
 

@@ -59,7 +59,7 @@ EditState stateOf(const CardWindow& f) {
   EXPECT_EQ(f.Text1.locked(), f.Text2.locked());
   EXPECT_TRUE(f.killer.enabled());
   return {f.saving.enabled(),   f.savemod.enabled(),   f.modify.enabled(),
-          f.newfiche.enabled(), f.undo.enabled(),      f.mode,
+          f.newfiche.enabled(), f.undo.enabled(),      f.mode(),
           f.Text1.locked(),     f.Timetemp.interval(), f.countme.interval()};
 }
 
@@ -190,13 +190,13 @@ TEST(PasswordGate, OpensOnlyOnTheExactPassword) {
       s.h.messages.expect(kWrongPasswordToDelete, MessageAnswer::Ok);
     }
     s.form->newfiche.trigger();
-    EXPECT_EQ(s.form->mode, row.opens ? 1 : 0);
+    EXPECT_EQ(s.form->mode(), row.opens ? 1 : 0);
     if (row.opens) {
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
       s.form->undo.trigger();
     }
     s.form->modify.trigger();
-    EXPECT_EQ(s.form->mode, row.opens ? 1 : 0);
+    EXPECT_EQ(s.form->mode(), row.opens ? 1 : 0);
     if (row.opens) s.h.messages.expect(kDeleteQuestion, MessageAnswer::No);
     s.form->killer.trigger();
     EXPECT_EQ(s.storedCards(), kFile);

@@ -31,15 +31,17 @@ TEST_F(FieldHelpers, F4TogglesTheSizeOfTheGeneralInformation) {
   EXPECT_EQ(form->Text2.bounds(), (Bounds{75, 990, 5025, 4635}));
   form->Text2.userKeyDown(key::F4);
   EXPECT_EQ(form->Text2.bounds(), (Bounds{75, 990, 4250, 980}));
-  form->resizer_Click();
+  form->resizer.setVisible(true);  // a command of the window, kept off the menu
+  form->resizer.trigger();
   EXPECT_EQ(form->Text2.bounds(), (Bounds{75, 990, 5025, 4635}));
   form->Text2.userKeyDown(key::F9);
   form->Text10.userKeyDown(key::F4);
   EXPECT_EQ(form->Text2.bounds(), (Bounds{75, 990, 5025, 4635}));
 
-  form->bolder_Click();
+  form->bolder.setVisible(true);
+  form->bolder.trigger();
   EXPECT_EQ(form->Text2.font(), (Font{"Tahoma", 9, true}));
-  form->bolder_Click();
+  form->bolder.trigger();
   EXPECT_EQ(form->Text2.font(), (Font{"Tahoma", 9, false}));
 }
 

@@ -130,7 +130,7 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   form->File1.setSelectedIndex(0);  // the first press of the double-click
   form->File1.userDoubleClicked();
   EXPECT_EQ(form->road.caption(), others() + "/");
-  EXPECT_EQ(form->chemin, others() + "/b.hat");
+  EXPECT_EQ(form->chemin(), others() + "/b.hat");
   EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
   EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
   EXPECT_EQ(form->shownCard(), kOthers[0]);
@@ -158,7 +158,7 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   form->newfiche.trigger();
   type(form->Text1, "كريم");
   h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                         form->chemin + kCrLf + "Is a directory",
+                         form->chemin() + kCrLf + "Is a directory",
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->saving.trigger();
@@ -215,15 +215,15 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
-      EXPECT_EQ(s.form->nomFichier, "amis.hat");
+      EXPECT_EQ(s.form->nomFichier(), "amis.hat");
       EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
-      EXPECT_EQ(s.form->mode, 0);
+      EXPECT_EQ(s.form->mode(), 0);
       continue;
     }
-    EXPECT_EQ(toUtf8(s.form->nomFichier), row.name);
+    EXPECT_EQ(toUtf8(s.form->nomFichier()), row.name);
     EXPECT_EQ(toUtf8(s.form->filename.caption()), row.name);
-    EXPECT_EQ(toUtf8(s.form->chemin), s.programFolder() + row.name);
-    EXPECT_EQ(s.form->mode, 1);
+    EXPECT_EQ(toUtf8(s.form->chemin()), s.programFolder() + row.name);
+    EXPECT_EQ(s.form->mode(), 1);
     EXPECT_EQ(s.form->shownCard(), Card());
     EXPECT_FALSE(fileExists(s.programFolder() + row.name));  // not before its first card
   }
@@ -237,8 +237,8 @@ TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   newFile("amis");
-  EXPECT_EQ(form->nomFichier, "amis.hat");
-  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(form->nomFichier(), "amis.hat");
+  EXPECT_EQ(form->mode(), 0);
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
   EXPECT_EQ(storedCards(), kFriends);
 }
@@ -251,7 +251,7 @@ TEST_F(FilePanel, NewCardFileWithoutThePasswordStartsEmpty) {
   newFile("vide");
   EXPECT_EQ(toUtf8(form->filename.caption()), "vide.hat");
   EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(form->mode, 0);
+  EXPECT_EQ(form->mode(), 0);
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "سلمى");

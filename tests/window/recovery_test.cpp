@@ -15,10 +15,10 @@ class RecoveryFile : public CardWindowTest {
  protected:
   void SetUp() override { startOn({card("أحمد", "a¶¶¶¶¶¶¶¶¶")}); }
   std::string recoveryPath() const { return programFolder() + "Saved_tmp.txt"; }
-  // What the editing commands do when an edit begins.
+  // Ctrl+N after the password.
   void beginEdit() {
-    form->mode = 1;
-    form->Timetemp.setInterval(10000);
+    enterPassword();
+    form->newfiche.trigger();
   }
   std::set<std::string> filesInProgramFolder() const {
     std::set<std::string> names;
@@ -44,14 +44,14 @@ TEST_F(RecoveryFile, WrittenEveryTenSecondsWhileEditingAndReadBack) {
       ansi("بدون عـنوان}سطر 1\r\nسطر 2}0770}}}}a@b.dz}}}حي 5\r\nوهران}\r\n");
   EXPECT_EQ(readBytes(recoveryPath()), lastRecord);
 
-  form->Clearall();
+  for (int i = 0; i < 10; ++i) type(*form->field(i), "");
   form->openbac.trigger();
   std::vector<std::string> expected = kTyped;
   expected[0] = "بدون عـنوان";
   expected[2] = "0770";
   EXPECT_EQ(shownCard(), expected);
   EXPECT_FALSE(form->Timetemp.running());
-  EXPECT_EQ(form->mode, 1);
+  EXPECT_EQ(form->mode(), 1);
 
   form->Text3.setText("0550");
   h.clock.advance(30000);
@@ -75,6 +75,7 @@ TEST_F(RecoveryFile, NothingToReadLeavesTheFieldsAndSaysSo) {
     const char* what;
     bool folderInTheWay;
   };
+  beginEdit();
   for (const Row& row : {Row{"missing", false}, Row{"a folder", true}}) {
     SCOPED_TRACE(row.what);
     if (row.folderInTheWay) std::filesystem::create_directory(recoveryPath());

@@ -20,7 +20,11 @@ class ShutDown : public CardWindowTest {
     std::filesystem::create_directories(folder());
     startOn(kCards, folder());
   }
-  void beginEdit() { form->mode = 1; }
+  // Ctrl+N after the password.
+  void beginEdit() {
+    enterPassword();
+    form->newfiche.trigger();
+  }
   void expectConfirmation(MessageAnswer answer) {
     h.messages.expect({ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + kCrLf +
                            ansi("                                     ، نعم للخروج بأمان تام ") +
@@ -63,7 +67,7 @@ TEST_F(ShutDown, EditingAnsweredNoStaysOpenWithTheSettingsWritten) {
   EXPECT_FALSE(h.app.ended());
   EXPECT_TRUE(form->loaded());
   EXPECT_TRUE(form->visible());
-  EXPECT_EQ(form->mode, 1);
+  EXPECT_EQ(form->mode(), 1);
   EXPECT_EQ(readBytes(settingsPath()), savedSettings());
   EXPECT_EQ(form->road.caption(), folder());
 }

@@ -179,19 +179,17 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     s.h.clock.advance(500);
 
     EXPECT_EQ(s.form->road.caption(), placed(row.dataFolder));
-    EXPECT_EQ(s.form->nomFichier, row.fileName);
+    EXPECT_EQ(s.form->nomFichier(), row.fileName);
     EXPECT_EQ(s.form->List2.count(), row.cards);
     EXPECT_EQ(s.form->Combo1.count(), row.cards);
-    EXPECT_EQ(s.form->dernier, row.cards - 1);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : " + std::to_string(row.cards));
     EXPECT_EQ(s.form->Text1.backColour(), row.shownCard ? kHighlight : kStartColour);
 
     s.form->close();
     EXPECT_TRUE(s.h.app.ended());
     EXPECT_EQ(readBytes(s.settingsPath()), placed(row.settingsAfterClose));
-    if (!row.cardFile) {
-      EXPECT_FALSE(fileExists(s.programFolder() + row.fileName));
-    }
+    // Nothing is written for a card file that was missing: it comes with its first card.
+    EXPECT_EQ(fileExists(placed(row.dataFolder) + row.fileName), row.cardFile.has_value());
   }
 }
 

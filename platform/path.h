@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vardelo::paths {
+
+// Paths of the host, "/" between folders; in Windows-1256 or UTF-8 alike, since "/" is the
+// same byte in both.
+inline constexpr char kSeparator = '/';
+
+// name in folder: "/a" and "b" give "/a/b"; "/a/" and "/" need no second separator.
+std::string joined(std::string_view folder, std::string_view name);
+
+// The folder of a path, without its trailing separator but for the root: "/a/b" gives "/a",
+// "/b" gives "/", a bare name ".".
+std::string folderOf(std::string_view path);
+
+// The folder with a separator at its end, as the data folder is kept: "/a" gives "/a/".
+std::string withTrailingSeparator(std::string_view folder);
+
+}  // namespace vardelo::paths

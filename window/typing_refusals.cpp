@@ -1,0 +1,13 @@
+#include "window/typing_refusals.h"
+
+#include "platform/ansi_text.h"
+
+namespace vardelo {
+
+TypingRefusals typingRefusals() {
+  return {.notInCodePage = ansi("لا يمكن حفظ هذا الحرف في البطاقة"),
+          .tooLong = ansi("لا يتسع هذا الحقل لحروف أخرى"),
+          .locked = ansi("هذا الحقل مقفل")};
+}
+
+}  // namespace vardelo
