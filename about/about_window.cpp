@@ -15,6 +15,7 @@ AboutWindow::AboutWindow(Application& app, Services& services, ProgramFlags& fla
   Image1.setBorder(false);
   Image1.setPicture({"about", 282, 125});
   Image2.setBounds({4470, 315, 420, 375});
+  Image2.setBorder(false);
 
   placeLabel(Label3, {3645, 675, 435, 240}, Colour::rgb(192, 0, 0), {"Tahoma", 9.75, true}, "V2.0");
   placeLabel(Label1, {360, 2160, 3615, 330}, Colour::rgb(0, 0, 128),
@@ -35,8 +36,7 @@ void AboutWindow::Form_Load() {
   Timer1.setInterval(500);  // runs from the moment the window is loaded
   setIcon(host_.programIcon());
   Image2.setPicture(host_.programIcon());
-  move(centredLeft(services_.screen.widthTwips(), outerWidth()),
-       centredTop(services_.screen.heightTwips(), outerHeight()));
+  centreOn(services_.screen.widthTwips(), services_.screen.heightTwips());
   setBackColour(Colour::rgb(195, 245, 71));
   setTopMost(true);
   flags_.aProposOuvert = 1;

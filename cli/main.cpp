@@ -34,7 +34,58 @@ constexpr const char* kUsageText =
     "  --key KEY    the codec key, in UTF-8; without it, codec-key in vardelo.conf\n"
     "               (in $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo)\n"
     "\n"
+    "vardelo-cards COMMAND --help tells more of one command.\n"
     "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
+
+constexpr const char* kKeyOption =
+    "  --key KEY    the codec key, in UTF-8; without it, codec-key in vardelo.conf\n"
+    "               (in $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo)\n";
+
+constexpr const char* kCardObjects =
+    "A card is an object with the keys name, info, mobile, phone1, phone2, fax, email1,\n"
+    "email2, web and address, each a text.\n";
+
+// What each command's --help prints.
+struct CommandHelp {
+  std::string_view command;
+  std::string text;
+};
+
+const CommandHelp kCommandHelp[] = {
+    {"codec",
+     std::string("Usage: vardelo-cards codec [--key KEY]\n"
+                 "Encodes the bytes of standard input, or decodes them when they are an encoded\n"
+                 "text, and writes the result to standard output.\n\n") +
+         kKeyOption},
+    {"dump",
+     std::string("Usage: vardelo-cards dump FILE [--key KEY]\n"
+                 "Prints the cards of the card file FILE as a JSON array, one card a line. A\n"
+                 "card that cannot be decoded is named on standard error, and the exit status\n"
+                 "is then 1.\n") +
+         kCardObjects + "\n" + kKeyOption},
+    {"build",
+     std::string("Usage: vardelo-cards build FILE [--key KEY]\n"
+                 "Writes the card file FILE from a JSON array of cards on standard input, at\n"
+                 "most 32767 of them; FILE is replaced whole or not at all.\n") +
+         kCardObjects +
+         "A key left out is an empty field. Every card needs a name, and no field may\n"
+         "hold \"\xC2\xB6\", which separates the fields.\n\n" +
+         kKeyOption},
+    {"set-password",
+     "Usage: vardelo-cards set-password\n"
+     "Changes the edit password: reads the new one twice, unseen, from a terminal, else one\n"
+     "line of standard input, and keeps only its hash, as edit-password in vardelo.conf.\n"},
+};
+
+// The help of a command named with --help or -h among its arguments, if it was.
+std::optional<std::string_view> askedHelp(const std::vector<std::string_view>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--help" && args[i] != "-h") continue;
+    for (const CommandHelp& help : kCommandHelp)
+      if (help.command == args[0]) return help.text;
+  }
+  return std::nullopt;
+}
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "vardelo-cards: %s\n%s", message.c_str(), kUsageText);
@@ -83,6 +134,10 @@ int main(int argc, char** argv) {
   }
   if (command == "--version") {
     std::printf("vardelo-cards %s\n", VARDELO_VERSION);
+    return kSuccess;
+  }
+  if (const std::optional<std::string_view> help = askedHelp(args)) {
+    std::fwrite(help->data(), 1, help->size(), stdout);
     return kSuccess;
   }
   if (command == "set-password") {

@@ -32,10 +32,16 @@ void Button::setCaption(AnsiText c) {
 void PictureBox::setPicture(Picture p) {
   if (p == picture_) return;
   picture_ = std::move(p);
-  if (!border_)
+  if (autoSize_)
     setBounds({left(), top(), picture_.widthPixels * kTwipsPerPixel,
                picture_.heightPixels * kTwipsPerPixel});
   notify(Property::Picture);
+}
+
+void PictureBox::setAutoSize(bool a) {
+  if (a == autoSize_) return;
+  autoSize_ = a;
+  notify(Property::AutoSize);
 }
 
 void PictureBox::setBorder(bool b) {

@@ -57,7 +57,8 @@ struct Picture {
   friend bool operator==(const Picture&, const Picture&) = default;
 };
 
-// A box that shows a picture; without a border it takes the picture's size.
+// A box that shows a picture whole within its bounds, with a sunken border or none, or
+// takes the picture's size; it may also hold other controls as a panel.
 class PictureBox : public Control {
  public:
   using Control::Control;
@@ -67,6 +68,9 @@ class PictureBox : public Control {
   void setPicture(Picture p);
   bool border() const { return border_; }
   void setBorder(bool b);
+  // Whether the box takes the size of each picture it is given.
+  bool autoSize() const { return autoSize_; }
+  void setAutoSize(bool a);
   void userClicked() {
     if (onClick) onClick();
   }
@@ -76,6 +80,7 @@ class PictureBox : public Control {
  private:
   Picture picture_;
   bool border_ = true;
+  bool autoSize_ = false;
 };
 
 }  // namespace vardelo

@@ -262,20 +262,6 @@ std::optional<AnsiText> TextFileReader::readLine() {
   return data_.substr(start, end - start);
 }
 
-std::optional<AnsiText> TextFileReader::readField() {
-  if (atEnd()) return std::nullopt;
-  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
-  const size_t start = pos_;
-  size_t end = data_.find_first_of(",\n", start);
-  if (end == std::string::npos) {
-    pos_ = end = data_.size();
-  } else {
-    pos_ = end + 1;
-    if (data_[end] == '\n' && end > start && data_[end - 1] == '\r') --end;
-  }
-  return data_.substr(start, end - start);
-}
-
 AnsiText TextFileReader::readChars(std::int64_t n) {
   if (n <= 0 || atEnd()) return AnsiText();
   const size_t count = std::min(static_cast<size_t>(n), data_.size() - pos_);

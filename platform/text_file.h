@@ -26,9 +26,6 @@ class TextFileReader {
   // One line without its line break. A line ends at CR LF, or at a lone LF; a last line
   // without a line break ends at the end of the file. Empty optional at the end.
   std::optional<AnsiText> readLine();
-  // One comma-delimited field: blanks ahead are skipped, the field runs to the first comma
-  // or the end of the line, and the comma or line break is consumed.
-  std::optional<AnsiText> readField();
   // Up to n characters, line breaks included.
   AnsiText readChars(std::int64_t n);
   // How many lines readLine would still give, so that callers can reserve room for them.

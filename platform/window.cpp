@@ -47,6 +47,18 @@ void Window::setTopMost(bool t) {
   notify(Property::TopMost);
 }
 
+void Window::setFrameSize(int horizontal, int vertical) {
+  if (horizontal == frameWidth_ && vertical == frameHeight_) return;
+  frameWidth_ = horizontal;
+  frameHeight_ = vertical;
+  if (centredOn_) centreOn(centredOn_->first, centredOn_->second);
+}
+
+void Window::centreOn(int screenWidth, int screenHeight) {
+  centredOn_ = {screenWidth, screenHeight};
+  move(centredLeft(screenWidth, outerWidth()), centredTop(screenHeight, outerHeight()));
+}
+
 void Window::load() {
   if (loaded_ || app_.ended()) return;
   loaded_ = true;
@@ -72,6 +84,11 @@ void Window::show() {
       if (onResize) onResize();
       if (!loaded_ || app_.ended()) return;
     }
+  } else {
+    // Shown already: back from the task bar, and in front of the other windows.
+    setState(WindowState::Normal);
+    if (!loaded_ || app_.ended()) return;
+    bringToFront();
   }
   app_.activate(this);
 }

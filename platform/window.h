@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/control.h"
@@ -25,7 +27,8 @@ enum class WindowState { Normal, Minimised };
 // frame and the size of its client area, all in twips.
 //
 // Life: load() runs onLoad once; show() loads when needed, displays, runs onResize at the
-// first display and activates; close() runs onUnload, whose cancel flag keeps it open.
+// first display and activates, or brings a window shown already back from the task bar and
+// to the front; close() runs onUnload, whose cancel flag keeps it open.
 class Window : public Control {
  public:
   Window(Application& app, std::string name);
@@ -49,13 +52,16 @@ class Window : public Control {
   // Above every other window, other programs' included; does not activate it.
   void setTopMost(bool t);
 
-  // The frame around the client area, in twips, as the backend measures it.
-  void setFrameSize(int horizontal, int vertical) {
-    frameWidth_ = horizontal;
-    frameHeight_ = vertical;
-  }
+  // The frame around the client area, in twips, as the backend measures it. A window
+  // centred on the screen is centred again on a frame of another size.
+  void setFrameSize(int horizontal, int vertical);
   int outerWidth() const { return width() + frameWidth_; }
   int outerHeight() const { return height() + frameHeight_; }
+
+  // Places the outer frame, frame included, across the middle of a screen of this size in
+  // twips, with a third of the free height above it; placed again when the frame's size is
+  // known.
+  void centreOn(int screenWidth, int screenHeight);
 
   bool loaded() const { return loaded_; }
   void load();
@@ -66,7 +72,7 @@ class Window : public Control {
   bool close();
 
   WindowState state() const { return state_; }
-  // Minimised or restored by the user: runs onResize.
+  // Minimised or restored, by the user or the program: runs onResize.
   void setState(WindowState s);
 
   // The persistent image behind every control.
@@ -108,6 +114,7 @@ class Window : public Control {
   bool topMost_ = false;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  std::optional<std::pair<int, int>> centredOn_;  // the screen's width and height
   bool loaded_ = false;
   bool displayed_ = false;
   bool closing_ = false;

@@ -66,8 +66,7 @@ void CardWindow::Form_Load() {
   lineBreak_ = "\r\n";
   opendir();
   elcamino();
-  move(centredLeft(services_.screen.widthTwips(), outerWidth()),
-       centredTop(services_.screen.heightTwips(), outerHeight()));
+  centreOn(services_.screen.widthTwips(), services_.screen.heightTwips());
   mode_ = 0;
   nouveau_ = "0";
   Clearall();

@@ -234,6 +234,7 @@ void CardWindow::layOut() {
   Picfond.setBounds({10485, 4455, 2325, 2010});
   Picfond.setVisible(false);
   Picfond.setBorder(false);
+  Picfond.setAutoSize(true);
   Picfond.setPicture({"tile", 155, 134});
 
   for (Control* inPanel :

@@ -88,8 +88,7 @@ void PictureWidget::setPicture(const Picture& picture) {
 void PictureWidget::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
-  painter.setClipRect(contentsRect());
-  drawPicture(painter, picture_, contentsRect().topLeft());
+  drawPictureIn(painter, picture_, contentsRect());
 }
 
 PictureBoxPeer::PictureBoxPeer(PictureBox& box, QWidget* parent, QFont font)

@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 #include "platform/qt/conversions.h"
 
@@ -37,7 +38,23 @@ void ListBoxModel::removed(int row) {
 
 namespace {
 constexpr WidgetPeer::Roles kListRoles{QPalette::Base, QPalette::Text};
+// Letters with the marks that reach highest and lowest, and a pixel of air each side.
+constexpr char16_t kTallestArabic[] = u"\u0623\u0625\u0622\u0651\u064E\u0650\u064D";
+constexpr int kAir = 1;
 }  // namespace
+
+QSize TallRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  const QFontMetrics metrics(option.font);
+  const QRect ink = metrics.tightBoundingRect(QString::fromUtf16(kTallestArabic));
+  // The text stands in the middle of its row: the room it needs above and below is the
+  // same on both sides.
+  const int beyond =
+      std::max({0, -ink.top() - metrics.ascent(), ink.bottom() + 1 - metrics.descent()});
+  size.setHeight(std::max(size.height(), metrics.height() + 2 * (beyond + kAir)));
+  return size;
+}
 
 ListBoxPeer::ListBoxPeer(ListBox& list, QWidget* parent, QFont font)
     : WidgetPeer(list, new QListView(parent), kListRoles, std::move(font)),
@@ -48,6 +65,7 @@ ListBoxPeer::ListBoxPeer(ListBox& list, QWidget* parent, QFont font)
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setModel(model_);
+  view_->setItemDelegate(new TallRowDelegate(view_));
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ListBoxPeer::userPicked);
   // The first press of a double-click has picked the entry.

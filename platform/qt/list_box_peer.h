@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QStyledItemDelegate>
 
 #include "platform/list_box.h"
 #include "platform/qt/widget_peer.h"
@@ -25,6 +26,14 @@ class ListBoxModel : public QAbstractListModel {
  private:
   ListBox& list_;
   int rows_;  // the rows the view knows of, which trail the list while it is told
+};
+
+// Rows tall enough for the marks Arabic sets above and below its letters (the hamza of
+// "أ", the vowels), which stand outside the height the font gives its lines.
+class TallRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // A ListBox as a QListView; the selection goes both ways, and the click handler runs once

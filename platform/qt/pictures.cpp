@@ -15,13 +15,31 @@ QPixmap pictureFor(const Picture& picture) {
   return pixmap;
 }
 
+namespace {
+
+// The size a picture is drawn at: its pixel size, else its image's.
+QSize ownSize(const Picture& picture, const QPixmap& pixmap) {
+  if (picture.widthPixels > 0 && picture.heightPixels > 0)
+    return QSize(picture.widthPixels, picture.heightPixels);
+  return pixmap.deviceIndependentSize().toSize();
+}
+
+}  // namespace
+
 void drawPicture(QPainter& painter, const Picture& picture, QPoint topLeft) {
   const QPixmap pixmap = pictureFor(picture);
   if (pixmap.isNull()) return;
-  QSize size = pixmap.deviceIndependentSize().toSize();
-  if (picture.widthPixels > 0 && picture.heightPixels > 0)
-    size = QSize(picture.widthPixels, picture.heightPixels);
-  painter.drawPixmap(QRect(topLeft, size), pixmap);
+  painter.drawPixmap(QRect(topLeft, ownSize(picture, pixmap)), pixmap);
+}
+
+void drawPictureIn(QPainter& painter, const Picture& picture, QRect area) {
+  const QPixmap pixmap = pictureFor(picture);
+  if (pixmap.isNull()) return;
+  QSize size = ownSize(picture, pixmap);
+  if (size.width() > area.width() || size.height() > area.height())
+    size.scale(area.size(), Qt::KeepAspectRatio);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(QRect(area.topLeft(), size), pixmap);
 }
 
 }  // namespace vardelo

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 
 #include "platform/label.h"
 
@@ -15,5 +16,9 @@ QPixmap pictureFor(const Picture& picture);
 
 // Draws a picture at its own size (its pixel size, else the image's), top-left at a point.
 void drawPicture(QPainter& painter, const Picture& picture, QPoint topLeft);
+
+// Draws a picture whole in an area, top-left at its corner: at its own size where it fits,
+// else scaled down smoothly, keeping its proportions.
+void drawPictureIn(QPainter& painter, const Picture& picture, QRect area);
 
 }  // namespace vardelo

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 
 #include "platform/file_lists.h"
 #include "platform/label.h"
@@ -34,9 +36,17 @@ QtBackend::QtBackend(Application& app)
   app_.onEnd = [] { QCoreApplication::quit(); };
   QObject::connect(qApp, &QApplication::focusChanged, &focusWatch_,
                    [this](QWidget*, QWidget* now) { userMovedFocus(now); });
+  // The program speaks Arabic whatever the desktop's language: so do Qt's own texts, the
+  // buttons of message and input boxes and the menus of text boxes among them.
+  if (translator_.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&translator_);
 }
 
-QtBackend::~QtBackend() { app_.onEnd = nullptr; }
+QtBackend::~QtBackend() {
+  QCoreApplication::removeTranslator(&translator_);
+  app_.onEnd = nullptr;
+}
 
 void QtBackend::attach(Window& window) {
   if (window.peer()) return;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QTranslator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,7 @@ class QtBackend {
   std::unordered_map<const Control*, QWidget*> widgets_;
   std::unordered_map<const QWidget*, Control*> controls_;
   QObject focusWatch_;
+  QTranslator translator_;
 };
 
 }  // namespace vardelo

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/application.h"
 #include "platform/qt/conversions.h"
@@ -15,9 +16,14 @@
 namespace vardelo {
 
 namespace {
-// The frame a window manager usually draws, in pixels, until the real one is measured.
-constexpr int kGuessedFrameWidth = 8;
-constexpr int kGuessedFrameHeight = 31;
+// The frame a window manager usually draws, in pixels, until the real one is measured: its
+// sides, and the title bar above.
+constexpr int kGuessedFrameSide = 4;
+constexpr int kGuessedFrameWidth = 2 * kGuessedFrameSide;
+constexpr int kGuessedFrameHeight = 27 + kGuessedFrameSide;
+// How often, and how long apart, a window shown without a frame asks for it again.
+constexpr int kFrameChecks = 10;
+constexpr int kFrameCheckMilliseconds = 30;
 }  // namespace
 
 ClientArea::ClientArea(QWidget* parent, WindowPeer* peer) : QWidget(parent), peer_(peer) {}
@@ -151,6 +157,10 @@ void WindowPeer::changed(Property what) {
     case Property::Image:
       client_->drawImage(window_.image());
       break;
+    case Property::Front:
+      widget_.raise();
+      if (!window_.topMost()) widget_.activateWindow();
+      break;
     default:
       break;
   }
@@ -172,10 +182,15 @@ void WindowPeer::showBounds() {
   if (menuBar_) menuBar_->setGeometry(0, 0, bounds.width(), menuHeight);
   client_->setGeometry(0, menuHeight, bounds.width(), bounds.height());
   client_->drawImage(window_.image());
-  // Moved only when the program moves it, so that a window the user dragged stays put.
+  // Moved only when the program moves it, so that a window the user dragged stays put. The
+  // program places the outer frame: the client area stands inside it by the frame's left
+  // side and its title bar, as measured once the window manager has framed the window.
   if (placed_ != bounds.topLeft()) {
     placed_ = bounds.topLeft();
-    widget_.move(bounds.topLeft());
+    const QPoint inside = widget_.isVisible()
+                              ? widget_.geometry().topLeft() - widget_.frameGeometry().topLeft()
+                              : QPoint(kGuessedFrameSide, kGuessedFrameHeight - kGuessedFrameSide);
+    widget_.setGeometry(QRect(bounds.topLeft() + inside, widget_.size()));
   }
 }
 
@@ -235,8 +250,15 @@ void WindowPeer::userActivated() {
 
 void WindowPeer::frameKnown() {
   if (!widget_.isVisible()) return;
-  // The menu bar counts as frame: the window's own height is its client area's.
   const QRect frame = widget_.frameGeometry();
+  // The window manager tells the frame a little after the window is shown: a frame that
+  // is not there yet is asked for again a few times, before no frame is taken for true.
+  if (frame == widget_.geometry() && frameChecks_ < kFrameChecks) {
+    ++frameChecks_;
+    QTimer::singleShot(kFrameCheckMilliseconds, this, &WindowPeer::frameKnown);
+    return;
+  }
+  // The menu bar counts as frame: the window's own height is its client area's.
   window_.setFrameSize(toTwips(frame.width()) - window_.width(),
                        toTwips(frame.height()) - window_.height());
 }

@@ -104,6 +104,7 @@ class WindowPeer : public QObject, public ControlPeer {
   QFont font_;
   std::optional<Qt::WindowFlags> appliedFlags_;
   std::optional<QPoint> placed_;
+  int frameChecks_ = 0;  // how often the frame was asked for and not there yet
 };
 
 }  // namespace vardelo

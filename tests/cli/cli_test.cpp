@@ -368,5 +368,29 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out.rfind("vardelo-cards ", 0), 0u);
 }
 
+// Each command tells its own use, wherever --help stands among its arguments.
+TEST_F(CliTest, EachCommandTellsItsOwnUse) {
+  const std::vector<std::string> asked[] = {
+      {"codec", "--help"},
+      {"dump", "--help"},
+      {"build", "x.hat", "-h"},
+      {"set-password", "--help"},
+  };
+  for (const std::vector<std::string>& args : asked) {
+    SCOPED_TRACE(args[0]);
+    const Outcome help = run(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: vardelo-cards " + args[0], 0), 0u) << help.out;
+    if (args[0] == "dump" || args[0] == "build") {
+      EXPECT_NE(help.out.find("name, info, mobile, phone1, phone2, fax, email1,\nemail2, web and "
+                              "address"),
+                std::string::npos)
+          << help.out;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("x.hat")));
+}
+
 }  // namespace
 }  // namespace vardelo

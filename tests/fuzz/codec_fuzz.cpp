@@ -170,7 +170,7 @@ void checkCardRoundTrip(std::string_view key, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vardelo;
   if (size < 2) return 0;
-  const std::size_t keyLength = std::min<std::size_t>(1 + data[0] % 255, size - 1);
+  const std::size_t keyLength = std::min<std::size_t>(1 + data[0] % kLongestCodecKey, size - 1);
   const std::string_view key(reinterpret_cast<const char*>(data) + 1, keyLength);
   const std::string_view text(reinterpret_cast<const char*>(data) + 1 + keyLength,
                               size - 1 - keyLength);

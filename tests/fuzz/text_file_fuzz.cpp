@@ -29,13 +29,6 @@ class ReaderModel {
     return upTo("\n");
   }
 
-  // Blanks ahead skipped, then up to the next comma or LF, without a CR before the LF.
-  std::optional<AnsiText> field() {
-    if (atEnd()) return std::nullopt;
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
-    return upTo(",\n");
-  }
-
   AnsiText chars(std::int64_t n) {
     if (n <= 0) return {};
     const AnsiText taken(data_.substr(pos_, static_cast<std::size_t>(n)));
@@ -117,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int64_t n = 1; !reader.atEnd(); ++n) chars += reader.readChars(n);
   CHECK(chars == file);
 
-  // Lines, fields, characters and counts mixed, as the bytes after the first pick them,
+  // Lines, characters and counts mixed, as the bytes after the first pick them,
   // read as the model reads, until a round of them reads nothing more.
   reader = openedOn(path, file);
   ReaderModel model(file);
@@ -125,14 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before = model.pos();
     for (const char pick : reads) {
       const auto code = static_cast<unsigned char>(pick);
-      switch (code & 3) {
+      switch (code % 3) {
         case 0:
           CHECK(reader.readLine() == model.line());
           break;
-        case 1:
-          CHECK(reader.readField() == model.field());
-          break;
-        case 2: {
+        case 1: {
           const std::int64_t n = (code >> 2) - 8;
           CHECK(reader.readChars(n) == model.chars(n));
           break;

@@ -324,6 +324,8 @@ TEST(ChangeNotices, EachKindTellsItsOwnPropertiesOnTheirOwn) {
        },
        Property::Picture},
       {"picture", "border", [](EveryKind& f) { f.picture.setBorder(false); }, Property::Border},
+      {"picture", "auto-size", [](EveryKind& f) { f.picture.setAutoSize(true); },
+       Property::AutoSize},
       // Setting the interval starts the count again, so it is told every time.
       {"timer", "interval", [](EveryKind& f) { f.timer.setInterval(100); }, Property::Interval,
        true},

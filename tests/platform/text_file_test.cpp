@@ -70,24 +70,6 @@ TEST_F(TextFileTest, LinesEndAtCrLfOrLoneLfAndTheLastAtTheEnd) {
   }
 }
 
-TEST_F(TextFileTest, FieldsEndAtACommaOrTheLineAfterLeadingBlanks) {
-  const LinesCase cases[] = {
-      {"", {}},
-      {"\r\n", {""}},
-      {"  folder\r\nname.hat\r\n", {"folder", "name.hat"}},
-      {"C:\\a, b\\\r\nname\r\n", {"C:\\a", "b\\", "name"}},
-      {"a,,b ,\tc", {"a", "", "b ", "c"}},
-      {"last,", {"last"}},
-  };
-  for (const LinesCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
-    TextFileReader reader = openWith(c.bytes);
-    std::vector<std::string> fields;
-    while (std::optional<AnsiText> field = reader.readField()) fields.push_back(*field);
-    EXPECT_EQ(fields, c.lines);
-  }
-}
-
 TEST_F(TextFileTest, CharactersAreReadWithTheirLineBreaks) {
   TextFileReader reader = openWith("ab\r\ncd\r\n");
   EXPECT_EQ(reader.readLine(), "ab");

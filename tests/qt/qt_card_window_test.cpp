@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <filesystem>
 
@@ -225,6 +226,69 @@ TEST_F(QtCardWindow, FieldAidsWorkByTheirKeys) {
   QTest::keyClick(backend.widget(form.Text7), Qt::Key_F9);
   QTest::keyClick(backend.widget(form.Text9), Qt::Key_F9);
   EXPECT_EQ(desktop.opened, (std::vector<std::string>{"mailto:h@example.org"}));
+}
+
+// The icon in the corner of the splash shows whole, scaled down to the room it has.
+TEST_F(QtCardWindow, IconOfTheSplashShowsWhole) {
+  form.start();
+  QWidget* corner = backend.widget(form.aboutWindow().Image2);
+  ASSERT_EQ(corner->size(), QSize(28, 25));
+  const QImage shown = corner->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  QImage whole(shown.size(), QImage::Format_ARGB32);
+  whole.fill(shown.pixel(27, 0));
+  {
+    QPainter painter(&whole);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(0, 0, 25, 25), QPixmap(":/vardelo/icon.png"));
+  }
+  // The same picture, but for the rounding of two ways of painting it.
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor a = shown.pixelColor(x, y), b = whole.pixelColor(x, y);
+      if (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+          std::abs(a.blue() - b.blue()) > 2)
+        ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The rows of the name list leave room above and below for the marks of Arabic letters:
+// the hamza of "أ" is not cut by the list's top.
+TEST_F(QtCardWindow, NameRowsHoldTheMarksAboveAndBelowTheLetters) {
+  startAndWait();
+  auto* names = qobject_cast<QListView*>(backend.widget(form.List2));
+  const int row = names->visualRect(names->model()->index(0, 0)).height();
+  const QFontMetrics metrics(names->font());
+  for (const char* letter : {"أ", "آ", "إ", "جِ"}) {
+    SCOPED_TRACE(letter);
+    const QRect ink = metrics.tightBoundingRect(QString::fromUtf8(letter));
+    const int aboveBaseline = (row - metrics.height()) / 2 + metrics.ascent();
+    EXPECT_GE(aboveBaseline, -ink.top());
+    EXPECT_GE(row - aboveBaseline, ink.bottom() + 1);
+  }
+}
+
+// The About window offers no minimise or maximise button, nor does the card window a
+// maximise one; once minimised, F12 brings the About window back, on top.
+TEST_F(QtCardWindow, AboutWindowCannotBeLostAndNoWindowOffersToMaximise) {
+  startAndWait();
+  EXPECT_FALSE(backend.widget(form)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(backend.widget(form)->windowFlags() & Qt::WindowMinimizeButtonHint);
+  press(Qt::Key_F12, Qt::NoModifier);
+  QWidget* about = backend.widget(form.aboutWindow());
+  ASSERT_TRUE(about->isVisible());
+  EXPECT_FALSE(about->windowFlags() &
+               (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+  about->showMinimized();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return form.aboutWindow().state() == WindowState::Minimised; }));
+  press(Qt::Key_F12, Qt::NoModifier);
+  EXPECT_FALSE(about->isMinimized());
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(form.aboutWindow().state(), WindowState::Normal);
 }
 
 }  // namespace

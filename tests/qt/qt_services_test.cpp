@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ansi_text.h"
 #include "tests/qt/test_form.h"
@@ -27,6 +29,7 @@ struct MessageCase {
   MessageButtons buttons;
   QMessageBox::StandardButton clicked;
   MessageAnswer answer;
+  std::vector<QString> buttonTexts;  // in Arabic, Qt's own translation
 };
 
 void PrintTo(const MessageCase& message, std::ostream* out) { *out << message.name; }
@@ -43,6 +46,10 @@ TEST_P(MessageBoxTest, ShowsWhatItIsAskedAndGivesTheAnswer) {
     const auto wanted =
         c.buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     EXPECT_EQ(box.standardButtons(), wanted);
+    std::vector<QString> texts;
+    for (QAbstractButton* button : box.buttons()) texts.push_back(button->text());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, c.buttonTexts);
     box.button(c.clicked)->click();
   });
   const MessageAnswer answer = backend.services().messages.show(
@@ -52,14 +59,32 @@ TEST_P(MessageBoxTest, ShowsWhatItIsAskedAndGivesTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessageBoxTest,
-    testing::Values(MessageCase{"Yes", MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
-                    MessageCase{"No", MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
-                    MessageCase{"Ok", MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok}),
+    testing::Values(MessageCase{"Yes",
+                                MessageButtons::YesNo,
+                                QMessageBox::Yes,
+                                MessageAnswer::Yes,
+                                {QString::fromUtf8("&لا"), QString::fromUtf8("&نعم")}},
+                    MessageCase{"No",
+                                MessageButtons::YesNo,
+                                QMessageBox::No,
+                                MessageAnswer::No,
+                                {QString::fromUtf8("&لا"), QString::fromUtf8("&نعم")}},
+                    MessageCase{"Ok",
+                                MessageButtons::Ok,
+                                QMessageBox::Ok,
+                                MessageAnswer::Ok,
+                                {QString::fromUtf8("حسنًا")}}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
   whenOpen<QInputDialog>([](QInputDialog& dialog) {
     EXPECT_EQ(dialog.labelText(), QString::fromUtf8("إسم الملف"));
+    EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+    std::vector<QString> buttons;
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+      buttons.push_back(button->text());
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<QString>{QString::fromUtf8("ألغِ"), QString::fromUtf8("حسنًا")}));
     QLineEdit* edit = dialog.findChild<QLineEdit*>();
     typeText(*edit, QString::fromUtf8("ملف中"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("ملف"));

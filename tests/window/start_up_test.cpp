@@ -242,5 +242,19 @@ TEST(StartUpLayout, WindowsAreCentredOnTheScreen) {
   }
 }
 
+// The window manager tells the frame's size only once a window is on screen: the outer
+// frame is then centred by the same rule.
+TEST(StartUpLayout, WindowsAreCentredAgainOnTheFrameTheyGet) {
+  Session s;
+  s.start(std::nullopt);
+  s.about().setFrameSize(30, 330);  // 2 pixels across, a title bar of 22 down
+  EXPECT_EQ(s.about().bounds(),
+            (Bounds{(15360 - 5580 - 30) / 2, (11520 - 3150 - 330) / 3, 5580, 3150}));
+  s.h.clock.advance(500);
+  s.form->setFrameSize(30, 645);
+  EXPECT_EQ(s.form->bounds(),
+            (Bounds{(15360 - 8430 - 30) / 2, (11520 - 5985 - 645) / 3, 8430, 5985}));
+}
+
 }  // namespace
 }  // namespace vardelo::test
