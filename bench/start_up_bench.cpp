@@ -1,8 +1,13 @@
 // Start-up to the first card shown, with an empty card file and with a full one.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "bench/sample_cards.h"
 #include "platform/qt/qt_backend.h"
@@ -56,11 +61,92 @@ void BM_StartUpQt(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpQt)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
 
+// What one whole start of the program costs, as the system counts it: a process of its own
+// makes the Qt application, the backend and the windows, shows the first card, paints and
+// ends; its processor time (user and system) and its peak memory come back.
+struct ProcessCost {
+  double cpuMilliseconds;
+  double peakMegabytes;
+};
+
+// One start, as the program itself makes it, in this process: the Qt application, the
+// backend, the windows, the first card shown and painted. The exit status says whether a
+// card was shown where there are cards.
+int startOnce(int argc, char** argv, int cards) {
+  QApplication qt(argc, argv);
+  Application app;
+  QtBackend backend(app);
+  CardWindow form(app, backend.services(), test::windowSettings());
+  backend.attach(form);
+  backend.attach(form.aboutWindow());
+  form.start();
+  QApplication::processEvents();
+  form.aboutWindow().Timer1.tick();  // the splash's first tick, without waiting for it
+  QApplication::processEvents();
+  backend.widget(form.Text1)->repaint();
+  backend.widget(form.List2)->repaint();
+  QApplication::processEvents();
+  return cards > 0 && form.Text1.text().empty() ? 1 : 0;
+}
+
+constexpr const char* kOneStart = "--one-start";
+
+ProcessCost startInAProcess(int cards) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::string count = std::to_string(cards);
+    char* argv[] = {const_cast<char*>("vardelo"), const_cast<char*>(kOneStart), count.data(),
+                    nullptr};
+    ::execv("/proc/self/exe", argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss / 1024.0};
+}
+
+// A start on 32,767 cards beside a start on an empty card file, in turn: the ratios of their
+// processor time and peak memory.
+void BM_StartUpProcessFullAgainstEmpty(benchmark::State& state) {
+  test::TemporaryHome emptyHome;
+  writeCardFileOf(0, emptyHome.programFolder() + "/contacts.hat");
+  test::TemporaryHome fullHome;
+  writeCardFileOf(kMostCards, fullHome.programFolder() + "/contacts.hat");
+  const auto inHome = [](const test::TemporaryHome& home) {
+    setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1);
+  };
+  double emptyCpu = 0, fullCpu = 0, emptyMemory = 0, fullMemory = 0;
+  for (auto _ : state) {
+    inHome(emptyHome);
+    const ProcessCost empty = startInAProcess(0);
+    inHome(fullHome);
+    const ProcessCost full = startInAProcess(kMostCards);
+    emptyCpu += empty.cpuMilliseconds;
+    fullCpu += full.cpuMilliseconds;
+    emptyMemory = std::max(emptyMemory, empty.peakMegabytes);
+    fullMemory = std::max(fullMemory, full.peakMegabytes);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["empty_cpu_ms"] = emptyCpu / runs;
+  state.counters["full_cpu_ms"] = fullCpu / runs;
+  state.counters["x_cpu"] = fullCpu / emptyCpu;
+  state.counters["empty_peak_MB"] = emptyMemory;
+  state.counters["full_peak_MB"] = fullMemory;
+  state.counters["x_memory"] = fullMemory / emptyMemory;
+}
+BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vardelo
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 3 && std::string(argv[1]) == vardelo::kOneStart)
+    return vardelo::startOnce(argc, argv, std::atoi(argv[2]));
   QApplication qt(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

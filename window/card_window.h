@@ -13,6 +13,7 @@
 #include "card/card.h"
 #include "platform/file_lists.h"
 #include "platform/label.h"
+#include "platform/hidden_list.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/services.h"

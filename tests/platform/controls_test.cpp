@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/file_lists.h"
 #include "platform/label.h"
+#include "platform/hidden_list.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/text_box.h"

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/label.h"
+#include "platform/hidden_list.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/qt/qt_backend.h"
