@@ -7,19 +7,20 @@ namespace {
 
 // A line feed would end the line early. A carriage return is kept: the reader drops only
 // the one that comes just before the line feed of the line's end.
-bool holdsLineFeed(const AnsiText& line) { return line.find('\n') != AnsiText::npos; }
+bool holdsLineFeed(std::string_view line) { return line.find('\n') != std::string_view::npos; }
 
 }  // namespace
 
-std::optional<StoredCard> CardFileReader::next() {
-  std::optional<AnsiText> title = lines_.readLine();
-  if (!title) return std::nullopt;
-  return StoredCard{std::move(*title), lines_.readLine().value_or(AnsiText())};
+std::optional<StoredCardView> CardFileReader::next() {
+  std::string_view lines[2];
+  const size_t read = lines_.readLines(lines);
+  if (read == 0 || !lines_.error().empty()) return std::nullopt;
+  return StoredCardView{lines[0], lines[1]};
 }
 
 CardFileContent readCardFile(const AnsiText& path) {
   CardFileContent content;
-  CardFileReader reader;
+  TextFileReader reader;
   if (!reader.open(path)) {
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
     content.error = reader.error();
@@ -27,18 +28,21 @@ CardFileContent readCardFile(const AnsiText& path) {
     content.bodies.emplace_back();
     return content;
   }
-  const size_t cards = reader.cardsLeft();
+  content.bytes = std::make_shared<const std::string>(reader.takeAll());
+  const std::string_view bytes = *content.bytes;
+  const size_t cards = (lineCount(bytes) + 1) / 2;
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
-  while (std::optional<StoredCard> card = reader.next()) {
-    content.titles.push_back(std::move(card->title));
-    content.bodies.push_back(std::move(card->body));
+  for (size_t at = 0; at < bytes.size();) {
+    content.titles.push_back(nextLine(bytes, at));
+    content.bodies.push_back(at < bytes.size() ? nextLine(bytes, at) : std::string_view());
   }
   return content;
 }
 
-std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
-                                         std::span<const AnsiText> bodies) {
+std::optional<std::string> writeCardFile(const AnsiText& path,
+                                         std::span<const std::string_view> titles,
+                                         std::span<const std::string_view> bodies) {
   if (titles.size() != bodies.size()) return "every card needs a title and a body";
   size_t bytes = 0;
   for (size_t i = 0; i < titles.size(); ++i) {
@@ -53,6 +57,13 @@ std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const A
     writer.writeLine(bodies[i]);
   }
   return writer.commit();
+}
+
+std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
+                                         std::span<const AnsiText> bodies) {
+  const std::vector<std::string_view> titleViews(titles.begin(), titles.end());
+  const std::vector<std::string_view> bodyViews(bodies.begin(), bodies.end());
+  return writeCardFile(path, titleViews, bodyViews);
 }
 
 }  // namespace vardelo

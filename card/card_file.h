@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "card/card.h"
 #include "platform/ansi_text.h"
 #include "platform/text_file.h"
 
@@ -18,34 +19,44 @@ enum class CardFileState {
   Unreadable,  // something is there but cannot be read: a folder, no permission ...
 };
 
-// The cards of a card file as stored: each title and its body, both encoded, in file order.
+// The cards of a card file as stored: the file's bytes, held once, and each title and its
+// body, both encoded, as views into them, in file order.
 struct CardFileContent {
-  std::vector<AnsiText> titles;
-  std::vector<AnsiText> bodies;
+  std::shared_ptr<const std::string> bytes;  // what the views look into
+  std::vector<std::string_view> titles;
+  std::vector<std::string_view> bodies;
   CardFileState state = CardFileState::Read;
   std::string error;  // the system's reason when the file was not read, in UTF-8
+};
+
+// A card as a card file holds it: its title and body, seen in the bytes of the file.
+struct StoredCardView {
+  std::string_view title;
+  std::string_view body;
 };
 
 // Reads a card file one card at a time, for a reader that need not hold them all. Every pair
 // of lines is one card, to the end of the file, so that a later save keeps every line;
 // after an odd number of lines the last title gets an empty body.
+// The file is read a block at a time, so that only a block of it is held.
 class CardFileReader {
  public:
+  explicit CardFileReader(size_t blockSize = TextFileStream::kBlockSize) : lines_(blockSize) {}
   // False, with the system's reason in error(), when the file cannot be read.
   bool open(const AnsiText& path) { return lines_.open(path); }
+  // The system's reason when the file could not be opened, or could not be read to its end.
   const std::string& error() const { return lines_.error(); }
-  // The next card as stored, or none at the end of the file.
-  std::optional<StoredCard> next();
-  // How many cards are left, counted without reading them.
-  size_t cardsLeft() const { return (lines_.linesLeft() + 1) / 2; }
+  // The next card, valid until the next call; none at the end of the file, and none when a
+  // read fails on the way, which error() then says.
+  std::optional<StoredCardView> next();
 
  private:
-  TextFileReader lines_;
+  TextFileStream lines_;
 };
 
-// Every card of a card file, as CardFileReader reads them. A file of zero bytes holds no
-// card. A file that is missing or cannot be read gives one card with an empty title and
-// body, its state saying why.
+// Every card of a card file, read as CardFileReader reads them, with no copy of a line. A
+// file of zero bytes holds no card. A file that is missing or cannot be read gives one card
+// with an empty title and body, its state saying why.
 CardFileContent readCardFile(const AnsiText& path);
 
 // Replaces the file by every title and body, each followed by CR LF, by atomic replacement;
@@ -53,6 +64,10 @@ CardFileContent readCardFile(const AnsiText& path);
 // in length or a line holds a line feed, as the file would not read back the same; a
 // carriage return reads back as it was, even at the end of a line.
 // Empty on success, else the reason in UTF-8.
+[[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
+                                                       std::span<const std::string_view> titles,
+                                                       std::span<const std::string_view> bodies);
+// The same from texts of their own.
 [[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
                                                        std::span<const AnsiText> titles,
                                                        std::span<const AnsiText> bodies);

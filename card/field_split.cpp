@@ -2,19 +2,28 @@
 
 namespace vardelo {
 
-std::array<AnsiText, kFieldSlotCount> fieldSplit(std::string_view text, char separator) {
-  std::array<AnsiText, kFieldSlotCount> slots;
+std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, char separator) {
+  // The passes only ever go on to the next separator or back to the first, so one look at
+  // the text finds every separator they can reach. The separators have no letter case, so a
+  // byte search is the same as a search that disregards case.
+  // Each place is written and kept only when it is a separator: no branch to mispredict.
+  std::array<size_t, kFieldSlotCount + 1> separators;
+  size_t found = 0;
+  for (size_t i = 0; i < text.size() && found < kFieldSlotCount; ++i) {
+    separators[found] = i;
+    found += text[i] == separator ? 1 : 0;
+  }
+
+  std::array<std::string_view, kFieldSlotCount> slots;
   size_t start = 0;
-  for (AnsiText& slot : slots) {
-    // The separators have no letter case, so a byte search is the same as a search that
-    // disregards case.
-    const size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      start = 0;
+  size_t next = 0;  // the separator that the pass from start finds
+  for (std::string_view& slot : slots) {
+    if (next == found) {
+      start = next = 0;
       continue;
     }
-    slot.assign(text.substr(start, end - start));
-    start = end + 1;
+    slot = text.substr(start, separators[next] - start);
+    start = separators[next++] + 1;
   }
   return slots;
 }

@@ -20,7 +20,8 @@ inline constexpr size_t kFieldSlotCount = 15;
 // position up to the next separator and moves the start past it; a pass that finds no
 // separator leaves its slot empty and moves the start back to the beginning, so a text with
 // few separators repeats its pieces. Callers take the first slots they have fields for.
-std::array<AnsiText, kFieldSlotCount> fieldSplit(std::string_view text, char separator);
+// The slots are views into the text.
+std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, char separator);
 
 // A card's body: every field followed by the body separator, the last one included.
 AnsiText joinBody(std::span<const AnsiText> fields);

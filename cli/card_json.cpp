@@ -8,30 +8,73 @@
 #include <QJsonValue>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace vardelo::cli {
 namespace {
 
-// A Windows-1256 text as a JSON string in UTF-8.
-void appendJsonString(std::string& out, std::string_view ansi) {
-  out += '"';
-  for (const char c : ansi) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-      out += escaped;
-    } else if (byte < 0x80) {
-      out += c;
-    } else {
-      out += utf8Of(byte);
+// Each byte of the code page as it stands inside a JSON string in UTF-8: escaped where
+// JSON asks it ('"', '\\', the control characters), else its UTF-8 form. Built once.
+struct JsonForm {
+  char bytes[8];  // six at most: eight, so that one store writes them
+  unsigned char size;
+};
+
+const std::array<JsonForm, 256>& jsonForms() {
+  static const std::array<JsonForm, 256> forms = [] {
+    std::array<JsonForm, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      std::string form;
+      if (b == '"' || b == '\\') {
+        form = {'\\', static_cast<char>(b)};
+      } else if (b < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(b));
+        form = escaped;
+      } else {
+        form = utf8Of(static_cast<unsigned char>(b));
+      }
+      JsonForm& entry = table[static_cast<size_t>(b)];
+      entry.size = static_cast<unsigned char>(form.size());
+      std::copy(form.begin(), form.end(), entry.bytes);
     }
+    return table;
+  }();
+  return forms;
+}
+
+// What opens each object of the array: the array itself before the first, a comma before
+// every other; both of one size.
+constexpr std::string_view kFirstObjectOpening = "[\n  {";
+constexpr std::string_view kObjectOpening = ",\n  {";
+static_assert(kFirstObjectOpening.size() == kObjectOpening.size());
+
+// What comes before each text in a card's object: its key, after a comma but for the first.
+// The keys are plain ASCII, which JSON takes as it is.
+const std::array<std::string, kCardTextCount>& keyHeads() {
+  static const std::array<std::string, kCardTextCount> heads = [] {
+    std::array<std::string, kCardTextCount> made;
+    for (size_t i = 0; i < kCardKeys.size(); ++i)
+      made[i] = (i > 0 ? ", \"" : "\"") + std::string(kCardKeys[i]) + "\": ";
+    return made;
+  }();
+  return heads;
+}
+
+// Writes a text as a JSON string at out, which has room for eight bytes a character and the
+// quotes; gives the end of what it wrote.
+char* writeJsonString(std::string_view ansi, char* out) {
+  const std::array<JsonForm, 256>& forms = jsonForms();
+  *out++ = '"';
+  for (const char c : ansi) {
+    const JsonForm& form = forms[static_cast<unsigned char>(c)];
+    std::memcpy(out, form.bytes, sizeof form.bytes);  // a fixed size: one store, no branch
+    out += form.size;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }
 
 // Whether a text has a surrogate without its other half: no character, which would come
@@ -86,26 +129,54 @@ std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::st
 
 }  // namespace
 
-void CardJsonWriter::add(const Card& card) {
-  out_ += first_ ? "[\n  {" : ",\n  {";
-  first_ = false;
-  for (size_t i = 0; i < kCardKeys.size(); ++i) {
-    if (i > 0) out_ += ", ";
-    appendJsonString(out_, kCardKeys[i]);
-    out_ += ": ";
-    appendJsonString(out_, card.texts[i]);
+char* CardJsonWriter::room(size_t more) {
+  if (size_ + more > capacity_) {
+    const size_t capacity = std::max(2 * capacity_, size_ + more + (1 << 16));
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
   }
-  out_ += '}';
+  return buffer_.get() + size_;
 }
 
-void CardJsonWriter::finish() { out_ += first_ ? "[]\n" : "\n]\n"; }
+void CardJsonWriter::append(std::string_view bytes) {
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+void CardJsonWriter::add(const Card& card) {
+  std::array<std::string_view, kCardTextCount> texts;
+  std::copy(card.texts.begin(), card.texts.end(), texts.begin());
+  add(texts);
+}
+
+void CardJsonWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
+  const std::array<std::string, kCardTextCount>& heads = keyHeads();
+  // Room for the whole object at once, each character's form counted at its widest.
+  size_t most = kObjectOpening.size() + 1;
+  for (size_t i = 0; i < texts.size(); ++i) most += heads[i].size() + 2 + 8 * texts[i].size();
+  char* at = room(most);
+  char* const start = at;
+  std::memcpy(at, first_ ? kFirstObjectOpening.data() : kObjectOpening.data(),
+              kObjectOpening.size());
+  at += kObjectOpening.size();
+  first_ = false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    std::memcpy(at, heads[i].data(), heads[i].size());
+    at = writeJsonString(texts[i], at + heads[i].size());
+  }
+  *at++ = '}';
+  size_ += static_cast<size_t>(at - start);
+}
+
+void CardJsonWriter::finish() { append(first_ ? "[]\n" : "\n]\n"); }
 
 std::string cardsToJson(const std::vector<Card>& cards) {
-  std::string out;
-  CardJsonWriter writer(out);
+  CardJsonWriter writer;
   for (const Card& card : cards) writer.add(card);
   writer.finish();
-  return out;
+  return std::string(writer.text());
 }
 
 std::optional<std::vector<Card>> cardsFromJson(std::string_view utf8, std::string& error) {

@@ -1,5 +1,9 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
+#include "card/field_split.h"
 #include "cli/card_json.h"
 
 namespace vardelo::cli {
@@ -25,12 +30,31 @@ std::string readStandardInput() {
 }
 
 // Writes everything or reports the failure: a full disk or a closed pipe is not a success.
+// Straight to the descriptor, the texts being large: no copy through the stream's buffer.
 int writeStandardOutput(std::string_view data) {
-  if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0) {
-    complain("cannot write the standard output");
-    return kFailure;
+  while (!data.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      complain("cannot write the standard output");
+      return kFailure;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
   }
   return kSuccess;
+}
+
+// A stored title or body as it reads, in plain: the stored text itself when it is not
+// wrapped, else its decoded form, put in room. False, and the stored text kept, when it is
+// wrapped and does not decode.
+bool readStored(const AnsiText& key, std::string_view stored, AnsiText& room,
+                std::string_view& plain) {
+  plain = stored;
+  if (!isWrapped(stored)) return true;
+  room = codeur(key, stored);
+  if (room.empty()) return false;  // no empty text is ever encoded
+  plain = room;
+  return true;
 }
 
 }  // namespace
@@ -52,29 +76,40 @@ int runDump(const AnsiText& path, const AnsiText& key) {
     complain("cannot read " + toUtf8(path) + ": " + reader.error());
     return kFailure;
   }
-  // Each card is written out as it is read, so that only the file and one card are held.
+  // Each card is written out as it is read, so that only a block of the file and one card
+  // are held.
   constexpr size_t kSendAt = 1 << 16;
-  std::string out;
-  out.reserve(2 * kSendAt);
-  CardJsonWriter json(out);
+  CardJsonWriter json;
   bool allRead = true;
-  for (size_t number = 1; std::optional<StoredCard> card = reader.next(); ++number) {
-    const bool nameRead = decodeInPlace(key, card->title);
-    const bool bodyRead = decodeInPlace(key, card->body);
+  AnsiText name, body;  // the decoded texts, their room reused from card to card
+  for (size_t number = 1; std::optional<StoredCardView> card = reader.next(); ++number) {
+    std::array<std::string_view, kCardTextCount> texts;
+    const bool nameRead = readStored(key, card->title, name, texts[0]);
+    std::string_view plainBody;
+    const bool bodyRead = readStored(key, card->body, body, plainBody);
     if (!nameRead || !bodyRead) {
       complain("card " + std::to_string(number) + ": its " + (nameRead ? "body" : "name") +
                (nameRead || bodyRead ? "" : " and body") +
                " cannot be decoded: made with another key, or damaged");
       allRead = false;
     }
-    json.add(Card::fromPlain(std::move(card->title), card->body));
-    if (out.size() >= kSendAt) {
-      if (writeStandardOutput(out) != kSuccess) return kFailure;
-      out.clear();
+    const auto fields = fieldSplit(plainBody, kBodySeparator);
+    std::copy(fields.begin(), fields.begin() + kBodyFieldCount, texts.begin() + 1);
+    json.add(texts);
+    if (json.text().size() >= kSendAt) {
+      if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
+      json.clear();
     }
   }
+  if (!reader.error().empty()) {
+    // What was written stands, but it is not the whole file: the list is left unclosed.
+    if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
+    complain("cannot read " + toUtf8(path) +
+             " to its end, the output is cut short: " + reader.error());
+    return kFailure;
+  }
   json.finish();
-  if (writeStandardOutput(out) != kSuccess) return kFailure;
+  if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
   return allRead ? kSuccess : kFailure;
 }
 

@@ -6,6 +6,11 @@ HiddenList::HiddenList(Window* owner, std::string name) : Control(owner, std::mo
   setVisible(false);
 }
 
+void HiddenList::setItems(std::vector<std::string_view> texts) {
+  items_ = std::move(texts);
+  current_ = -1;
+}
+
 bool HiddenList::remove(int index) {
   if (index < 0 || index >= count()) return false;
   items_.erase(items_.begin() + index);

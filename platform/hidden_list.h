@@ -1,23 +1,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/control.h"
 
 namespace vardelo {
 
-// An unsorted list that is never shown: keeps insertion order, raises no event.
+// An unsorted list that is never shown: keeps insertion order, raises no event. Its entries
+// are views: whoever fills it keeps what they look into alive for as long as they stand.
 class HiddenList : public Control {
  public:
   HiddenList(Window* owner, std::string name);
   ControlKind kind() const override { return ControlKind::HiddenList; }
 
   int count() const { return static_cast<int>(items_.size()); }
-  const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }
-  const std::vector<AnsiText>& items() const { return items_; }
-  void append(AnsiText text) { items_.push_back(std::move(text)); }
-  void reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
+  std::string_view item(int index) const { return items_.at(static_cast<size_t>(index)); }
+  const std::vector<std::string_view>& items() const { return items_; }
+  void append(std::string_view text) { items_.push_back(text); }
+  // Replaces every entry in one step.
+  void setItems(std::vector<std::string_view> texts);
   bool remove(int index);  // false for a position past the last
   void clear();
 
@@ -25,7 +28,7 @@ class HiddenList : public Control {
   void setCurrentIndex(int index);  // -1 for none; out of range is ignored
 
  private:
-  std::vector<AnsiText> items_;
+  std::vector<std::string_view> items_;
   int current_ = -1;
 };
 

@@ -40,6 +40,12 @@ class Descriptor {
     if (fd_ >= 0) fileHost().close(fd_);
     fd_ = fd;
   }
+  // Hands the descriptor over, to be closed by its new holder.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now and says whether the system took the data: some write errors show only here.
   bool close() {
     const int fd = fd_;
@@ -50,6 +56,21 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// Opens a regular file for reading and gives its descriptor, or -1 with the reason in error.
+// Non-blocking, so that a named pipe is refused rather than waited on.
+int openRegularFile(const AnsiText& path, struct stat& info, std::string& error) {
+  Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) {
+    error = reason(errno);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
+    return -1;
+  }
+  return file.release();
+}
 
 // Reads an open file to its end. The buffer starts one byte larger than the expected size,
 // so that a file of that size is read in one call and its end seen by the next.
@@ -230,17 +251,9 @@ bool TextFileReader::open(const AnsiText& path) {
   data_.clear();
   pos_ = 0;
   error_.clear();
-  // Non-blocking, so that a named pipe is refused rather than waited on.
-  Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
   struct stat info;
-  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) {
-    error_ = reason(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error_ = S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
-    return false;
-  }
+  Descriptor file(openRegularFile(path, info, error_));
+  if (file.get() < 0) return false;
   if (!readAll(file.get(), static_cast<size_t>(info.st_size), data_)) {
     error_ = reason(errno);
     data_.clear();
@@ -249,17 +262,28 @@ bool TextFileReader::open(const AnsiText& path) {
   return true;
 }
 
+std::string_view nextLine(std::string_view data, size_t& pos) {
+  const size_t start = pos;
+  size_t end = data.find('\n', start);
+  if (end == std::string_view::npos) {
+    pos = end = data.size();
+  } else {
+    pos = end + 1;
+    if (end > start && data[end - 1] == '\r') --end;
+  }
+  return data.substr(start, end - start);
+}
+
 std::optional<AnsiText> TextFileReader::readLine() {
   if (atEnd()) return std::nullopt;
-  const size_t start = pos_;
-  size_t end = data_.find('\n', start);
-  if (end == std::string::npos) {
-    pos_ = end = data_.size();
-  } else {
-    pos_ = end + 1;
-    if (end > start && data_[end - 1] == '\r') --end;
-  }
-  return data_.substr(start, end - start);
+  return AnsiText(nextLine(data_, pos_));
+}
+
+std::string TextFileReader::takeAll() {
+  std::string all = std::move(data_);
+  data_.clear();
+  pos_ = 0;
+  return all;
 }
 
 AnsiText TextFileReader::readChars(std::int64_t n) {
@@ -270,15 +294,92 @@ AnsiText TextFileReader::readChars(std::int64_t n) {
   return chars;
 }
 
-size_t TextFileReader::linesLeft() const {
-  if (atEnd()) return 0;
+size_t lineCount(std::string_view data) {
+  if (data.empty()) return 0;
   // memchr runs in vector registers; a plain counting loop was many times slower.
   size_t breaks = 0;
-  const char* end = data_.data() + data_.size();
-  for (const char* p = data_.data() + pos_;
+  const char* end = data.data() + data.size();
+  for (const char* p = data.data();
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
     ++breaks;
-  return data_.back() == '\n' ? breaks : breaks + 1;
+  return data.back() == '\n' ? breaks : breaks + 1;
+}
+
+size_t TextFileReader::linesLeft() const {
+  return atEnd() ? 0 : lineCount(std::string_view(data_).substr(pos_));
+}
+
+TextFileStream::TextFileStream(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 1)) {}
+
+TextFileStream::~TextFileStream() {
+  if (fd_ >= 0) fileHost().close(fd_);
+}
+
+bool TextFileStream::open(const AnsiText& path) {
+  if (fd_ >= 0) fileHost().close(fd_);
+  begin_ = end_ = 0;
+  fileEnded_ = false;
+  error_.clear();
+  struct stat info;
+  fd_ = openRegularFile(path, info, error_);
+  return fd_ >= 0;
+}
+
+bool TextFileStream::fill() {
+  if (fd_ < 0) return false;
+  // What is still to be read moves to the front; a line longer than the room makes it grow.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == capacity_) {
+    const size_t larger = std::max(blockSize_, capacity_ * 2);
+    std::unique_ptr<char[]> grown(new char[larger]);  // no zero-fill: every byte is read into
+    std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
+    capacity_ = larger;
+  }
+  for (;;) {
+    const ssize_t n = fileHost().read(fd_, buffer_.get() + end_, capacity_ - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = reason(errno);
+    if (n <= 0) return false;
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+}
+
+size_t TextFileStream::readLines(std::span<std::string_view> lines) {
+  // The lines are found as places in the buffer, which a fill may move, and only then seen.
+  found_.clear();
+  size_t first = begin_;
+  size_t scan = begin_;
+  while (found_.size() < lines.size() && error_.empty()) {
+    const char* held = buffer_.get();
+    const void* lineFeed = scan < end_ ? std::memchr(held + scan, '\n', end_ - scan) : nullptr;
+    if (lineFeed) {
+      const size_t at = static_cast<size_t>(static_cast<const char*>(lineFeed) - held);
+      const size_t end = at > scan && held[at - 1] == '\r' ? at - 1 : at;
+      found_.emplace_back(scan - first, end - scan);
+      scan = at + 1;
+    } else if (fileEnded_) {
+      if (scan < end_) found_.emplace_back(scan - first, end_ - scan);
+      scan = end_;
+      break;
+    } else {
+      // The lines found so far move with the bytes after them.
+      begin_ = first;
+      const size_t scanned = scan - first;
+      fileEnded_ = !fill();
+      scan = begin_ + scanned;
+      first = begin_;
+    }
+  }
+  begin_ = scan;
+  for (size_t i = 0; i < found_.size(); ++i)
+    lines[i] = std::string_view(buffer_.get() + first + found_[i].first, found_[i].second);
+  return found_.size();
 }
 
 AtomicFileWriter::AtomicFileWriter(AnsiText path) : path_(std::move(path)) {}

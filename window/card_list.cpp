@@ -1,7 +1,6 @@
 // The card list: the current card file in memory and its operations.
 #include "card/card_file.h"
 #include "card/codec.h"
-#include "platform/text_file.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -9,7 +8,10 @@ namespace vardelo {
 void CardWindow::vider() {
   List2.clear();
   Combo1.clear();
+  fiches_.clear();
   dernier_ = -1;
+  storedBytes_.reset();
+  storedTexts_.clear();
   blankEntryPending_ = false;
 }
 
@@ -25,19 +27,21 @@ void CardWindow::aff() {
              "فيه :") +
             lineBreak_ + chemin_,
         MessageButtons::Ok, MessageIcon::Critical, caption());
-    content = CardFileContent{
-        {AnsiText()}, {AnsiText()}, CardFileState::Unreadable, "it holds more than 32,767 cards"};
+    content = CardFileContent{nullptr,
+                              {std::string_view()},
+                              {std::string_view()},
+                              CardFileState::Unreadable,
+                              "it holds more than 32,767 cards"};
   }
   // A file that exists but could not be read must survive the next save.
   unreadableReason_.reset();
   if (content.state == CardFileState::Unreadable) unreadableReason_ = content.error;
   blankEntryPending_ = content.state != CardFileState::Read;
-  const int n = static_cast<int>(content.titles.size());
+  // The titles and bodies stay where the file's bytes are read: no line is copied.
+  storedBytes_ = std::move(content.bytes);
+  dernier_ = static_cast<int>(content.titles.size()) - 1;
   fiches_ = std::move(content.bodies);
-  fiches_.resize(static_cast<size_t>(n));
-  Combo1.reserve(n);
-  for (AnsiText& title : content.titles) Combo1.append(std::move(title));
-  dernier_ = n - 1;
+  Combo1.setItems(std::move(content.titles));
   lister();
   filename.setCaption(nomFichier_);
   Labgnd.setCaption(nomFichier_);
@@ -48,7 +52,8 @@ void CardWindow::lister() {
   // Every title decoded (or kept as stored), then handed to the list in one step.
   std::vector<AnsiText> names;
   names.reserve(static_cast<size_t>(Combo1.count()));
-  for (const AnsiText& title : Combo1.items()) names.push_back(decodedOrKept(codecKey_, title));
+  for (const std::string_view title : Combo1.items())
+    names.push_back(decodedOrKept(codecKey_, title));
   List2.setItems(std::move(names));
   Combo1.setCurrentIndex(-1);
   posCode_ = -1;
@@ -60,8 +65,9 @@ void CardWindow::sauver() {
   std::optional<std::string> failure = unreadableReason_;
   if (!failure) {
     const size_t n = static_cast<size_t>(Combo1.count());
-    failure = writeCardFile(chemin_, Combo1.items(),
-                            std::span<const AnsiText>(fiches_.data(), std::min(n, fiches_.size())));
+    failure = writeCardFile(
+        chemin_, Combo1.items(),
+        std::span<const std::string_view>(fiches_.data(), std::min(n, fiches_.size())));
   }
   if (failure) showSaveFailure(*failure);
   Timetemp.setInterval(0);
@@ -88,8 +94,8 @@ int CardWindow::ajout() {
   ++dernier_;
   if (fiches_.size() < static_cast<size_t>(dernier_) + 1)
     fiches_.resize(static_cast<size_t>(dernier_) + 1);
-  Combo1.append(converter.text());
-  fiches_[static_cast<size_t>(dernier_)] = tampon_;
+  Combo1.append(storedTexts_.emplace_back(converter.text()));
+  fiches_[static_cast<size_t>(dernier_)] = storedTexts_.emplace_back(tampon_);
   return entry;
 }
 
@@ -100,7 +106,7 @@ void CardWindow::suppress() {
   List2.removeItem(posListe_);
   Combo1.remove(posCode_);
   for (int i = posCode_ + 1; i <= dernier_; ++i)
-    fiches_[static_cast<size_t>(i - 1)] = std::move(fiches_[static_cast<size_t>(i)]);
+    fiches_[static_cast<size_t>(i - 1)] = fiches_[static_cast<size_t>(i)];
   --dernier_;
 }
 
@@ -109,9 +115,9 @@ void CardWindow::trouver() {
   posCode_ = -1;
   const AnsiText& wanted = converter.text();
   const AnsiText name = List2.selectedText();
-  const std::vector<AnsiText>& titles = Combo1.items();
+  const std::vector<std::string_view>& titles = Combo1.items();
   for (int i = static_cast<int>(titles.size()) - 1; i >= 0; --i) {
-    const AnsiText& title = titles[static_cast<size_t>(i)];
+    const std::string_view title = titles[static_cast<size_t>(i)];
     // A title stored unencoded is listed as it is, so its name finds it as it is.
     if (title == wanted || (title == name && !isWrapped(title))) {  // the last one wins
       Combo1.setCurrentIndex(i);
@@ -127,7 +133,7 @@ void CardWindow::trouver() {
 
 void CardWindow::sh(std::int16_t i) {
   if (i >= 0 && i <= dernier_ && static_cast<size_t>(i) < fiches_.size())
-    tampon_ = fiches_[static_cast<size_t>(i)];
+    tampon_.assign(fiches_[static_cast<size_t>(i)]);
 }
 
 void CardWindow::codecom() { tampon_ = codedOrKept(codecKey_, tampon_); }

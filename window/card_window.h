@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,8 @@
 #include "about/splash_host.h"
 #include "card/card.h"
 #include "platform/file_lists.h"
-#include "platform/label.h"
 #include "platform/hidden_list.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/services.h"
@@ -300,8 +301,12 @@ class CardWindow : public Window, public SplashHost {
   AnsiText nomFichier_;
   AnsiText windir_;  // where the settings file lives
   // The body table: slot i holds the encoded body of the title at i of Combo1.
-  std::vector<AnsiText> fiches_;
+  std::vector<std::string_view> fiches_;
   int dernier_ = -1;
+  // What the titles of Combo1 and the bodies of fiches_ look into: the card file's bytes as
+  // read, and each title and body added since (a deque, which never moves what it holds).
+  std::shared_ptr<const std::string> storedBytes_;
+  std::deque<AnsiText> storedTexts_;
 
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;

@@ -15,6 +15,11 @@ using test::readBytes;
 using test::writeBytes;
 using Lines = std::vector<AnsiText>;
 
+// The lines a card file's content sees, as texts of their own.
+Lines owned(const std::vector<std::string_view>& views) {
+  return Lines(views.begin(), views.end());
+}
+
 class CardFileTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return home_.root() + "/" + name; }
@@ -55,8 +60,8 @@ TEST_F(CardFileTest, EveryPairOfLinesIsACardToTheEndOfTheFile) {
     writeBytes(path("cards.hat"), c.bytes);
     const CardFileContent content = readCardFile(path("cards.hat"));
     EXPECT_EQ(content.state, CardFileState::Read);
-    EXPECT_EQ(content.titles, c.titles);
-    EXPECT_EQ(content.bodies, c.bodies);
+    EXPECT_EQ(owned(content.titles), c.titles);
+    EXPECT_EQ(owned(content.bodies), c.bodies);
   }
 }
 
@@ -72,8 +77,8 @@ TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
     const CardFileContent content = readCardFile(path(name));
     EXPECT_EQ(content.state, state);
     EXPECT_FALSE(content.error.empty());
-    EXPECT_EQ(content.titles, Lines{""});
-    EXPECT_EQ(content.bodies, Lines{""});
+    EXPECT_EQ(owned(content.titles), Lines{""});
+    EXPECT_EQ(owned(content.bodies), Lines{""});
   }
 }
 
@@ -124,8 +129,8 @@ TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
     ASSERT_EQ(writeCardFile(path("cards.hat"), Lines{c.line}, Lines{c.line}), std::nullopt);
     EXPECT_EQ(readBytes(path("cards.hat")), c.bytes + c.bytes);
     const CardFileContent content = readCardFile(path("cards.hat"));
-    EXPECT_EQ(content.titles, Lines{c.line});
-    EXPECT_EQ(content.bodies, Lines{c.line});
+    EXPECT_EQ(owned(content.titles), Lines{c.line});
+    EXPECT_EQ(owned(content.bodies), Lines{c.line});
   }
 }
 
@@ -165,7 +170,8 @@ TEST_F(CardFileTest, CardsComeBackFieldByFieldThroughTheCodec) {
   for (size_t i = 0; i < std::size(cards); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(codeur(key, content.titles[i]), cards[i].name);
-    const auto slots = fieldSplit(codeur(key, content.bodies[i]), kBodySeparator);
+    const AnsiText body = codeur(key, content.bodies[i]);
+    const auto slots = fieldSplit(body, kBodySeparator);
     EXPECT_EQ(Fields(slots.begin(), slots.begin() + kBodyFieldCount), cards[i].fields);
   }
 }

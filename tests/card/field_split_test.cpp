@@ -10,7 +10,8 @@ namespace {
 // "¶" in the tests' UTF-8 literals stands for the body separator.
 AnsiText body(const std::string& utf8) { return ansi(utf8); }
 
-std::vector<AnsiText> firstSlots(const std::array<AnsiText, kFieldSlotCount>& slots, size_t n) {
+std::vector<AnsiText> firstSlots(const std::array<std::string_view, kFieldSlotCount>& slots,
+                                 size_t n) {
   return std::vector<AnsiText>(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
@@ -46,7 +47,8 @@ TEST(FieldSplitTest, BodyGivesItsNineFields) {
 }
 
 TEST(FieldSplitTest, MakesFifteenPassesStartingAgainAfterEachMiss) {
-  const auto slots = fieldSplit(body("a¶b¶"), kBodySeparator);
+  const AnsiText text = body("a¶b¶");
+  const auto slots = fieldSplit(text, kBodySeparator);
   EXPECT_EQ(firstSlots(slots, kFieldSlotCount),
             (std::vector<AnsiText>{"a", "b", "", "a", "b", "", "a", "b", "", "a", "b", "", "a", "b",
                                    ""}));

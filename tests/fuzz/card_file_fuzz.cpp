@@ -40,15 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(content.bodies[i].find('\n') == AnsiText::npos);
   }
 
-  // One card at a time, the same cards, as many as cardsLeft said.
-  CardFileReader reader;
+  // One card at a time, the same cards, whatever the size of the blocks it reads.
+  CardFileReader reader(1 + size % 16);
   CHECK(reader.open(path));
   for (std::size_t i = 0; i < content.titles.size(); ++i) {
-    CHECK(reader.cardsLeft() == content.titles.size() - i);
-    const std::optional<StoredCard> card = reader.next();
+    const std::optional<StoredCardView> card = reader.next();
     CHECK(card && card->title == content.titles[i] && card->body == content.bodies[i]);
   }
-  CHECK(reader.cardsLeft() == 0 && !reader.next());
+  CHECK(!reader.next());
 
   // Written back, the cards read the same, each line ended by CR LF, with no temporary file
   // left behind.
@@ -56,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(fuzz::scratchEntries() == 1);
   std::string expected;
   for (std::size_t i = 0; i < content.titles.size(); ++i)
-    expected += content.titles[i] + "\r\n" + content.bodies[i] + "\r\n";
+    expected.append(content.titles[i]).append("\r\n").append(content.bodies[i]).append("\r\n");
   CHECK(fuzz::readFileBytes(path) == expected);
   const CardFileContent again = readCardFile(path);
   CHECK(again.state == CardFileState::Read);

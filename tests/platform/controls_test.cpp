@@ -6,8 +6,8 @@
 
 #include "platform/application.h"
 #include "platform/file_lists.h"
-#include "platform/label.h"
 #include "platform/hidden_list.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/text_box.h"
@@ -89,7 +89,7 @@ TEST(HiddenList, KeepsInsertionOrderAndRefusesPositionsPastTheLast) {
   EXPECT_FALSE(list.remove(2));
   list.setCurrentIndex(1);
   EXPECT_TRUE(list.remove(0));
-  EXPECT_EQ(list.items(), (std::vector<AnsiText>{"a"}));
+  EXPECT_EQ(list.items(), (std::vector<std::string_view>{"a"}));
   EXPECT_EQ(list.currentIndex(), 0);
 }
 

@@ -46,18 +46,19 @@ struct LinesCase {
   std::vector<std::string> lines;
 };
 
+const LinesCase kLinesCases[] = {
+    {"", {}},
+    {"\r\n", {""}},
+    {"one\r\ntwo\r\n", {"one", "two"}},
+    {"one\ntwo", {"one", "two"}},
+    {"one\r\n\r\nthree", {"one", "", "three"}},
+    {"lone\rreturn\r\n", {"lone\rreturn"}},
+    {"return at end\r", {"return at end\r"}},
+    {std::string("\0\x1A\xB6\x01", 4) + "\r\n\xFF", {std::string("\0\x1A\xB6\x01", 4), "\xFF"}},
+};
+
 TEST_F(TextFileTest, LinesEndAtCrLfOrLoneLfAndTheLastAtTheEnd) {
-  const LinesCase cases[] = {
-      {"", {}},
-      {"\r\n", {""}},
-      {"one\r\ntwo\r\n", {"one", "two"}},
-      {"one\ntwo", {"one", "two"}},
-      {"one\r\n\r\nthree", {"one", "", "three"}},
-      {"lone\rreturn\r\n", {"lone\rreturn"}},
-      {"return at end\r", {"return at end\r"}},
-      {std::string("\0\x1A\xB6\x01", 4) + "\r\n\xFF", {std::string("\0\x1A\xB6\x01", 4), "\xFF"}},
-  };
-  for (const LinesCase& c : cases) {
+  for (const LinesCase& c : kLinesCases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     TextFileReader reader = openWith(c.bytes);
     EXPECT_EQ(reader.length(), static_cast<std::int64_t>(c.bytes.size()));
@@ -89,6 +90,58 @@ TEST_F(TextFileTest, OpeningFailsOnAMissingFileAndOnAFolder) {
     EXPECT_FALSE(reader.error().empty());
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.readLine(), std::nullopt);
+  }
+}
+
+// Blocks of a few bytes cut every line, and every line break, somewhere.
+TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
+  for (const LinesCase& c : kLinesCases) {
+    for (const size_t blockSize : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{64}}) {
+      for (const size_t perCall : {size_t{1}, size_t{2}, size_t{3}}) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " +
+                     std::to_string(blockSize) + ", " + std::to_string(perCall) + " a call");
+        writeBytes(path("file.txt"), c.bytes);
+        TextFileStream stream(blockSize);
+        ASSERT_TRUE(stream.open(path("file.txt"))) << stream.error();
+        std::vector<std::string> lines;
+        std::vector<std::string_view> room(perCall);
+        for (size_t n; (n = stream.readLines(room)) > 0;) {
+          lines.insert(lines.end(), room.begin(), room.begin() + static_cast<long>(n));
+          if (n < perCall) {
+            EXPECT_EQ(stream.readLines(room), 0u);
+          }
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(stream.error(), "");
+      }
+    }
+  }
+}
+
+TEST_F(TextFileTest, StreamThatCannotReadOnSaysWhy) {
+  writeBytes(path("file.txt"), "first\r\nsecond\r\nthird\r\n");
+  test::FailingFileHost host(test::FileStep::Read, 2, EIO);
+  const test::FileHostScope scope(host);
+  TextFileStream stream(8);
+  ASSERT_TRUE(stream.open(path("file.txt")));
+  std::string_view line[1];
+  EXPECT_EQ(stream.readLines(line), 1u);
+  EXPECT_EQ(line[0], "first");
+  EXPECT_EQ(stream.readLines(line), 0u);
+  EXPECT_EQ(stream.error(), "Input/output error");
+  EXPECT_TRUE(host.struck());
+}
+
+TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
+  std::filesystem::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  for (const std::string name : {"missing.txt", "folder", "pipe"}) {
+    SCOPED_TRACE(name);
+    TextFileStream stream;
+    EXPECT_FALSE(stream.open(path(name)));
+    EXPECT_FALSE(stream.error().empty());
+    std::string_view line[1];
+    EXPECT_EQ(stream.readLines(line), 0u);
   }
 }
 

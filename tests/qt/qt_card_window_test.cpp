@@ -64,7 +64,9 @@ class QtCardWindow : public ::testing::Test {
     typeText(*edit, text);
   }
   std::vector<AnsiText> storedTitles() const {
-    return readCardFile(home.programFolder() + "/amis.hat").titles;
+    const std::vector<std::string_view> titles =
+        readCardFile(home.programFolder() + "/amis.hat").titles;
+    return std::vector<AnsiText>(titles.begin(), titles.end());
   }
 
   test::TemporaryHome home;

@@ -1,0 +1,78 @@
+// vardelo-cards as a whole process, beside cat of the same card file: dump of 32,767 cards
+// into a pipe, its wall time and processor time as ratios to cat's.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/sample_cards.h"
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+// What one run of a program cost, its output read from a pipe and thrown away.
+struct RunCost {
+  double wallSeconds;
+  double cpuSeconds;
+};
+
+RunCost runReadingItsOutput(std::vector<std::string> args) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) std::abort();
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // Spawned without copying this process, so that only the program's own start is counted.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe[1]);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  char chunk[1 << 16];
+  while (::read(pipe[0], chunk, sizeof chunk) > 0) {
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+void BM_DumpAgainstCat(benchmark::State& state) {
+  test::TemporaryHome home;
+  const std::string file = home.programFolder() + "/contacts.hat";
+  bench::writeCardFileOf(kMostCards, file);
+  RunCost dump{}, cat{};
+  for (auto _ : state) {
+    const RunCost d = runReadingItsOutput({VARDELO_CARDS, "dump", file});
+    const RunCost c = runReadingItsOutput({"cat", file});
+    dump.wallSeconds += d.wallSeconds;
+    dump.cpuSeconds += d.cpuSeconds;
+    cat.wallSeconds += c.wallSeconds;
+    cat.cpuSeconds += c.cpuSeconds;
+  }
+  state.counters["x_wall"] = dump.wallSeconds / cat.wallSeconds;
+  state.counters["x_cpu"] = dump.cpuSeconds / cat.cpuSeconds;
+  state.counters["dump_ms"] = 1e3 * dump.wallSeconds / static_cast<double>(state.iterations());
+  state.counters["cat_ms"] = 1e3 * cat.wallSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DumpAgainstCat)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vardelo
