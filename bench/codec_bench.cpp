@@ -1,7 +1,11 @@
-// Encoding and decoding card text beside copying the same bytes: a card body, and 1 MiB.
+// Encoding and decoding card text beside copying the same bytes: a card body and 1 MiB with
+// codeur, and 64 MiB streamed in blocks, as vardelo-cards codec streams it, beside copying
+// the same blocks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <random>
@@ -73,6 +77,67 @@ BENCHMARK(Memcpy)->Arg(kCardBody)->Arg(kMebibyte);
 BENCHMARK(Encode)->Arg(kCardBody)->Arg(kMebibyte);
 BENCHMARK(Decode)->Arg(kCardBody)->Arg(kMebibyte);
 
+constexpr std::size_t kStreamed = 64 * kMebibyte;
+constexpr std::size_t kStreamBlock = 128 * 1024;
+
+// 64 MiB of card-like text: the mixed text over and over.
+const AnsiText& longText() {
+  static const AnsiText text = [] {
+    AnsiText result;
+    result.reserve(kStreamed);
+    while (result.size() < kStreamed) result += mixedText(kMebibyte);
+    return result;
+  }();
+  return text;
+}
+
+// Each block of the text copied into one block's room: the floor of streaming it.
+void BlockCopy(benchmark::State& state) {
+  const AnsiText& text = longText();
+  std::vector<char> block(kStreamBlock);
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < text.size(); at += kStreamBlock) {
+      const std::size_t size = std::min(kStreamBlock, text.size() - at);
+      std::memcpy(block.data(), text.data() + at, size);
+      benchmark::DoNotOptimize(block.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  setBytes(state);
+}
+
+// The text through a new stream, block by block into one block's room.
+void streamThrough(benchmark::State& state, const AnsiText& text,
+                   const std::function<CodecStream()>& newStream) {
+  std::vector<char> room(newStream().roomFor(kStreamBlock));
+  for (auto _ : state) {
+    CodecStream codec = newStream();
+    for (std::size_t at = 0; at < text.size(); at += kStreamBlock)
+      benchmark::DoNotOptimize(
+          codec.put(std::string_view(text).substr(at, kStreamBlock), room.data()));
+    if (codec.finish(room.data()) == nullptr) state.SkipWithError("the stream failed");
+  }
+  setBytes(state);
+}
+
+void StreamEncode(benchmark::State& state) {
+  streamThrough(state, longText(), [] { return CodecStream::encoding(kKey); });
+}
+
+void StreamDecode(benchmark::State& state) {
+  static const AnsiText encoded = codeur(kKey, longText());
+  streamThrough(state, encoded, [] { return CodecStream::decoding(kKey, encoded.size()); });
+}
+
+BENCHMARK(BlockCopy)->Arg(kStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamEncode)->Arg(kStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamDecode)->Arg(kStreamed)->Unit(benchmark::kMillisecond);
+
+// The floor that each benchmark is reported beside.
+std::string floorOf(const std::string& name) {
+  return name.rfind("Stream", 0) == 0 ? "BlockCopy" : "Memcpy";
+}
+
 // Shows the runs as usual, then each codec run's time as a multiple of copying the same bytes.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -91,9 +156,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     for (const auto& [name, time] : times_) {
       const std::string size = name.substr(name.find('/'));
-      const auto copy = times_.find("Memcpy" + size);
-      if (name.rfind("Memcpy", 0) == 0 || copy == times_.end()) continue;
-      GetOutputStream() << name << ": " << time / copy->second << " x memcpy\n";
+      const std::string floor = floorOf(name);
+      const auto copy = times_.find(floor + size);
+      if (name.rfind(floor, 0) == 0 || copy == times_.end()) continue;
+      GetOutputStream() << name << ": " << time / copy->second << " x " << floor << "\n";
     }
   }
 

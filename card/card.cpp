@@ -9,7 +9,7 @@ void Card::setBody(std::string_view plainBody) {
   for (size_t i = 0; i < kBodyFieldCount; ++i) texts[i + 1] = slots[i];
 }
 
-StoredCard Card::encoded(std::string_view key) const {
+StoredCard Card::encoded(const CodecKey& key) const {
   return {codedOrKept(key, name()), codedOrKept(key, body())};
 }
 
@@ -20,7 +20,7 @@ Card Card::fromPlain(AnsiText name, std::string_view plainBody) {
   return card;
 }
 
-Card Card::decoded(std::string_view key, std::string_view title, std::string_view body) {
+Card Card::decoded(const CodecKey& key, std::string_view title, std::string_view body) {
   return fromPlain(decodedOrKept(key, title), decodedOrKept(key, body));
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "card/codec.h"
 #include "card/field_split.h"
 #include "platform/ansi_text.h"
 
@@ -52,11 +53,11 @@ struct Card {
   // The nine fields from the first nine slots of the fifteen-pass split of a plain body.
   void setBody(std::string_view plainBody);
 
-  StoredCard encoded(std::string_view key) const;
+  StoredCard encoded(const CodecKey& key) const;
   // The card of a plain name and a plain body.
   static Card fromPlain(AnsiText name, std::string_view plainBody);
   // The card of a stored title and body, each decoded when it is wrapped, else as stored.
-  static Card decoded(std::string_view key, std::string_view title, std::string_view body);
+  static Card decoded(const CodecKey& key, std::string_view title, std::string_view body);
 
   // Empty or only blanks: such a card could neither be found by its name nor be told from
   // the blank entry of a card file that could not be opened.

@@ -60,7 +60,6 @@ auto mustEscape(Codes codes) {
 }
 
 const Byte* bytes(std::string_view text) { return reinterpret_cast<const Byte*>(text.data()); }
-Byte* bytes(AnsiText& text) { return reinterpret_cast<Byte*>(text.data()); }
 
 // The key with two characters before and two after, built the same way for both directions.
 class ExpandedKey {
@@ -106,10 +105,10 @@ constexpr std::size_t kStreamReach = 64;
 
 // The codes XORed into the text: the expanded key's odd positions 1, 3, 5 ... over and
 // over, from the text's first character. Laid out so that kStreamReach + kBlock codes can be
-// read at once.
-class KeyStream {
+// read at once from any position of its cycle.
+class KeyStreamCodes {
  public:
-  explicit KeyStream(const ExpandedKey& key) {
+  explicit KeyStreamCodes(const ExpandedKey& key) {
     const std::size_t period = (key.length() + 1) / 2;
     cycle_ = (kStreamReach + period - 1) / period * period;
     for (std::size_t i = 0; i < period; ++i) codes_[i] = key[2 * i];
@@ -120,8 +119,29 @@ class KeyStream {
     }
   }
 
+  const Byte* data() const { return codes_.data(); }
+  // A whole number of periods, at least kStreamReach long: the stream's positions.
+  std::size_t cycle() const { return cycle_; }
+
+ private:
+  std::size_t cycle_;
+  std::array<Byte, kMaxPeriod + 2 * kStreamReach + kBlock> codes_;
+};
+
+// A position in a key stream. Three words, made as a local for each block: the kernels keep
+// it in registers instead of reading it back through the stream's owner after each store.
+class KeyStream {
+ public:
+  KeyStream(const KeyStreamCodes& codes, std::size_t position)
+      : codes_(codes.data()), cycle_(codes.cycle()), position_(position) {}
+
+  std::size_t position() const { return position_; }
+  // Kernels give their local copy's position back with this alone: a store of the whole
+  // stream would not be forwarded to the next kernel's read of its position, which then
+  // waits for the store to reach the cache.
+  void moveTo(std::size_t position) { position_ = position; }
   // The next kStreamReach + kBlock codes of the stream.
-  const Byte* ahead() const { return &codes_[position_]; }
+  const Byte* ahead() const { return codes_ + position_; }
   // Moves on by count codes, at most kStreamReach.
   void skip(std::size_t count) {
     position_ += count;
@@ -134,10 +154,9 @@ class KeyStream {
   }
 
  private:
-  // A whole number of periods, at least kStreamReach long.
+  const Byte* codes_;
   std::size_t cycle_;
-  std::size_t position_ = 0;
-  std::array<Byte, kMaxPeriod + 2 * kStreamReach + kBlock> codes_;
+  std::size_t position_;
 };
 
 Byte* putEscaped(Byte code, Byte* out) {
@@ -150,9 +169,11 @@ Byte* putEscaped(Byte code, Byte* out) {
 }
 
 // XORs [text, end) with the stream and escapes the result into out, which has kBlock bytes of
-// room past the result; returns the result's end. The result is reached through out alone,
-// which lets the compiler keep the stream's position in a register.
-Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __restrict out) {
+// room past the result; returns the result's end. Like every kernel it works on a local copy
+// of the stream, kept in registers: the compiler cannot tell that the stores to out leave the
+// stream's position alone, and would read it back after each of them.
+Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& kept, Byte* __restrict out) {
+  KeyStream stream = kept;
   // A block's stretches between escapes are written as whole blocks read from where they
   // start, so a block needs one more block behind it; the excess is overwritten.
   for (; end - text >= static_cast<std::ptrdiff_t>(2 * kBlock); text += kBlock) {
@@ -170,17 +191,24 @@ Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __re
     stream.skip(kBlock);
   }
   for (; text != end; ++text) out = putEscaped(*text ^ stream.next(), out);
+  kept.moveTo(stream.position());
   return out;
 }
 
-// Takes one stored character or escape pair from text; false for an escape without a partner
-// or with a partner of code 0.
-bool takeOne(const Byte*& text, const Byte* end, Byte& code) {
+// Whether text, short of end, is an escape whose partner lies past end: it waits for the
+// next block, or makes a text that ends in it undecodable.
+bool partnerBeyond(const Byte* text, const Byte* end) {
+  return end - text == 1 && *text == kEscape;
+}
+
+// Takes one stored character or escape pair from text, whose escape has its partner after
+// it; false for a partner of code 0.
+bool takeOne(const Byte*& text, Byte& code) {
   if (*text != kEscape) {
     code = *text++;
     return true;
   }
-  if (end - text < 2 || text[1] == 0) return false;
+  if (text[1] == 0) return false;
   code = text[1] - 1;
   text += 2;
   return true;
@@ -195,9 +223,11 @@ Byte* putXored(const Byte* text, std::size_t count, KeyStream& stream, Byte* __r
 }
 
 // Unescapes [text, end) and XORs it with the stream into out, which has kBlock bytes of room
-// past the result (reached through out alone, as in encodeRun); the result's end, or null
-// when an escape is bad.
-Byte* decodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __restrict out) {
+// past the result; the result's end, or null when an escape's partner is of code 0. Leaves
+// text at end, or before a last escape whose partner lies past end.
+Byte* decodeRun(const Byte*& rest, const Byte* end, KeyStream& kept, Byte* __restrict out) {
+  const Byte* text = rest;
+  KeyStream stream = kept;
   // As in encodeRun, a block needs one more block behind it.
   while (end - text >= static_cast<std::ptrdiff_t>(2 * kBlock)) {
     const Byte* from = text;
@@ -207,7 +237,7 @@ Byte* decodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __re
       out = putXored(from, static_cast<std::size_t>(escape - from), stream, out);
       from = escape;
       Byte code;
-      if (!takeOne(from, end, code)) return nullptr;
+      if (!takeOne(from, code)) return nullptr;
       *out++ = code ^ stream.next();
       // The partner is never an escape, even when it is of code 1.
       escapes &= ~(std::uint32_t{3} << at);
@@ -216,11 +246,13 @@ Byte* decodeRun(const Byte* text, const Byte* end, KeyStream& stream, Byte* __re
     if (from < text) out = putXored(from, static_cast<std::size_t>(text - from), stream, out);
     text = std::max(text, from);
   }
-  while (text != end) {
+  while (text != end && !partnerBeyond(text, end)) {
     Byte code;
-    if (!takeOne(text, end, code)) return nullptr;
+    if (!takeOne(text, code)) return nullptr;
     *out++ = code ^ stream.next();
   }
+  rest = text;
+  kept.moveTo(stream.position());
   return out;
 }
 
@@ -321,8 +353,10 @@ AVX2_KERNEL Byte* putGroupEscaped(__m128i codes, std::uint32_t escapes, Byte* ou
 
 // encodeRun for whole blocks of 32 characters, without a branch on the escapes: they are
 // expanded eight characters at a time through kExpansions. Leaves text at the rest.
-AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& text, const Byte* end, KeyStream& stream,
+AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& rest, const Byte* end, KeyStream& kept,
                                    Byte* __restrict out) {
+  const Byte* text = rest;
+  KeyStream stream = kept;
   for (; end - text >= 32; text += 32) {
     const __m256i codes = _mm256_xor_si256(load32(text), load32(stream.ahead()));
     stream.skip(32);
@@ -334,6 +368,8 @@ AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& text, const Byte* end, KeyStream
     out = putGroupEscaped(high, escapes >> 16, out);
     out = putGroupEscaped(_mm_unpackhi_epi64(high, high), escapes >> 24, out);
   }
+  rest = text;
+  kept.moveTo(stream.position());
   return out;
 }
 
@@ -384,8 +420,10 @@ AVX2_KERNEL Byte* putKept(__m256i codes, std::uint64_t escapes, Byte* out,
 // taken down by one all at once, then escapes are dropped eight characters at a time through
 // kCompactions. Leaves text at the rest, which begins with the last escape when its partner
 // is not in a whole chunk; null when a partner is of code 0.
-AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& text, const Byte* end, KeyStream& stream,
+AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& rest, const Byte* end, KeyStream& kept,
                                    Byte* __restrict out) {
+  const Byte* text = rest;
+  KeyStream stream = kept;
   bool firstIsPartner = false;
   std::uint64_t badPartners = 0;
   for (; end - text >= 64; text += 64) {
@@ -406,7 +444,8 @@ AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& text, const Byte* end, KeyStream
                   escapes >> 32, out, keyFromOut);
     stream.skip(static_cast<std::size_t>(out - chunkOut));
   }
-  if (firstIsPartner) --text;
+  rest = firstIsPartner ? text - 1 : text;
+  kept.moveTo(stream.position());
   return badPartners == 0 ? out : nullptr;
 }
 
@@ -426,7 +465,7 @@ Byte* encodeText([[maybe_unused]] CodecKernel kernel, const Byte* text, const By
 }
 
 // decodeRun on the kernel: its whole chunks first, then the rest.
-Byte* decodeText([[maybe_unused]] CodecKernel kernel, const Byte* text, const Byte* end,
+Byte* decodeText([[maybe_unused]] CodecKernel kernel, const Byte*& text, const Byte* end,
                  KeyStream& stream, Byte* out) {
 #if defined(__x86_64__)
   if (kernel == CodecKernel::kAvx2) out = decodeChunksAvx2(text, end, stream, out);
@@ -436,46 +475,152 @@ Byte* decodeText([[maybe_unused]] CodecKernel kernel, const Byte* text, const By
 
 Byte* putWrapper(Byte* out) { return std::fill_n(out, kWrapperLength, kEscape); }
 
-AnsiText encode(CodecKernel kernel, const ExpandedKey& key, std::string_view text) {
-  const auto header = key.header();
-  KeyStream stream(key);
-  // Room for every character escaped and for a whole block past the end; the unused tail is
-  // cut off at the end.
-  AnsiText encoded(2 * (kHeaderLength + text.size()) + 2 * kWrapperLength + kBlock, '\0');
-  Byte* out = putWrapper(bytes(encoded));
-  out = encodeRun(header.begin(), header.end(), stream, out);
-  out = encodeText(kernel, bytes(text), bytes(text) + text.size(), stream, out);
-  out = putWrapper(out);
-  encoded.resize(static_cast<std::size_t>(out - bytes(encoded)));
-  return encoded;
+// Whether the key is one that the codec takes.
+bool keyFits(std::string_view key) { return !key.empty() && key.size() <= kLongestCodecKey; }
+
+// Whether every code is the escape, as a wrapper's are.
+bool allEscapes(std::string_view codes) {
+  return std::all_of(codes.begin(), codes.end(),
+                     [](char c) { return static_cast<Byte>(c) == kEscape; });
 }
 
-AnsiText decode(CodecKernel kernel, const ExpandedKey& key, std::string_view wrapped) {
-  if (wrapped.size() < 2 * kWrapperLength) return {};
-  const std::string_view inner =
-      wrapped.substr(kWrapperLength, wrapped.size() - 2 * kWrapperLength);
-  const Byte* text = bytes(inner);
-  const Byte* end = text + inner.size();
-  KeyStream stream(key);
-  std::array<Byte, kHeaderLength> header;
-  for (Byte& code : header) {
-    if (text == end || !takeOne(text, end, code)) return {};
-    code ^= stream.next();
-  }
-  if (header != key.header()) return {};
-  AnsiText plain(static_cast<std::size_t>(end - text) + kBlock, '\0');
-  Byte* out = decodeText(kernel, text, end, stream, bytes(plain));
-  if (out == nullptr) return {};
-  plain.resize(static_cast<std::size_t>(out - bytes(plain)));
-  return plain;
+// The part of a block that falls within [from, to) of the whole text, where the block begins
+// at its position at.
+std::string_view within(std::string_view block, std::size_t at, std::size_t from, std::size_t to) {
+  const std::size_t begin = std::clamp(from, at, at + block.size());
+  const std::size_t end = std::clamp(to, begin, at + block.size());
+  return block.substr(begin - at, end - begin);
 }
+
+// Reads the stored header on from its first read codes, checking each against header;
+// false at the first that is wrong. Stops when the header is whole, at end, or before an
+// escape whose partner lies past end, and leaves text there. Works on locals, as the kernels
+// do.
+bool readHeader(const Byte*& rest, const Byte* end, KeyStream& kept,
+                const std::array<Byte, kHeaderLength>& header, std::size_t& read) {
+  const Byte* text = rest;
+  KeyStream stream = kept;
+  std::size_t count = read;
+  for (; count < kHeaderLength && text != end && !partnerBeyond(text, end); ++count) {
+    Byte code;
+    if (!takeOne(text, code) || (code ^ stream.next()) != header[count]) return false;
+  }
+  rest = text;
+  kept.moveTo(stream.position());
+  read = count;
+  return true;
+}
+
+// What the header and the inner text of a stored text decode to, taken on from a block
+// before: how much of the header is read, found right, and whether an escape waits for its
+// partner. The block's tables and stream are locals of the caller.
+struct InnerDecoding {
+  const std::array<Byte, kHeaderLength>& header;
+  CodecKernel kernel;
+  KeyStream& stream;
+  std::size_t& headerRead;
+  bool& escapePending;
+
+  // Decodes [text, end), which begins where an escape may stand; null when it is bad. An
+  // empty range leaves an escape waiting.
+  Byte* run(const Byte* text, const Byte* end, Byte* out) {
+    if (text == end) return out;
+    if (!readHeader(text, end, stream, header, headerRead)) return nullptr;
+    if (headerRead == kHeaderLength) out = decodeText(kernel, text, end, stream, out);
+    escapePending = text != end;
+    return out;
+  }
+};
 
 }  // namespace
 
-AnsiText codeur(std::string_view key, std::string_view text) {
+CodecKernel fastestCodecKernel() {
   static const CodecKernel fastest =
       kernelRuns(CodecKernel::kAvx2) ? CodecKernel::kAvx2 : CodecKernel::kPortable;
-  return codeurOn(fastest, key, text);
+  return fastest;
+}
+
+struct CodecKey::Tables {
+  explicit Tables(std::string_view key)
+      : expanded(key), header(expanded.header()), codes(expanded) {}
+  ExpandedKey expanded;
+  std::array<Byte, kHeaderLength> header;
+  KeyStreamCodes codes;
+};
+
+CodecKey::CodecKey(std::string_view key)
+    : tables_(keyFits(key) ? std::make_shared<const Tables>(key) : nullptr) {}
+
+CodecStream::CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size)
+    : kernel_(kernel), decodes_(decodes), tables_(key.tables_), failed_(!key.fits()), size_(size) {}
+
+CodecStream CodecStream::encoding(const CodecKey& key, CodecKernel kernel) {
+  return CodecStream(key, kernel, false, 0);
+}
+
+CodecStream CodecStream::decoding(const CodecKey& key, std::size_t size, CodecKernel kernel) {
+  return CodecStream(key, kernel, true, size);
+}
+
+std::size_t CodecStream::roomFor(std::size_t size) const {
+  // Encoding: every character escaped, both wrappers and the header; decoding gives at most a
+  // character for each one stored. Both: a block past the end for the kernels' whole stores.
+  return (decodes_ ? size : 2 * (kHeaderLength + size) + 2 * kWrapperLength) + kBlock;
+}
+
+char* CodecStream::fail() {
+  failed_ = true;
+  return nullptr;
+}
+
+char* CodecStream::put(std::string_view block, char* out) {
+  if (failed_) return nullptr;
+  const std::array<Byte, kHeaderLength>& header = tables_->header;
+  KeyStream stream(tables_->codes, streamPosition_);
+  Byte* const start = reinterpret_cast<Byte*>(out);
+  Byte* end = start;
+  if (!decodes_) {
+    if (block.empty()) return out;
+    if (!gave_) {
+      end = encodeRun(header.begin(), header.end(), stream, putWrapper(end));
+    }
+    end = encodeText(kernel_, bytes(block), bytes(block) + block.size(), stream, end);
+  } else {
+    const std::size_t at = fed_;
+    fed_ += block.size();
+    if (fed_ > size_ || size_ < 2 * kWrapperLength) return fail();
+    const std::size_t innerEnd = size_ - kWrapperLength;
+    if (!allEscapes(within(block, at, 0, kWrapperLength)) ||
+        !allEscapes(within(block, at, innerEnd, size_))) {
+      return fail();
+    }
+    const std::string_view inner = within(block, at, kWrapperLength, innerEnd);
+    InnerDecoding decoding{header, kernel_, stream, headerRead_, escapePending_};
+    const Byte* text = bytes(inner);
+    const Byte* const textEnd = text + inner.size();
+    if (escapePending_ && text != textEnd) {
+      // The escape from the block before and its partner, worked as one pair.
+      const std::array<Byte, 2> pair{kEscape, *text++};
+      end = decoding.run(pair.begin(), pair.end(), end);
+    }
+    if (end != nullptr) end = decoding.run(text, textEnd, end);
+    if (end == nullptr) return fail();
+  }
+  streamPosition_ = stream.position();
+  gave_ = gave_ || end != start;
+  return reinterpret_cast<char*>(end);
+}
+
+char* CodecStream::finish(char* out) {
+  if (failed_ || !gave_) return nullptr;
+  if (!decodes_) return reinterpret_cast<char*>(putWrapper(reinterpret_cast<Byte*>(out)));
+  // A text cut short, or ending in an escape without its partner, does not decode.
+  if (fed_ != size_ || escapePending_) return fail();
+  return out;
+}
+
+AnsiText codeur(const CodecKey& key, std::string_view text) {
+  return codeurOn(fastestCodecKernel(), key, text);
 }
 
 bool kernelRuns(CodecKernel kernel) {
@@ -485,34 +630,48 @@ bool kernelRuns(CodecKernel kernel) {
   return kernel == CodecKernel::kPortable;
 }
 
-AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text) {
-  if (key.empty() || key.size() > kLongestCodecKey || text.empty()) return {};
-  const ExpandedKey expanded(key);
-  return isWrapped(text) ? decode(kernel, expanded, text) : encode(kernel, expanded, text);
+AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, std::string_view text) {
+  if (!key.fits() || text.empty()) return {};
+  CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
+                                      : CodecStream::encoding(key, kernel);
+  AnsiText result(codec.roomFor(text.size()), '\0');
+  char* end = codec.put(text, result.data());
+  if (end != nullptr) end = codec.finish(end);
+  if (end == nullptr) return {};
+  result.resize(static_cast<std::size_t>(end - result.data()));
+  return result;
 }
 
 bool isWrapped(std::string_view text) {
-  const auto isEscape = [](char c) { return static_cast<Byte>(c) == kEscape; };
-  return text.size() >= kWrapperLength &&
-         std::all_of(text.begin(), text.begin() + kWrapperLength, isEscape) &&
-         std::all_of(text.end() - kWrapperLength, text.end(), isEscape);
+  return text.size() >= kWrapperLength && allEscapes(text.substr(0, kWrapperLength)) &&
+         allEscapes(text.substr(text.size() - kWrapperLength));
 }
 
-bool decodeInPlace(std::string_view key, AnsiText& stored) {
-  if (!isWrapped(stored)) return true;
-  AnsiText plain = codeur(key, stored);  // never empty when it decodes: no empty text is encoded
-  if (plain.empty()) return false;
-  stored = std::move(plain);
+bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
+  if (!isWrapped(stored) || !key.fits()) {
+    plain.assign(stored);
+    return !isWrapped(stored);
+  }
+  CodecStream codec = CodecStream::decoding(key, stored.size());
+  plain.resize(codec.roomFor(stored.size()));
+  char* end = codec.put(stored, plain.data());
+  if (end != nullptr) end = codec.finish(end);
+  // Never empty when it decodes: no empty text is encoded.
+  if (end == nullptr) {
+    plain.assign(stored);
+    return false;
+  }
+  plain.resize(static_cast<std::size_t>(end - plain.data()));
   return true;
 }
 
-AnsiText decodedOrKept(std::string_view key, std::string_view stored) {
-  AnsiText text(stored);
-  decodeInPlace(key, text);
+AnsiText decodedOrKept(const CodecKey& key, std::string_view stored) {
+  AnsiText text;
+  readStored(key, stored, text);
   return text;
 }
 
-AnsiText codedOrKept(std::string_view key, std::string_view text) {
+AnsiText codedOrKept(const CodecKey& key, std::string_view text) {
   AnsiText result = codeur(key, text);
   return result.empty() ? AnsiText(text) : result;
 }

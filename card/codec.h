@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "platform/ansi_text.h"
@@ -10,9 +11,28 @@ namespace vardelo {
 // The longest key the codec takes, in characters.
 inline constexpr std::size_t kLongestCodecKey = 255;
 
+// A key made ready for the codec: the tables it is turned into are built once, for every
+// text coded with it. A key given as a text is made ready on the spot wherever one is asked
+// for; a caller that codes many texts makes it once.
+class CodecKey {
+ public:
+  CodecKey(std::string_view key);  // NOLINT: a text stands for its key
+  CodecKey(const AnsiText& key) : CodecKey(std::string_view(key)) {}  // NOLINT
+  CodecKey(const char* key) : CodecKey(std::string_view(key)) {}      // NOLINT
+  // Whether the key has 1 to kLongestCodecKey characters: with any other, the codec gives
+  // no result.
+  bool fits() const { return tables_ != nullptr; }
+
+ private:
+  friend class CodecStream;
+  struct Tables;
+  // Shared, so that a stream made with the key copies no table.
+  std::shared_ptr<const Tables> tables_;
+};
+
 // Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure. Runs
 // on the fastest kernel that this processor runs.
-AnsiText codeur(std::string_view key, std::string_view text);
+AnsiText codeur(const CodecKey& key, std::string_view text);
 
 // The instructions the codec runs on: plain ones that every build has, or AVX2 where the
 // processor has it. All give the same texts.
@@ -22,23 +42,78 @@ enum class CodecKernel { kPortable, kAvx2 };
 bool kernelRuns(CodecKernel kernel);
 
 // codeur on a chosen kernel, which must run here; for comparing the kernels.
-AnsiText codeurOn(CodecKernel kernel, std::string_view key, std::string_view text);
+AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, std::string_view text);
+
+// The fastest kernel that runs on this processor: the one codeur runs on.
+CodecKernel fastestCodecKernel();
+
+// codeur over a text that comes in blocks of any size, so that a long text is never held
+// whole: what the blocks give, one after the other, is what codeur gives for the whole text.
+// codeur itself is one block of it. The direction is chosen by the caller, as codeur chooses
+// it: decoding for a text that isWrapped, else encoding. A key that codeur refuses (empty,
+// or longer than kLongestCodecKey) gives no result either.
+class CodecStream {
+ public:
+  // Encoding a text.
+  static CodecStream encoding(const CodecKey& key, CodecKernel kernel = fastestCodecKernel());
+  // Decoding a text of size characters in the wrapper: the blocks are all of it, the wrapper
+  // included, which is checked and not decoded.
+  static CodecStream decoding(const CodecKey& key, std::size_t size,
+                              CodecKernel kernel = fastestCodecKernel());
+
+  // The room that put needs for a block of size characters, and finish after it.
+  std::size_t roomFor(std::size_t size) const;
+
+  // Works the next block of the text into out, which has roomFor(block.size()) bytes; the
+  // end of what it wrote, or null once the text is found to give no result (what was
+  // written before is then no result either).
+  char* put(std::string_view block, char* out);
+
+  // Writes what ends the result after the last block, into roomFor(0) bytes; its end, or
+  // null when the text gives no result, as codeur gives none: an empty text, or one that does
+  // not decode (damaged, cut short, or made with another key).
+  char* finish(char* out);
+
+ private:
+  // A stream in either direction; size is that of the stored text that decoding takes.
+  CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size);
+
+  char* fail();
+
+  CodecKernel kernel_;
+  bool decodes_;
+  // The key's tables, read by the kernels through locals made for each block, where they
+  // keep the stream's position in registers.
+  std::shared_ptr<const CodecKey::Tables> tables_;
+  // Where the key stream stands: one code further for each code of the header and the text.
+  std::size_t streamPosition_ = 0;
+  // Whether put has written anything: the result is not empty.
+  bool gave_ = false;
+  bool failed_ = false;
+  // Decoding only: the whole text's size, how much of it came, how much of the header is
+  // read (and found right), and whether the last block ended in an escape, whose partner
+  // begins the next one.
+  std::size_t size_;
+  std::size_t fed_ = 0;
+  std::size_t headerRead_ = 0;
+  bool escapePending_ = false;
+};
 
 // The codec's result, or the text itself when the codec fails: a name or body that cannot
 // be encoded stays plain, one that cannot be decoded stays as stored.
-AnsiText codedOrKept(std::string_view key, std::string_view text);
+AnsiText codedOrKept(const CodecKey& key, std::string_view text);
 
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.
 bool isWrapped(std::string_view text);
 
-// A stored title or body as it reads, in place: decoded when it is wrapped, as it is when it
-// is not. False, and the text kept, when it is wrapped and does not decode (made with
-// another key, or damaged).
-bool decodeInPlace(std::string_view key, AnsiText& stored);
+// A stored title or body as it reads, put in plain, whose room is reused from text to text:
+// decoded when it is wrapped, as it is when it is not. False, and plain holding the text as
+// stored, when it is wrapped and does not decode (made with another key, or damaged).
+bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain);
 
 // How a stored title or body reads: decoded when it is wrapped and decodes, else as it is
 // stored (the codec alone would encode a stored text that is not wrapped).
-AnsiText decodedOrKept(std::string_view key, std::string_view stored);
+AnsiText decodedOrKept(const CodecKey& key, std::string_view stored);
 
 }  // namespace vardelo

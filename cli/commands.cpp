@@ -44,31 +44,7 @@ int writeStandardOutput(std::string_view data) {
   return kSuccess;
 }
 
-// A stored title or body as it reads, in plain: the stored text itself when it is not
-// wrapped, else its decoded form, put in room. False, and the stored text kept, when it is
-// wrapped and does not decode.
-bool readStored(const AnsiText& key, std::string_view stored, AnsiText& room,
-                std::string_view& plain) {
-  plain = stored;
-  if (!isWrapped(stored)) return true;
-  room = codeur(key, stored);
-  if (room.empty()) return false;  // no empty text is ever encoded
-  plain = room;
-  return true;
-}
-
 }  // namespace
-
-int runCodec(const AnsiText& key) {
-  const AnsiText result = codeur(key, readStandardInput());
-  if (result.empty()) {
-    complain(
-        "the codec failed: the input is empty, or it is an encoded text that is damaged or "
-        "was made with another key");
-    return kFailure;
-  }
-  return writeStandardOutput(result);
-}
 
 int runDump(const AnsiText& path, const AnsiText& key) {
   CardFileReader reader;
@@ -81,19 +57,20 @@ int runDump(const AnsiText& path, const AnsiText& key) {
   constexpr size_t kSendAt = 1 << 16;
   CardJsonWriter json;
   bool allRead = true;
-  AnsiText name, body;  // the decoded texts, their room reused from card to card
+  const CodecKey codec(key);
+  AnsiText name, body;  // their room reused from card to card
   for (size_t number = 1; std::optional<StoredCardView> card = reader.next(); ++number) {
-    std::array<std::string_view, kCardTextCount> texts;
-    const bool nameRead = readStored(key, card->title, name, texts[0]);
-    std::string_view plainBody;
-    const bool bodyRead = readStored(key, card->body, body, plainBody);
+    const bool nameRead = readStored(codec, card->title, name);
+    const bool bodyRead = readStored(codec, card->body, body);
     if (!nameRead || !bodyRead) {
       complain("card " + std::to_string(number) + ": its " + (nameRead ? "body" : "name") +
                (nameRead || bodyRead ? "" : " and body") +
                " cannot be decoded: made with another key, or damaged");
       allRead = false;
     }
-    const auto fields = fieldSplit(plainBody, kBodySeparator);
+    std::array<std::string_view, kCardTextCount> texts;
+    texts[0] = name;
+    const auto fields = fieldSplit(body, kBodySeparator);
     std::copy(fields.begin(), fields.begin() + kBodyFieldCount, texts.begin() + 1);
     json.add(texts);
     if (json.text().size() >= kSendAt) {
@@ -125,6 +102,7 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
              std::to_string(cards->size()));
     return kFailure;
   }
+  const CodecKey codec(key);
   std::vector<AnsiText> titles, bodies;
   titles.reserve(cards->size());
   bodies.reserve(cards->size());
@@ -140,7 +118,7 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
       complain("card " + std::to_string(c + 1) + " has no name");
       return kFailure;
     }
-    StoredCard stored = card.encoded(key);
+    StoredCard stored = card.encoded(codec);
     titles.push_back(std::move(stored.title));
     bodies.push_back(std::move(stored.body));
   }

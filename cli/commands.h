@@ -9,8 +9,6 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kUsage = 2;
 
-// Applies the codec to standard input and writes the result to standard output.
-int runCodec(const AnsiText& key);
 // Prints the cards of a card file as JSON.
 int runDump(const AnsiText& path, const AnsiText& key);
 // Writes a card file from JSON on standard input.

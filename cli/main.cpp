@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "card/program_settings.h"
+#include "cli/codec_command.h"
 #include "cli/commands.h"
 #include "cli/set_password.h"
 
@@ -55,7 +56,12 @@ const CommandHelp kCommandHelp[] = {
     {"codec",
      std::string("Usage: vardelo-cards codec [--key KEY]\n"
                  "Encodes the bytes of standard input, or decodes them when they are an encoded\n"
-                 "text, and writes the result to standard output.\n\n") +
+                 "text, and writes the result to standard output as it goes.\n"
+                 "A text that turns out not to decode gives exit status 1: what the run added\n"
+                 "to a regular file is taken back, and standard error says of any other output\n"
+                 "that it is partial. On a pipe, an input that begins as an encoded text is kept\n"
+                 "aside (its first MiB in memory, the rest in $TMPDIR, else /tmp) until its end\n"
+                 "shows whether it is one.\n\n") +
          kKeyOption},
     {"dump",
      std::string("Usage: vardelo-cards dump FILE [--key KEY]\n"
@@ -181,7 +187,7 @@ int main(int argc, char** argv) {
     key = std::move(*setKey);
   }
 
-  if (command == "codec") return runCodec(key);
+  if (command == "codec") return runStreamingCodec(key);
   if (command == "dump") return runDump(path, key);
   return runBuild(path, key);
 }

@@ -1,7 +1,6 @@
 #include "platform/list_box.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/collation.h"
 
@@ -26,37 +25,7 @@ int ListBox::addItem(AnsiText text) {
 }
 
 void ListBox::setItems(std::vector<AnsiText> texts) {
-  if (sorted_ && texts.size() > 1) {
-    // One key per text, then a sort on the keys; equal keys keep their order, as texts
-    // added one by one would. The first eight bytes of a key, as a number, settle most
-    // comparisons without touching the key itself.
-    const Collation& order = Collation::instance();
-    struct Entry {
-      std::uint64_t head;
-      std::uint32_t index;
-    };
-    std::vector<std::string> keys;
-    std::vector<Entry> entries;
-    keys.reserve(texts.size());
-    entries.reserve(texts.size());
-    for (const AnsiText& t : texts) {
-      keys.push_back(order.sortKey(t));
-      std::uint64_t head = 0;
-      const std::string& key = keys.back();
-      for (size_t i = 0; i < 8; ++i)
-        head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-      entries.push_back({head, static_cast<std::uint32_t>(entries.size())});
-    }
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-      if (a.head != b.head) return a.head < b.head;
-      const int c = keys[a.index].compare(keys[b.index]);
-      return c != 0 ? c < 0 : a.index < b.index;
-    });
-    std::vector<AnsiText> sortedTexts;
-    sortedTexts.reserve(texts.size());
-    for (const Entry& e : entries) sortedTexts.push_back(std::move(texts[e.index]));
-    texts = std::move(sortedTexts);
-  }
+  if (sorted_) Collation::instance().sort(texts);
   items_ = std::move(texts);
   selected_ = -1;
   notify(Property::Items);

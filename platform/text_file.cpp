@@ -336,7 +336,7 @@ bool TextFileStream::fill() {
   if (end_ == capacity_) {
     const size_t larger = std::max(blockSize_, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[larger]);  // no zero-fill: every byte is read into
-    std::memcpy(grown.get(), buffer_.get(), end_);
+    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
     buffer_ = std::move(grown);
     capacity_ = larger;
   }

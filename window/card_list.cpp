@@ -49,11 +49,15 @@ void CardWindow::aff() {
 
 void CardWindow::lister() {
   List2.clear();
-  // Every title decoded (or kept as stored), then handed to the list in one step.
+  // Every title decoded (or kept as stored) through one room, each name then held at its
+  // own size, and all handed to the list in one step.
   std::vector<AnsiText> names;
   names.reserve(static_cast<size_t>(Combo1.count()));
-  for (const std::string_view title : Combo1.items())
-    names.push_back(decodedOrKept(codecKey_, title));
+  AnsiText name;
+  for (const std::string_view title : Combo1.items()) {
+    readStored(codecKey_, title, name);
+    names.emplace_back(name);
+  }
   List2.setItems(std::move(names));
   Combo1.setCurrentIndex(-1);
   posCode_ = -1;

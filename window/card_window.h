@@ -283,7 +283,7 @@ class CardWindow : public Window, public SplashHost {
   const Picture& programIcon() const override { return icon(); }
 
   Services& services_;
-  AnsiText codecKey_;
+  CodecKey codecKey_;
   std::string editPasswordHash_;
   AnsiText settingsSource_;
   ProgramFlags flags_;

@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "platform/file_lists.h"
-#include "platform/label.h"
 #include "platform/hidden_list.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/qt/conversions.h"

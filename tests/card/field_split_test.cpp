@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace vardelo {
@@ -60,6 +61,36 @@ TEST(FieldSplitTest, RecoverySeparatorCutsTheRecoveryRecord) {
   // A "¶" is only text to the recovery split, as "}" is to the body split.
   EXPECT_EQ(fieldSplit(body("x¶y}"), kRecoverySeparator)[0], body("x¶y"));
   EXPECT_EQ(fieldSplit(body("x}y¶"), kBodySeparator)[0], "x}y");
+}
+
+// Long texts of any bytes, the separators anywhere: beside and between bytes that differ from
+// the separator in one bit, at the start and end of every group of eight.
+TEST(FieldSplitTest, FindsTheSeparatorsOfLongTextsWhereverTheyStand) {
+  std::mt19937 random(7);
+  for (const char separator : {kBodySeparator, kRecoverySeparator, '\0', '\x80', '\xFF', 'a'}) {
+    for (int round = 0; round < 200; ++round) {
+      SCOPED_TRACE(testing::Message() << "separator " << int(separator) << ", round " << round);
+      AnsiText text(random() % 160, '\0');
+      for (char& c : text) {
+        const unsigned pick = random() % 4;
+        c = pick == 0   ? separator
+            : pick == 1 ? static_cast<char>(separator ^ (1 << random() % 8))
+                        : static_cast<char>(random());
+      }
+      // The pieces that each end at a separator, in order: slot i holds piece i, an empty slot
+      // follows the last, and the pieces start again.
+      std::vector<std::string_view> pieces;
+      for (std::string_view rest = text; rest.find(separator) != std::string_view::npos;) {
+        pieces.push_back(rest.substr(0, rest.find(separator)));
+        rest.remove_prefix(pieces.back().size() + 1);
+      }
+      const auto slots = fieldSplit(text, separator);
+      for (size_t i = 0; i < kFieldSlotCount; ++i) {
+        const size_t turn = i % (pieces.size() + 1);
+        EXPECT_EQ(slots[i], turn < pieces.size() ? pieces[turn] : std::string_view()) << i;
+      }
+    }
+  }
 }
 
 TEST(FieldSplitTest, JoinedBodyHasASeparatorAfterEveryField) {

@@ -3,11 +3,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,247 @@ TEST_F(CliTest, CodecFailureWritesNothingAndExitsWithOne) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("codec failed"), std::string::npos) << result.err;
   }
+}
+
+// How a codec run's standard input and output are connected.
+struct Connection {
+  bool inputOnPipe = false;
+  bool outputOnPipe = false;
+  // Where a file input is read from, and the file when it is not the test's.
+  off_t inputOffset = 0;
+  std::string inputFile = "";
+  // A file output opened to add to what it holds, or the input's own file written over from
+  // its start; else a file emptied first.
+  bool outputAppends = false;
+  bool outputIsInput = false;
+  // TMPDIR of the run, when not empty.
+  std::string temporaryFolder = "";
+};
+
+// Runs vardelo-cards codec with its standard input and output on files or on pipes; the
+// test writes to and reads from the pipes as the run goes.
+class CliCodecTest : public CliTest {
+ protected:
+  static constexpr rlim_t kMostFileSize = 64 << 20;
+
+  Outcome runConnected(const std::string& input, const Connection& how,
+                       const std::string& fileBefore = "") {
+    const std::string inFile = how.inputFile.empty() ? path("codec-in") : how.inputFile;
+    const std::string outFile = how.outputIsInput ? inFile : path("codec-out");
+    if (!how.inputOnPipe && how.inputFile.empty()) writeBytes(inFile, input);
+    if (!how.outputIsInput) writeBytes(outFile, fileBefore);
+    int inPipe[2] = {-1, -1};
+    int outPipe[2] = {-1, -1};
+    EXPECT_TRUE(!how.inputOnPipe || ::pipe(inPipe) == 0);
+    EXPECT_TRUE(!how.outputOnPipe || ::pipe(outPipe) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (how.inputOnPipe) {
+        ::dup2(inPipe[0], STDIN_FILENO);
+      } else {
+        redirect(inFile, STDIN_FILENO, O_RDONLY);
+        ::lseek(STDIN_FILENO, how.inputOffset, SEEK_SET);
+      }
+      if (how.outputOnPipe) {
+        ::dup2(outPipe[1], STDOUT_FILENO);
+      } else {
+        redirect(outFile, STDOUT_FILENO,
+                 O_WRONLY | (how.outputAppends   ? O_APPEND
+                             : how.outputIsInput ? 0
+                                                 : O_TRUNC));
+      }
+      redirect(path("stderr"), STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+      for (const int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
+        if (fd >= 0) ::close(fd);
+      if (!how.temporaryFolder.empty()) ::setenv("TMPDIR", how.temporaryFolder.c_str(), 1);
+      // A run that reads back what it writes is stopped, not left to fill the disk.
+      const rlimit fileSize{kMostFileSize, kMostFileSize};
+      ::setrlimit(RLIMIT_FSIZE, &fileSize);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::execl(VARDELO_CARDS, VARDELO_CARDS, "codec", nullptr);
+      ::_exit(127);
+    }
+    if (how.inputOnPipe) ::close(inPipe[0]);
+    if (how.outputOnPipe) ::close(outPipe[1]);
+    const std::string piped = pump(input, inPipe[1], outPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            how.outputOnPipe ? piped : readBytes(outFile), readBytes(path("stderr"))};
+  }
+
+  // Writes input into one pipe while reading the other to its end (either may be -1), so that
+  // neither the run nor the test waits on a full pipe; what was read.
+  static std::string pump(const std::string& input, int in, int out) {
+    const auto oldHandler = ::signal(SIGPIPE, SIG_IGN);  // a run that stops reading early
+    if (in >= 0) ::fcntl(in, F_SETFL, O_NONBLOCK);
+    std::size_t sent = 0;
+    std::string got;
+    const auto closeInputWhenSent = [&] {
+      if (in >= 0 && sent == input.size()) {
+        ::close(in);
+        in = -1;
+      }
+    };
+    closeInputWhenSent();
+    while (in >= 0 || out >= 0) {
+      pollfd ends[2];
+      nfds_t count = 0;
+      if (in >= 0) ends[count++] = {in, POLLOUT, 0};
+      if (out >= 0) ends[count++] = {out, POLLIN, 0};
+      // The timeout only keeps a broken run from hanging the test.
+      if (::poll(ends, count, 30000) <= 0) break;
+      for (nfds_t i = 0; i < count; ++i) {
+        if (ends[i].revents == 0) continue;
+        if (ends[i].fd == in) {
+          const ssize_t n =
+              ::write(in, input.data() + sent, std::min<std::size_t>(input.size() - sent, 1 << 16));
+          if (n > 0) sent += static_cast<std::size_t>(n);
+          if (n < 0 && errno != EAGAIN) sent = input.size();  // the run closed its input
+          closeInputWhenSent();
+        } else {
+          char chunk[1 << 16];
+          const ssize_t n = ::read(out, chunk, sizeof chunk);
+          if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+          if (n <= 0) {
+            ::close(out);
+            out = -1;
+          }
+        }
+      }
+    }
+    for (const int fd : {in, out})
+      if (fd >= 0) ::close(fd);
+    ::signal(SIGPIPE, oldHandler);
+    return got;
+  }
+
+  // Codes of every kind, the escaped ones and the escape often among them.
+  std::string randomText(std::size_t size) {
+    static const char kLikely[] = {'\0', '\x01', '\x01', '\n', '\r', '\x1A', 'a'};
+    std::bernoulli_distribution likely(0.3);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLikely - 1);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::string text(size, '\0');
+    for (char& c : text)
+      c = static_cast<char>(likely(random_) ? kLikely[pick(random_)] : any(random_));
+    if (text.size() >= 4 && text[0] == '\x01') text[0] = 'x';  // not taken for a wrapper
+    return text;
+  }
+
+  std::mt19937 random_{20250204};
+};
+
+const Connection kFiles{};
+const Connection kPipes{.inputOnPipe = true, .outputOnPipe = true};
+
+// Whatever the input and however it comes, the run writes what codeur gives for all of it,
+// and fails as codeur fails; over block and spool sizes and the wrapper's ends.
+TEST_F(CliCodecTest, CodecWritesWhatCodeurGivesFromAFileOrAPipe) {
+  const std::string wrapper(4, '\x01');
+  const std::string plain = randomText(1536 * 1024);
+  const std::string encoded = codeur(kDeliveredKey, plain);
+  std::vector<std::string> inputs = {
+      "", "a", std::string(3, '\x01'), wrapper, std::string(8, '\x01'), std::string(9, '\x01'),
+      wrapper + "plain after a wrapper", wrapper + plain, plain, encoded,
+      // Damaged at the start, in the middle and at the end.
+      encoded.substr(0, 20) + "\x01" + encoded.substr(20),
+      encoded.substr(0, encoded.size() - 5) + wrapper};
+  for (const std::size_t size : {128 * 1024 - 1, 128 * 1024, 128 * 1024 + 1}) {
+    inputs.push_back(plain.substr(0, size));
+    inputs.push_back(codeur(kDeliveredKey, plain.substr(0, size)));
+  }
+  for (const std::string& input : inputs) {
+    const AnsiText expected = codeur(kDeliveredKey, input);
+    for (const Connection& how : {kFiles, kPipes}) {
+      SCOPED_TRACE(testing::Message() << "input of " << input.size() << " bytes, on "
+                                      << (how.inputOnPipe ? "pipes" : "files"));
+      const Outcome result = runConnected(input, how);
+      EXPECT_EQ(result.status, expected.empty() ? 1 : 0) << result.err;
+      if (expected.empty()) {
+        EXPECT_NE(result.err.find("codec failed"), std::string::npos) << result.err;
+      } else {
+        EXPECT_TRUE(result.out == expected);
+      }
+    }
+  }
+}
+
+TEST_F(CliCodecTest, CodecRoundTripsALongTextThroughPipes) {
+  const std::string plain = randomText(3 * 1024 * 1024);
+  const Outcome encoded = runConnected(plain, kPipes);
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  const Outcome decoded = runConnected(encoded.out, kPipes);
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_TRUE(decoded.out == plain);
+}
+
+// A text found damaged far in: what went to a file is taken back, and output on a pipe is
+// said to be partial.
+TEST_F(CliCodecTest, CodecFailureInTheMiddleTakesBackAFileAndCallsAPipePartial) {
+  std::string damaged = codeur(kDeliveredKey, randomText(1024 * 1024));
+  std::size_t at = damaged.size() * 3 / 4;
+  while (damaged[at - 1] == '\x01') ++at;  // so that an escape stands at
+  damaged.insert(at, std::string("\x01\0", 2));
+  ASSERT_EQ(codeur(kDeliveredKey, damaged), "");
+
+  const std::string before = "kept\n";
+  const std::pair<Connection, std::string> files[] = {
+      {kFiles, ""},
+      {Connection{.inputOnPipe = true}, ""},
+      {Connection{.outputAppends = true}, before},
+  };
+  for (const auto& [how, fileBefore] : files) {
+    SCOPED_TRACE(testing::Message()
+                 << "input on a pipe " << how.inputOnPipe << ", adding " << how.outputAppends);
+    const Outcome result = runConnected(damaged, how, fileBefore);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, fileBefore);
+    EXPECT_NE(result.err.find("codec failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("taken back"), std::string::npos) << result.err;
+  }
+
+  const Outcome piped = runConnected(damaged, kPipes);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_FALSE(piped.out.empty());
+  EXPECT_NE(piped.err.find("codec failed"), std::string::npos) << piped.err;
+  EXPECT_NE(piped.err.find("partial result"), std::string::npos) << piped.err;
+}
+
+// As a read of the file to its end would take it.
+TEST_F(CliCodecTest, CodecReadsAFileFromItsOffset) {
+  const std::string text = "skipped" + codeur(kDeliveredKey, "after the offset");
+  const Outcome result = runConnected(text, Connection{.inputOffset = 7});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "after the offset");
+}
+
+// Files of /proc tell no size, and are read to their end.
+TEST_F(CliCodecTest, CodecReadsAFileThatTellsNoSize) {
+  const std::string file = "/proc/version";
+  const Outcome result = runConnected("", Connection{.inputFile = file});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, codeur(kDeliveredKey, readBytes(file)));
+}
+
+// The input is kept aside before its own file is written over.
+TEST_F(CliCodecTest, CodecWritingOverItsOwnInputGivesTheCodecResult) {
+  const std::string plain = randomText(600 * 1024);
+  const Outcome result = runConnected(plain, Connection{.outputIsInput = true});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out == codeur(kDeliveredKey, plain));
+}
+
+TEST_F(CliCodecTest, CodecSaysWhenAPipeCannotBeKeptAside) {
+  const std::string encoded = codeur(kDeliveredKey, randomText(2 * 1024 * 1024));
+  const Outcome result =
+      runConnected(encoded, Connection{.inputOnPipe = true, .temporaryFolder = path("missing")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("cannot make a temporary file in " + path("missing")),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("vardelo-cards codec < FILE"), std::string::npos) << result.err;
 }
 
 // A card that does not decode is shown as the card window shows it, and named on the

@@ -1,5 +1,6 @@
 // The codec over any key of 1 to 255 characters and any text: the first byte gives the key's
-// length, the next bytes the key, the rest the text.
+// length, the next bytes the key, the rest the text. The key's codes also cut the text into
+// the blocks that the codec's stream is given.
 
 #include <algorithm>
 #include <cstddef>
@@ -152,6 +153,44 @@ AnsiText checkedEncoding(const PlainCodec& plain, std::string_view key, std::str
   return encoded;
 }
 
+// What CodecStream gives for the text in blocks whose sizes are the key's codes over and over
+// (code 0: an empty block, then one of one character), or "" when it gives no result; each
+// block is checked to stay within its room.
+AnsiText streamedInBlocks(CodecKernel kernel, std::string_view key, std::string_view text) {
+  CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
+                                      : CodecStream::encoding(key, kernel);
+  AnsiText result;
+  bool failed = false;
+  // Gives one block, or finish for none, room with guard bytes past what it asks for.
+  const auto work = [&](std::optional<std::string_view> block) {
+    constexpr std::size_t kGuard = 32;
+    const std::size_t roomNeeded = codec.roomFor(block ? block->size() : 0);
+    std::vector<char> room(roomNeeded + kGuard, '\x5A');
+    char* const end = block ? codec.put(*block, room.data()) : codec.finish(room.data());
+    CHECK(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(roomNeeded), room.end(),
+                      [](char c) { return c == '\x5A'; }));
+    CHECK(!failed || end == nullptr);
+    failed = failed || end == nullptr;
+    if (!failed) result.append(room.data(), end);
+  };
+  for (std::size_t at = 0, block = 0; at < text.size(); ++block) {
+    const auto size = static_cast<Byte>(key[block % key.size()]);
+    if (size == 0) work(std::string_view());
+    const std::string_view part = text.substr(at, std::max<std::size_t>(size, 1));
+    work(part);
+    at += part.size();
+  }
+  work(std::nullopt);
+  return failed ? AnsiText() : result;
+}
+
+// Checks that the stream in blocks gives codeur's result on every kernel.
+void checkStreaming(std::string_view key, std::string_view text) {
+  static const std::vector<CodecKernel> kernels = runningKernels();
+  const AnsiText result = codeur(key, text);
+  for (const CodecKernel kernel : kernels) CHECK(streamedInBlocks(kernel, key, text) == result);
+}
+
 // A card cut from the text at its line breaks: it is stored and read back the same, unless
 // a field holds the body separator or the name stands in the wrapper.
 void checkCardRoundTrip(std::string_view key, std::string_view text) {
@@ -176,14 +215,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               size - 1 - keyLength);
   const PlainCodec plain(key);
 
-  // Any text: the kernels agree, and the helpers follow codeur.
+  // Any text: the kernels agree, the stream in blocks of any sizes gives the same, and the
+  // helpers follow codeur.
   const AnsiText result = codeurOnAll(key, text);
+  checkStreaming(key, text);
   CHECK(codedOrKept(key, text) == (result.empty() ? AnsiText(text) : result));
   const bool decodes = !isWrapped(text) || !result.empty();
   CHECK(decodedOrKept(key, text) == (isWrapped(text) && decodes ? result : AnsiText(text)));
-  AnsiText inPlace(text);
-  CHECK(decodeInPlace(key, inPlace) == decodes);
-  CHECK(inPlace == decodedOrKept(key, text));
+  AnsiText room = "what an earlier text left in the room";
+  CHECK(readStored(key, text, room) == decodes);
+  CHECK(room == decodedOrKept(key, text));
 
   if (!isWrapped(text)) {
     // A plain text is encoded, never refused unless empty.
@@ -201,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // of it, on every kernel, as the plain decoder does.
   const AnsiText stored = plain.storedHeader() + AnsiText(text) + kWrapper;
   CHECK(codeurOnAll(key, stored) == plain.decode(stored));
+  checkStreaming(key, stored);
 
   checkCardRoundTrip(key, text);
   return 0;

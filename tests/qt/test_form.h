@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "platform/application.h"
-#include "platform/label.h"
 #include "platform/hidden_list.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/qt/qt_backend.h"

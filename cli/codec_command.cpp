@@ -1,0 +1,390 @@
+#include "cli/codec_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "card/codec.h"
+#include "cli/commands.h"
+
+namespace vardelo::cli {
+namespace {
+
+// Blocks of this size, in page-aligned buffers, measured fastest: a block stays in the cache
+// from its read through the codec to its write.
+constexpr std::size_t kBlockSize = 128 * 1024;
+// How much of a pipe's input is kept in memory; the rest of it goes to a temporary file.
+constexpr std::size_t kSpoolInMemory = 1 << 20;
+// The length of the codec's wrapper: a text's first and last this many characters tell
+// whether it is wrapped.
+constexpr std::size_t kWrapperLength = 4;
+
+const char* const kCodecFailed =
+    "the codec failed: the input is empty, or it is an encoded text that is damaged or was made "
+    "with another key";
+
+void complain(const std::string& message) {
+  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
+}
+
+std::string lastError() { return std::strerror(errno); }
+
+// Writes data to fd, through short writes and interruptions: how much of it was written,
+// all of it unless writing failed.
+std::size_t writeAll(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  return done;
+}
+
+// Reads from fd at offset until size bytes or the end of the file; how many it read, or
+// nothing on an error.
+std::optional<std::size_t> readAt(int fd, char* into, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+// What tells whether a text of size characters is wrapped, as isWrapped reads it: the text
+// itself when it has at most two wrappers' worth of characters, which first then holds, else
+// its first and its last wrapper's worth.
+std::string endsOf(std::string_view first, std::string_view last, std::uint64_t size) {
+  if (size <= 2 * kWrapperLength) return std::string(first.substr(0, size));
+  return std::string(first.substr(0, kWrapperLength)).append(last.substr(0, kWrapperLength));
+}
+
+// Page-aligned memory for one block or its result.
+class Buffer {
+ public:
+  explicit Buffer(std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    data_.reset(static_cast<char*>(std::aligned_alloc(page, (size + page - 1) / page * page)));
+    if (!data_) throw std::bad_alloc();
+  }
+
+  char* data() const { return data_.get(); }
+
+ private:
+  struct Free {
+    void operator()(char* memory) const { std::free(memory); }
+  };
+  std::unique_ptr<char, Free> data_;
+};
+
+// The bytes of the text in order: first some held in memory, then those of a file
+// descriptor, up to a count when the text's size is known, else to its end.
+class Source {
+ public:
+  Source(std::string_view held, int fd, std::optional<std::uint64_t> left)
+      : held_(held), fd_(fd), left_(left) {}
+
+  // Reads the next bytes of the text into a block of up to size: how many, 0 at its end, or
+  // nothing on a failure, which error() tells.
+  std::optional<std::size_t> read(char* block, std::size_t size) {
+    if (!held_.empty()) {
+      const std::size_t taken = std::min(size, held_.size());
+      std::memcpy(block, held_.data(), taken);
+      held_.remove_prefix(taken);
+      return taken;
+    }
+    if (fd_ < 0 || (left_ && *left_ == 0)) return 0;
+    if (left_) size = static_cast<std::size_t>(std::min<std::uint64_t>(size, *left_));
+    ssize_t got;
+    do got = ::read(fd_, block, size);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      error_ = "cannot read the standard input: " + lastError();
+      return std::nullopt;
+    }
+    if (got == 0 && left_) {
+      // A file that got shorter after its size and its ends were read.
+      error_ = "the standard input changed while it was read";
+      return std::nullopt;
+    }
+    if (left_) *left_ -= static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string_view held_;
+  int fd_;
+  std::optional<std::uint64_t> left_;
+  std::string error_;
+};
+
+// The text to work: where its bytes come from, whether it is decoded, and its size, which
+// decoding needs.
+struct Text {
+  Source source;
+  bool wrapped = false;
+  std::uint64_t size = 0;
+};
+
+// Standard output, written whole or reported. After a failure, what was written is taken
+// back when it is a regular file that the run only added to; else the run says that the
+// output is partial.
+class Output {
+ public:
+  Output() {
+    if (::fstat(STDOUT_FILENO, &stat_) != 0 || !S_ISREG(stat_.st_mode)) return;
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    offsetBefore_ = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    appends_ = flags >= 0 && (flags & O_APPEND) != 0;
+    addsOnly_ = flags >= 0 && (appends_ || (offsetBefore_ >= 0 && offsetBefore_ >= stat_.st_size));
+  }
+
+  // Whether the file of status other is this output's, a regular file.
+  bool isFile(const struct stat& other) const {
+    return S_ISREG(stat_.st_mode) && other.st_dev == stat_.st_dev && other.st_ino == stat_.st_ino;
+  }
+
+  bool write(const char* data, std::size_t size) {
+    const std::size_t done = writeAll(STDOUT_FILENO, data, size);
+    written_ += done;
+    return done == size;
+  }
+
+  void takeBack() {
+    if (written_ == 0) return;
+    if (addsOnly_ && ::ftruncate(STDOUT_FILENO, stat_.st_size) == 0 &&
+        (appends_ || ::lseek(STDOUT_FILENO, offsetBefore_, SEEK_SET) == offsetBefore_)) {
+      complain("what was written to the standard output is taken back");
+      return;
+    }
+    complain("the standard output holds a partial result: the " + std::to_string(written_) +
+             " bytes written before the failure are not the codec's result");
+  }
+
+ private:
+  struct stat stat_ {};
+  off_t offsetBefore_ = -1;
+  bool appends_ = false;
+  bool addsOnly_ = false;
+  std::uint64_t written_ = 0;
+};
+
+// The text of a regular file from its offset, short of its size, read as it stands when the
+// run begins: its ends first, then the rest from its start. Its later growth is not read, so a run
+// that adds its output to its own input ends.
+std::optional<Text> fileText(off_t start, off_t fileSize, std::string& error) {
+  const auto size = static_cast<std::uint64_t>(fileSize - start);
+  // Up to two wrappers' worth from the start, and one from the end when there is more.
+  char first[2 * kWrapperLength];
+  char last[kWrapperLength];
+  const auto firstLength = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof first));
+  const std::size_t lastLength = size > sizeof first ? kWrapperLength : 0;
+  const std::optional<std::size_t> gotFirst = readAt(STDIN_FILENO, first, firstLength, start);
+  const std::optional<std::size_t> gotLast =
+      readAt(STDIN_FILENO, last, lastLength, start + static_cast<off_t>(size - lastLength));
+  if (!gotFirst || !gotLast) {
+    error = "cannot read the standard input: " + lastError();
+    return std::nullopt;
+  }
+  if (*gotFirst != firstLength || *gotLast != lastLength) {
+    error = "the standard input changed while it was read";
+    return std::nullopt;
+  }
+  ::posix_fadvise(STDIN_FILENO, start, static_cast<off_t>(size), POSIX_FADV_SEQUENTIAL);
+  const std::string ends =
+      endsOf(std::string_view(first, firstLength), std::string_view(last, lastLength), size);
+  return Text{Source({}, STDIN_FILENO, size), isWrapped(ends), size};
+}
+
+// The input of a pipe, or of anything that cannot be read from its end: its first
+// characters, and, when all of it is to be kept, the rest; the first kSpoolInMemory bytes in
+// memory and the others in an unnamed temporary file.
+class Spool {
+ public:
+  Spool() = default;
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+  ~Spool() {
+    if (file_ >= 0) ::close(file_);
+  }
+
+  // Reads as many characters as a wrapper has, or all there are when there are fewer: the
+  // first thing read.
+  bool readHead(std::string& error) {
+    char head[kWrapperLength];
+    std::size_t got = 0;
+    while (got < kWrapperLength) {
+      const ssize_t n = ::read(STDIN_FILENO, head + got, kWrapperLength - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "cannot read the standard input: " + lastError();
+        return false;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return keep(head, got, error);
+  }
+
+  // Whether the head is a wrapper: then the text is wrapped or not as its end is.
+  bool beginsWrapped() const { return isWrapped(memory_.substr(0, kWrapperLength)); }
+
+  // Keeps the rest of the input, after the head if it was read, to its end.
+  bool readRest(std::string& error) {
+    const Buffer chunk(kBlockSize);
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, chunk.data(), kBlockSize);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "cannot read the standard input: " + lastError();
+        return false;
+      }
+      if (n == 0) return rewind(error);
+      if (!keep(chunk.data(), static_cast<std::size_t>(n), error)) return false;
+    }
+  }
+
+  std::uint64_t size() const { return memory_.size() + inFile_; }
+  std::string ends() const { return endsOf(memory_, last_, size()); }
+
+  // The head, then the rest of the input as it comes.
+  Source headThenInput() const { return Source(memory_, STDIN_FILENO, std::nullopt); }
+  // All the input, kept, from its start.
+  Source kept() const { return Source(memory_, file_, inFile_); }
+
+ private:
+  bool keep(const char* data, std::size_t size, std::string& error) {
+    last_.append(data, size);
+    last_.erase(0, last_.size() - std::min(last_.size(), kWrapperLength));
+    if (file_ < 0 && memory_.size() + size <= kSpoolInMemory) {
+      memory_.append(data, size);
+      return true;
+    }
+    if (file_ < 0 && !openFile(error)) return false;
+    if (writeAll(file_, data, size) != size) {
+      const std::string reason = lastError();
+      error = "cannot keep the standard input aside in " + folder() + ": " + reason + tip();
+      return false;
+    }
+    inFile_ += size;
+    return true;
+  }
+
+  static std::string folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  }
+
+  static std::string tip() { return "; give it as a file instead: vardelo-cards codec < FILE"; }
+
+  bool openFile(std::string& error) {
+    // Unnamed: it goes with the run, however the run ends.
+    file_ = ::open(folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (file_ < 0) {
+      const std::string reason = lastError();
+      error = "cannot make a temporary file in " + folder() + ": " + reason + tip();
+      return false;
+    }
+    return true;
+  }
+
+  bool rewind(std::string& error) {
+    if (file_ < 0 || ::lseek(file_, 0, SEEK_SET) == 0) return true;
+    const std::string reason = lastError();
+    error = "cannot read back the temporary file in " + folder() + ": " + reason;
+    return false;
+  }
+
+  std::string memory_;
+  int file_ = -1;
+  std::uint64_t inFile_ = 0;
+  // The last characters so far, as many as a wrapper has.
+  std::string last_;
+};
+
+// All of the input, kept aside before it is worked.
+std::optional<Text> keptText(Spool& spool, std::string& error) {
+  if (!spool.readRest(error)) return std::nullopt;
+  return Text{spool.kept(), isWrapped(spool.ends()), spool.size()};
+}
+
+// The text on a pipe. One that does not begin as a wrapper is encoded, whatever its end: it
+// streams, after its head. One that begins as a wrapper is decoded only when it also ends
+// as one, which is known only at its end, and nothing may be written before: so it is all
+// kept first, in memory only up to kSpoolInMemory.
+std::optional<Text> pipeText(Spool& spool, std::string& error) {
+  if (!spool.readHead(error)) return std::nullopt;
+  if (!spool.beginsWrapped()) return Text{spool.headThenInput(), false, 0};
+  return keptText(spool, error);
+}
+
+// The text on standard input. A regular file is read from its current offset, as a read to
+// the end would; one that tells no size past it (empty, or one of /proc, which tell none) is
+// read as a pipe is, to its end. One that is also standard output is kept aside whole first:
+// else the run would read its own output back as input, or write over what it has still to
+// read.
+std::optional<Text> inputText(const Output& output, Spool& spool, std::string& error) {
+  struct stat input {};
+  if (::fstat(STDIN_FILENO, &input) != 0) {
+    error = "cannot read the standard input: " + lastError();
+    return std::nullopt;
+  }
+  if (S_ISREG(input.st_mode) && output.isFile(input)) return keptText(spool, error);
+  if (S_ISREG(input.st_mode)) {
+    const off_t start = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (start >= 0 && start < input.st_size) return fileText(start, input.st_size, error);
+  }
+  return pipeText(spool, error);
+}
+
+int failure(const std::string& message, Output& output) {
+  complain(message);
+  output.takeBack();
+  return kFailure;
+}
+
+}  // namespace
+
+int runStreamingCodec(const AnsiText& key) {
+  Output output;
+  Spool spool;
+  std::string error;
+  std::optional<Text> text = inputText(output, spool, error);
+  if (!text) return failure(error, output);
+
+  CodecStream codec =
+      text->wrapped ? CodecStream::decoding(key, text->size) : CodecStream::encoding(key);
+  const Buffer block(kBlockSize);
+  const Buffer result(codec.roomFor(kBlockSize));
+  for (;;) {
+    const std::optional<std::size_t> got = text->source.read(block.data(), kBlockSize);
+    if (!got) return failure(text->source.error(), output);
+    char* const end = *got == 0 ? codec.finish(result.data())
+                                : codec.put(std::string_view(block.data(), *got), result.data());
+    if (end == nullptr) return failure(kCodecFailed, output);
+    if (!output.write(result.data(), static_cast<std::size_t>(end - result.data())))
+      return failure("cannot write the standard output", output);
+    if (*got == 0) return kSuccess;
+  }
+}
+
+}  // namespace vardelo::cli

@@ -1,0 +1,234 @@
+// CodecStream against codeur: the same texts cut into blocks in every way give what codeur
+// gives for the whole text, on every kernel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "card/codec.h"
+
+namespace vardelo {
+namespace {
+
+const AnsiText kWrapper(4, '\x01');
+constexpr char kGuard = '\x5A';
+// Bytes past the room that put asks for, which it must leave alone.
+constexpr std::size_t kGuardLength = 64;
+
+std::vector<CodecKernel> runningKernels() {
+  std::vector<CodecKernel> kernels;
+  for (const CodecKernel kernel : {CodecKernel::kPortable, CodecKernel::kAvx2})
+    if (kernelRuns(kernel)) kernels.push_back(kernel);
+  return kernels;
+}
+
+// How a text is cut: the size of each next block, given how much of the text is left.
+using Cutter = std::function<std::size_t(std::size_t left)>;
+
+// What a stream gives for the text cut by cut, or "" when it gives no result, as codeur does.
+// Checks on the way that each block stays within its room and that a stream that failed
+// keeps failing.
+AnsiText streamed(CodecKernel kernel, const AnsiText& key, std::string_view text,
+                  const Cutter& cut) {
+  CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
+                                      : CodecStream::encoding(key, kernel);
+  AnsiText result;
+  bool failed = false;
+  // Each block, and at last finish, written after the room they are given to a guard.
+  const auto work = [&](std::size_t blockSize, const std::function<char*(char*)>& write) {
+    std::vector<char> room(codec.roomFor(blockSize) + kGuardLength, kGuard);
+    char* const end = write(room.data());
+    EXPECT_TRUE(
+        std::all_of(room.end() - kGuardLength, room.end(), [](char c) { return c == kGuard; }))
+        << "a block of " << blockSize << " wrote past its room";
+    if (failed) {
+      EXPECT_EQ(end, nullptr) << "a failed stream went on";
+    }
+    failed = failed || end == nullptr;
+    if (!failed) result.append(room.data(), end);
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view block = text.substr(at, cut(text.size() - at));
+    work(block.size(), [&](char* out) { return codec.put(block, out); });
+    at += block.size();
+  }
+  work(0, [&](char* out) { return codec.finish(out); });
+  return failed ? AnsiText() : result;
+}
+
+Cutter blocksOf(std::size_t size) {
+  return [size](std::size_t) { return size; };
+}
+
+// Blocks of random sizes from none to most characters.
+Cutter randomBlocks(std::mt19937& random, std::size_t most) {
+  return [&random, most](std::size_t) {
+    return std::uniform_int_distribution<std::size_t>(0, most)(random);
+  };
+}
+
+class CodecStreamTest : public testing::Test {
+ protected:
+  // Codes among which the escapes, the codes escaped and the wrapper's come often.
+  AnsiText randomText(std::size_t length, double likelyShare = 0.3) {
+    static const std::vector<unsigned char> kLikely = {0, 1, 1, 1, 10, 13, 26, 2, 0xB6, 'a'};
+    std::bernoulli_distribution likely(likelyShare);
+    std::uniform_int_distribution<std::size_t> pick(0, kLikely.size() - 1);
+    std::uniform_int_distribution<int> any(0, 255);
+    AnsiText text;
+    for (std::size_t i = 0; i < length; ++i)
+      text += static_cast<char>(likely(random_) ? kLikely[pick(random_)] : any(random_));
+    return text;
+  }
+
+  std::size_t upTo(std::size_t most) {
+    return std::uniform_int_distribution<std::size_t>(0, most)(random_);
+  }
+
+  AnsiText randomKey() { return randomText(1 + upTo(kLongestCodecKey - 1)); }
+
+  // Plain texts, texts in the wrapper that decode, and ones that do not, in the ways a stored
+  // text goes wrong; each with its key.
+  std::vector<std::pair<AnsiText, AnsiText>> keysAndTexts() {
+    std::vector<std::pair<AnsiText, AnsiText>> cases;
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 1; length <= 200; ++length) lengths.push_back(length);
+    for (int i = 0; i < 8; ++i) lengths.push_back(1000 + upTo(70000));
+    for (const std::size_t length : lengths) {
+      const AnsiText key = randomKey();
+      const AnsiText plain = randomText(length, std::uniform_real_distribution<>(0, 1)(random_));
+      const AnsiText encoded = codeur(key, plain);
+      cases.emplace_back(key, plain);
+      if (encoded.empty()) continue;  // a plain text in the wrapper, not encoded
+      cases.emplace_back(key, encoded);
+      // A character changed, lost or added somewhere in the stored text.
+      AnsiText damaged = encoded;
+      const std::size_t at = upTo(damaged.size() - 1);
+      switch (length % 3) {
+        case 0:
+          damaged[at] = randomText(1)[0];
+          break;
+        case 1:
+          damaged.erase(at, 1);
+          break;
+        default:
+          damaged.insert(at, randomText(1));
+          break;
+      }
+      cases.emplace_back(key, damaged);
+      // An escape before code 0, which only decoding in the middle of the text finds.
+      AnsiText badPartner = encoded.substr(0, encoded.size() - 4);
+      badPartner.insert(badPartner.size() - upTo(std::min<std::size_t>(length, 40)),
+                        AnsiText("\x01\0", 2));
+      cases.emplace_back(key, badPartner + kWrapper);
+      // Its last stored character lost, so that it may end in a lone escape; and another key.
+      cases.emplace_back(key, encoded.substr(0, encoded.size() - 5) + kWrapper);
+      cases.emplace_back(randomKey(), encoded);
+      // A plain text that only begins as a wrapped one.
+      cases.emplace_back(key, kWrapper + plain);
+    }
+    // The longest results, for the room: every code escaped after the XOR pass. The key "§5"
+    // XORs the codes of a text with 0x02, 0xA7 and 0x37 in turn.
+    const AnsiText key = "\xA7\x35";
+    const unsigned char escaped[] = {0, 1, 10, 13, 26};
+    const unsigned char stream[] = {0x02, 0xA7, 0x37};
+    for (const std::size_t length : {1, 2, 3, 100, 5000}) {
+      AnsiText plain;
+      for (std::size_t i = 0; i < length; ++i)
+        plain += static_cast<char>(escaped[upTo(4)] ^ stream[i % 3]);
+      const AnsiText encoded = codeur(key, plain);
+      EXPECT_EQ(encoded.size(), 4 + 11 + 2 * length + 4) << "not every code is escaped";
+      cases.emplace_back(key, plain);
+      cases.emplace_back(key, encoded);
+    }
+    return cases;
+  }
+
+  std::mt19937 random_{20250203};
+};
+
+TEST_F(CodecStreamTest, GivesWhatCodeurGivesForAnyBlocks) {
+  const std::vector<std::size_t> sizes = {1, 2, 3, 5, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4096};
+  for (const auto& [key, text] : keysAndTexts()) {
+    const AnsiText whole = codeur(key, text);
+    ASSERT_EQ(whole, codeurOn(CodecKernel::kPortable, key, text));
+    for (const CodecKernel kernel : runningKernels()) {
+      SCOPED_TRACE(testing::Message()
+                   << "kernel " << static_cast<int>(kernel) << ", text of " << text.size()
+                   << ", wrapped " << isWrapped(text) << ", key of " << key.size());
+      for (const std::size_t size : sizes)
+        ASSERT_EQ(streamed(kernel, key, text, blocksOf(size)), whole) << "blocks of " << size;
+      ASSERT_EQ(streamed(kernel, key, text, randomBlocks(random_, 70)), whole);
+    }
+  }
+}
+
+// Two blocks, cut at every place: in either wrapper, in the header, between an escape and its
+// partner.
+TEST_F(CodecStreamTest, GivesWhatCodeurGivesCutAnywhere) {
+  for (int i = 0; i < 30; ++i) {
+    const AnsiText key = randomKey();
+    const AnsiText plain = randomText(1 + upTo(150), 0.8);
+    const AnsiText encoded = codeur(key, plain);
+    for (const AnsiText& text :
+         {plain, encoded, encoded.substr(0, encoded.size() - 5) + kWrapper}) {
+      const AnsiText whole = codeur(key, text);
+      for (const CodecKernel kernel : runningKernels()) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+          bool first = true;
+          const Cutter atCut = [&](std::size_t left) {
+            return std::exchange(first, false) ? cut : left;
+          };
+          ASSERT_EQ(streamed(kernel, key, text, atCut), whole)
+              << "kernel " << static_cast<int>(kernel) << ", cut at " << cut << " of "
+              << text.size();
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CodecStreamTest, DecodingTakesOnlyTheWholeTextOfItsSize) {
+  const AnsiText key = "k";
+  const AnsiText encoded = codeur(key, "a text long enough to be cut");
+  ASSERT_FALSE(encoded.empty());
+  AnsiText out(encoded.size() + 64, '\0');
+
+  CodecStream cutShort = CodecStream::decoding(key, encoded.size() + 1);
+  ASSERT_NE(cutShort.put(encoded, out.data()), nullptr);
+  EXPECT_EQ(cutShort.finish(out.data()), nullptr);
+
+  CodecStream tooLong = CodecStream::decoding(key, encoded.size() - 1);
+  EXPECT_EQ(tooLong.put(encoded, out.data()), nullptr);
+
+  // The wrapper is checked where the size puts it.
+  CodecStream sizedWrong = CodecStream::decoding(key, encoded.size() + 4);
+  ASSERT_NE(sizedWrong.put(encoded, out.data()), nullptr);
+  EXPECT_EQ(sizedWrong.put("abcd", out.data()), nullptr);
+}
+
+// As codeur refuses them: an empty text, and keys that are empty or too long.
+TEST_F(CodecStreamTest, WhatCodeurRefusesGivesNoResult) {
+  const AnsiText encoded = codeur("k", "text");
+  const std::pair<AnsiText, AnsiText> refused[] = {
+      {"k", ""},
+      {"", "text"},
+      {AnsiText(kLongestCodecKey + 1, 'k'), "text"},
+      {"", encoded},
+      {AnsiText(kLongestCodecKey + 1, 'k'), encoded},
+  };
+  for (const CodecKernel kernel : runningKernels()) {
+    for (const auto& [key, text] : refused) {
+      ASSERT_EQ(codeurOn(kernel, key, text), "");
+      EXPECT_EQ(streamed(kernel, key, text, blocksOf(1)), "")
+          << "key of " << key.size() << ", text of " << text.size();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vardelo
