@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication qt(argc, argv);
+  // Lets the desktop match the windows to the menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vardelo.Vardelo"));
   vardelo::Application app;
   vardelo::QtBackend backend(app);
   backend.setTypingRefusals(vardelo::typingRefusals());
