@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -11,7 +10,7 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
-#include "card/field_split.h"
+#include "card/decoded_card_reader.h"
 #include "cli/card_json.h"
 
 namespace vardelo::cli {
@@ -47,7 +46,7 @@ int writeStandardOutput(std::string_view data) {
 }  // namespace
 
 int runDump(const AnsiText& path, const AnsiText& key) {
-  CardFileReader reader;
+  DecodedCardReader reader{CodecKey(key)};
   if (!reader.open(path)) {
     complain("cannot read " + toUtf8(path) + ": " + reader.error());
     return kFailure;
@@ -57,22 +56,14 @@ int runDump(const AnsiText& path, const AnsiText& key) {
   constexpr size_t kSendAt = 1 << 16;
   CardJsonWriter json;
   bool allRead = true;
-  const CodecKey codec(key);
-  AnsiText name, body;  // their room reused from card to card
-  for (size_t number = 1; std::optional<StoredCardView> card = reader.next(); ++number) {
-    const bool nameRead = readStored(codec, card->title, name);
-    const bool bodyRead = readStored(codec, card->body, body);
-    if (!nameRead || !bodyRead) {
-      complain("card " + std::to_string(number) + ": its " + (nameRead ? "body" : "name") +
-               (nameRead || bodyRead ? "" : " and body") +
+  for (size_t number = 1; const CardTextViews* texts = reader.next(); ++number) {
+    if (!reader.nameRead() || !reader.bodyRead()) {
+      complain("card " + std::to_string(number) + ": its " + (reader.nameRead() ? "body" : "name") +
+               (reader.nameRead() || reader.bodyRead() ? "" : " and body") +
                " cannot be decoded: made with another key, or damaged");
       allRead = false;
     }
-    std::array<std::string_view, kCardTextCount> texts;
-    texts[0] = name;
-    const auto fields = fieldSplit(body, kBodySeparator);
-    std::copy(fields.begin(), fields.begin() + kBodyFieldCount, texts.begin() + 1);
-    json.add(texts);
+    json.add(*texts);
     if (json.text().size() >= kSendAt) {
       if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
       json.clear();
