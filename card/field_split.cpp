@@ -25,7 +25,7 @@ std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, 
   // once: fields are short, and a call to search each would cost more than the search.
   std::array<size_t, kFieldSlotCount> separators;
   size_t found = 0;
-  const std::uint64_t pattern = 0x0101010101010101 * static_cast<unsigned char>(separator);
+  const std::uint64_t pattern = 0x0101010101010101u * static_cast<unsigned char>(separator);
   size_t i = 0;
   for (; i + 8 <= text.size() && found < kFieldSlotCount; i += 8) {
     std::uint64_t word;

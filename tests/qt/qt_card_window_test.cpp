@@ -64,9 +64,8 @@ class QtCardWindow : public ::testing::Test {
     typeText(*edit, text);
   }
   std::vector<AnsiText> storedTitles() const {
-    const std::vector<std::string_view> titles =
-        readCardFile(home.programFolder() + "/amis.hat").titles;
-    return std::vector<AnsiText>(titles.begin(), titles.end());
+    const CardFileContent content = readCardFile(home.programFolder() + "/amis.hat");
+    return std::vector<AnsiText>(content.titles.begin(), content.titles.end());
   }
 
   test::TemporaryHome home;
