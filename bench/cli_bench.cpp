@@ -1,11 +1,12 @@
-// vardelo-cards as a whole process, beside cat of the same card file: dump of 32,767 cards
-// into a pipe, its wall time and processor time as ratios to cat's.
+// vardelo-cards as a whole process on a card file of 32,767 cards, output into a pipe: dump
+// beside cat of the same file, find beside dump; wall time and processor time as ratios.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -54,25 +55,50 @@ RunCost runReadingItsOutput(std::vector<std::string> args) {
   return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void BM_DumpAgainstCat(benchmark::State& state) {
+// Runs two commands in turn, as many times as the benchmark asks, on the sample card file
+// of 32,767 cards (FILE in their arguments); sets each one's milliseconds and the ratios of
+// the first's wall and processor time to the second's.
+void measureBeside(benchmark::State& state, std::vector<std::string> first,
+                   std::vector<std::string> second, const std::string& firstName,
+                   const std::string& secondName) {
   test::TemporaryHome home;
   const std::string file = home.programFolder() + "/contacts.hat";
   bench::writeCardFileOf(kMostCards, file);
-  RunCost dump{}, cat{};
+  for (std::vector<std::string>* args : {&first, &second})
+    std::replace(args->begin(), args->end(), std::string("FILE"), file);
+  RunCost a{}, b{};
   for (auto _ : state) {
-    const RunCost d = runReadingItsOutput({VARDELO_CARDS, "dump", file});
-    const RunCost c = runReadingItsOutput({"cat", file});
-    dump.wallSeconds += d.wallSeconds;
-    dump.cpuSeconds += d.cpuSeconds;
-    cat.wallSeconds += c.wallSeconds;
-    cat.cpuSeconds += c.cpuSeconds;
+    const RunCost x = runReadingItsOutput(first);
+    const RunCost y = runReadingItsOutput(second);
+    a.wallSeconds += x.wallSeconds;
+    a.cpuSeconds += x.cpuSeconds;
+    b.wallSeconds += y.wallSeconds;
+    b.cpuSeconds += y.cpuSeconds;
   }
-  state.counters["x_wall"] = dump.wallSeconds / cat.wallSeconds;
-  state.counters["x_cpu"] = dump.cpuSeconds / cat.cpuSeconds;
-  state.counters["dump_ms"] = 1e3 * dump.wallSeconds / static_cast<double>(state.iterations());
-  state.counters["cat_ms"] = 1e3 * cat.wallSeconds / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["x_wall"] = a.wallSeconds / b.wallSeconds;
+  state.counters["x_cpu"] = a.cpuSeconds / b.cpuSeconds;
+  state.counters[firstName + "_ms"] = 1e3 * a.wallSeconds / runs;
+  state.counters[secondName + "_ms"] = 1e3 * b.wallSeconds / runs;
+}
+
+void BM_DumpAgainstCat(benchmark::State& state) {
+  measureBeside(state, {VARDELO_CARDS, "dump", "FILE"}, {"cat", "FILE"}, "dump", "cat");
 }
 BENCHMARK(BM_DumpAgainstCat)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A text found in a few cards (marks and all), and one found in every card (the first digits
+// of each mobile number, in Arabic-Indic digits): the search alone, then with the printing.
+void BM_FindAgainstDump(benchmark::State& state, const char* text) {
+  measureBeside(state, {VARDELO_CARDS, "find", "FILE", text}, {VARDELO_CARDS, "dump", "FILE"},
+                "find", "dump");
+}
+BENCHMARK_CAPTURE(BM_FindAgainstDump, few_cards, "سَلام")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAgainstDump, every_card, "٠٦٦١")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardelo

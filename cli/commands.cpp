@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ int writeStandardOutput(std::string_view data) {
 
 }  // namespace
 
-int runDump(const AnsiText& path, const AnsiText& key) {
+int printCards(const AnsiText& path, const AnsiText& key,
+               const std::function<bool(const CardTextViews&)>& keep) {
   DecodedCardReader reader{CodecKey(key)};
   if (!reader.open(path)) {
     complain("cannot read " + toUtf8(path) + ": " + reader.error());
@@ -63,6 +65,7 @@ int runDump(const AnsiText& path, const AnsiText& key) {
                " cannot be decoded: made with another key, or damaged");
       allRead = false;
     }
+    if (!keep(*texts)) continue;
     json.add(*texts);
     if (json.text().size() >= kSendAt) {
       if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
@@ -79,6 +82,10 @@ int runDump(const AnsiText& path, const AnsiText& key) {
   json.finish();
   if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
   return allRead ? kSuccess : kFailure;
+}
+
+int runDump(const AnsiText& path, const AnsiText& key) {
+  return printCards(path, key, [](const CardTextViews&) { return true; });
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {

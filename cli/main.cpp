@@ -9,6 +9,7 @@
 #include "card/program_settings.h"
 #include "cli/codec_command.h"
 #include "cli/commands.h"
+#include "cli/find_command.h"
 #include "cli/set_password.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kUsageText =
     "Usage: vardelo-cards codec [--key KEY]\n"
     "       vardelo-cards dump FILE [--key KEY]\n"
     "       vardelo-cards build FILE [--key KEY]\n"
+    "       vardelo-cards find FILE TEXT [--key KEY]\n"
     "       vardelo-cards set-password\n"
     "       vardelo-cards --help | --version\n"
     "\n"
@@ -29,6 +31,9 @@ constexpr const char* kUsageText =
     "               the keys name, info, mobile, phone1, phone2, fax, email1, email2, web\n"
     "               and address\n"
     "  build FILE   writes the card file FILE from such a JSON array on standard input\n"
+    "  find FILE TEXT\n"
+    "               prints as dump does the cards of FILE in which TEXT appears, letter\n"
+    "               case, vowel marks and tatweel not counted\n"
     "  set-password changes the edit password: reads the new one twice, unseen, from a\n"
     "               terminal, else one line of standard input, and keeps only its hash, as\n"
     "               edit-password in vardelo.conf\n"
@@ -77,6 +82,19 @@ const CommandHelp kCommandHelp[] = {
          "A key left out is an empty field. Every card needs a name, and no field may\n"
          "hold \"\xC2\xB6\", which separates the fields.\n\n" +
          kKeyOption},
+    {"find",
+     std::string(
+         "Usage: vardelo-cards find FILE TEXT [--key KEY]\n"
+         "Prints, as dump does, every card of the card file FILE in which TEXT, in UTF-8,\n"
+         "appears in the name or a field, in the order of the file. None found prints []\n"
+         "with exit status 0. Letter case, the vowel marks (harakat, superscript alef) and\n"
+         "tatweel do not count, the forms of alef (أ إ آ ا ٱ) are one letter, teh marbuta (ة)\n"
+         "is heh (ه), alef maksura (ى) is yeh (ي), and Arabic-Indic digits (٠١٢, ۰۱۲) are\n"
+         "the European ones; accents on Latin letters count (é is not e). A card that\n"
+         "cannot be decoded is named on standard error, and the exit status is then 1.\n"
+         "TEXT may not be empty nor only vowel marks and tatweel; one that begins with\n"
+         "\"-\" goes after \"--\".\n\n") +
+         kKeyOption},
     {"set-password",
      "Usage: vardelo-cards set-password\n"
      "Changes the edit password: reads the new one twice, unseen, from a terminal, else one\n"
@@ -85,7 +103,7 @@ const CommandHelp kCommandHelp[] = {
 
 // The help of a command named with --help or -h among its arguments, if it was.
 std::optional<std::string_view> askedHelp(const std::vector<std::string_view>& args) {
-  for (size_t i = 1; i < args.size(); ++i) {
+  for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
     if (args[i] != "--help" && args[i] != "-h") continue;
     for (const CommandHelp& help : kCommandHelp)
       if (help.command == args[0]) return help.text;
@@ -108,6 +126,10 @@ std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::s
   Arguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view value;
+    if (args[i] == "--") {
+      parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
+      break;
+    }
     if (args[i] == "--key" && i + 1 < args.size()) {
       value = args[++i];
     } else if (args[i].starts_with("--key=")) {
@@ -126,6 +148,19 @@ std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::s
     parsed.key = value;
   }
   return parsed;
+}
+
+// What is wrong with the TEXT of find.
+std::string refusalMessage(TextSearch::Refusal why) {
+  switch (why) {
+    case TextSearch::Refusal::Empty:
+      return "TEXT is empty";
+    case TextSearch::Refusal::NotUtf8:
+      return "TEXT is not UTF-8";
+    case TextSearch::Refusal::OnlyIgnored:
+      break;
+  }
+  return "TEXT holds only vowel marks and tatweel, which a search does not count";
 }
 
 }  // namespace
@@ -151,8 +186,8 @@ int main(int argc, char** argv) {
     if (args.size() > 1) return usageError("set-password takes no FILE and no option");
     return runSetPassword();
   }
-  const size_t operandsNeeded = command == "codec" ? 0 : 1;
-  if (command != "codec" && command != "dump" && command != "build")
+  const size_t operandsNeeded = command == "codec" ? 0 : command == "find" ? 2 : 1;
+  if (command != "codec" && command != "dump" && command != "build" && command != "find")
     return usageError("unknown command: " + std::string(command));
 
   std::string error;
@@ -160,14 +195,22 @@ int main(int argc, char** argv) {
       parse(std::vector<std::string_view>(args.begin() + 1, args.end()), error);
   if (!parsed) return usageError(error);
   if (parsed->operands.size() != operandsNeeded)
-    return usageError(operandsNeeded == 0 ? "codec takes no file"
-                                          : std::string(command) + " needs one FILE");
+    return usageError(operandsNeeded == 0   ? "codec takes no file"
+                      : operandsNeeded == 2 ? "find needs FILE and TEXT"
+                                            : std::string(command) + " needs one FILE");
 
   AnsiText path;
-  if (operandsNeeded == 1) {
+  if (operandsNeeded >= 1) {
     std::optional<AnsiText> ansiPath = fromUtf8(parsed->operands[0]);
     if (!ansiPath) return usageError("FILE has a character that Windows-1256 cannot hold");
     path = std::move(*ansiPath);
+  }
+
+  std::optional<TextSearch> search;
+  if (command == "find") {
+    TextSearch::Refusal why{};
+    search = TextSearch::of(parsed->operands[1], why);
+    if (!search) return usageError(refusalMessage(why));
   }
 
   AnsiText key;
@@ -189,5 +232,6 @@ int main(int argc, char** argv) {
 
   if (command == "codec") return runStreamingCodec(key);
   if (command == "dump") return runDump(path, key);
+  if (command == "find") return runFind(path, std::move(*search), key);
   return runBuild(path, key);
 }

@@ -20,49 +20,24 @@
 #include "card/edit_password.h"
 #include "card/field_split.h"
 #include "card/program_settings.h"
+#include "tests/cli/run_cards.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
 namespace {
 
+using test::Outcome;
 using test::readBytes;
+using test::redirect;
 using test::writeBytes;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built vardelo-cards with its standard input, output and error in files, so that
-// no pipe can fill up; the settings folder is the test's.
+// Runs the built vardelo-cards; the settings folder is the test's.
 class CliTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return home_.root() + "/" + name; }
 
   Outcome run(std::vector<std::string> args, const std::string& input = "") {
-    writeBytes(path("stdin"), input);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      redirect(path("stdin"), STDIN_FILENO, O_RDONLY);
-      redirect(path("stdout"), STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-      redirect(path("stderr"), STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-      std::vector<char*> argv{const_cast<char*>(VARDELO_CARDS)};
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(VARDELO_CARDS, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(path("stdout")),
-            readBytes(path("stderr"))};
-  }
-
-  static void redirect(const std::string& file, int target, int flags) {
-    const int fd = ::open(file.c_str(), flags, 0600);
-    ::dup2(fd, target);
-    ::close(fd);
+    return test::runCards(home_.root(), std::move(args), input);
   }
 
   std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
