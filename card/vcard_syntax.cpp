@@ -1,0 +1,152 @@
+#include "card/vcard_syntax.h"
+
+namespace vardelo::vcard {
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text without the double quotes around it, when it has them.
+std::string_view unquoted(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
+  return text;
+}
+
+// Where the first delimiter outside double quotes stands, or npos.
+size_t findOutsideQuotes(std::string_view text, std::string_view delimiters) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && delimiters.find(text[i]) != std::string_view::npos)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+// Whether the head of a content line (its name and params) says its value is quoted-printable.
+bool isQuotedPrintable(std::string_view line) {
+  constexpr std::string_view kWord = "quoted-printable";
+  const std::string_view head = line.substr(0, line.find(':'));
+  for (size_t at = head.find_first_of("qQ"); at != std::string_view::npos;
+       at = head.find_first_of("qQ", at + 1))
+    if (startsWithWord(head.substr(at), kWord)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool isWord(std::string_view text, std::string_view lowerWord) {
+  return text.size() == lowerWord.size() && startsWithWord(text, lowerWord);
+}
+
+bool startsWithWord(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i)
+    if (lowerAscii(text[i]) != lowerPrefix[i]) return false;
+  return true;
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = lowerAscii(c);
+  return lower;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view LineReader::takePhysicalLine() {
+  const size_t end = rest_.find('\n');
+  std::string_view line = rest_.substr(0, end);
+  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+bool LineReader::continues(std::string_view soFar, bool quotedPrintable) const {
+  if (rest_.empty()) return false;
+  if (rest_.front() == ' ' || rest_.front() == '\t') return true;
+  // A writer that ends a value in a stray "=" must not swallow the end of its vCard.
+  return quotedPrintable && soFar.ends_with('=') && !startsWithWord(rest_, "end:vcard");
+}
+
+bool LineReader::next(std::string_view& line) {
+  if (rest_.empty()) return false;
+  line = takePhysicalLine();
+  const bool quotedPrintable = isQuotedPrintable(line);
+  if (!continues(line, quotedPrintable)) return true;
+  joined_.assign(line);
+  while (continues(joined_, quotedPrintable)) {
+    if (quotedPrintable && joined_.ends_with('=')) {
+      joined_.pop_back();
+      joined_ += takePhysicalLine();
+    } else {
+      const std::string_view continuation = takePhysicalLine();
+      joined_ += keepFoldSpace_ ? continuation : continuation.substr(1);
+    }
+  }
+  line = joined_;
+  return true;
+}
+
+std::optional<ContentLine> splitContentLine(std::string_view line) {
+  const size_t nameEnd = line.find_first_of(";:");
+  if (nameEnd == 0 || nameEnd == std::string_view::npos) return std::nullopt;
+  ContentLine parts;
+  parts.name = line.substr(0, nameEnd);
+  if (const size_t dot = parts.name.rfind('.'); dot != std::string_view::npos)
+    parts.name.remove_prefix(dot + 1);
+  std::string_view rest = line.substr(nameEnd);
+  size_t colon = rest.front() == ':' ? 0 : findOutsideQuotes(rest, ":");
+  // A quote left open in the params: the value starts at the first ":" after all.
+  if (colon == std::string_view::npos) colon = rest.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  parts.params = colon == 0 ? std::string_view() : rest.substr(1, colon - 1);
+  parts.value = rest.substr(colon + 1);
+  return parts;
+}
+
+bool nextParam(std::string_view& params, std::string_view& name, std::string_view& value) {
+  while (!params.empty()) {
+    const size_t end = findOutsideQuotes(params, ";");
+    const std::string_view param = params.substr(0, end);
+    params.remove_prefix(end == std::string_view::npos ? params.size() : end + 1);
+    if (param.empty()) continue;
+    const size_t equals = param.find('=');
+    name = equals == std::string_view::npos ? std::string_view() : param.substr(0, equals);
+    value = unquoted(equals == std::string_view::npos ? param : param.substr(equals + 1));
+    return true;
+  }
+  return false;
+}
+
+bool nextListItem(std::string_view& list, std::string_view& item) {
+  while (!list.empty()) {
+    const size_t end = findOutsideQuotes(list, ",");
+    item = unquoted(list.substr(0, end));
+    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+    if (!item.empty()) return true;
+  }
+  return false;
+}
+
+std::string withoutCaretEscapes(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    if (value[i] == '^' && (next == 'n' || next == '\'' || next == '^')) {
+      out += next == '\'' ? '"' : next == '^' ? '^' : '\n';
+      ++i;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace vardelo::vcard

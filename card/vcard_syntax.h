@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vardelo::vcard {
+
+// Whether text is the word, letter case not counted; the word is lower-case ASCII.
+bool isWord(std::string_view text, std::string_view lowerWord);
+// Whether text starts with the prefix, letter case not counted; the prefix is lower-case ASCII.
+bool startsWithWord(std::string_view text, std::string_view lowerPrefix);
+
+// The text with its ASCII capitals in lower case.
+std::string lowerAscii(std::string_view text);
+
+// The text without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
+// The logical lines of a vCard file, read in one pass: physical lines end in CRLF or LF, a
+// line that starts with a space or a tab continues the one before (folding), and a
+// quoted-printable value that ends in "=" goes on with the next line (a soft line break).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  // The next logical line, valid until the next call; false at the end of the file.
+  bool next(std::string_view& line);
+  // vCard 2.1 folds only where there was white space, so unfolding keeps it; 3.0 and 4.0
+  // insert the space that starts a continuation, and unfolding drops it.
+  void keepFoldSpace(bool keep) { keepFoldSpace_ = keep; }
+
+ private:
+  std::string_view takePhysicalLine();
+  // Whether the next physical line continues the logical line read so far.
+  bool continues(std::string_view soFar, bool quotedPrintable) const;
+
+  std::string_view rest_;
+  std::string joined_;  // a logical line of several physical lines; its room reused
+  bool keepFoldSpace_ = false;
+};
+
+// A content line cut into its parts: [group "."] name *(";" param) ":" value.
+struct ContentLine {
+  std::string_view name;    // without its group ("item1.TEL" gives "TEL")
+  std::string_view params;  // between the name and the value, without the first ";"
+  std::string_view value;
+};
+// None for a line without a name and a ":" (a blank line, the rest of a 2.1 BASE64 value).
+std::optional<ContentLine> splitContentLine(std::string_view line);
+
+// The next parameter of params, taken from its front: a bare one (2.1's "CELL") has an empty
+// name. Quotes around the value are removed. False when none is left.
+bool nextParam(std::string_view& params, std::string_view& name, std::string_view& value);
+// The next item of a comma-separated parameter value ("WORK,VOICE"), taken from its front,
+// its quotes removed. False when none is left.
+bool nextListItem(std::string_view& list, std::string_view& item);
+
+// A 4.0 parameter value with its RFC 6868 escapes undone: ^n a line break, ^' a double
+// quote, ^^ a caret.
+std::string withoutCaretEscapes(std::string_view value);
+
+}  // namespace vardelo::vcard
