@@ -26,6 +26,10 @@ enum class CardText : size_t {
   Address
 };
 inline constexpr size_t kCardTextCount = 10;
+// The keys that name a card's texts in the files the tools read and write (JSON, CSV), in
+// the order above.
+inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
+    "name", "info", "mobile", "phone1", "phone2", "fax", "email1", "email2", "web", "address"};
 // The most cards a card file may hold: the card window keeps their places in 16 bits.
 inline constexpr size_t kMostCards = 32767;
 
