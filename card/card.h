@@ -65,7 +65,8 @@ struct Card {
 
   // Empty or only blanks: such a card could neither be found by its name nor be told from
   // the blank entry of a card file that could not be opened.
-  bool hasBlankName() const;
+  bool hasBlankName() const { return isBlankName(name()); }
+  static bool isBlankName(std::string_view name);
   // The first field of the body holding the body separator: read back, it would be cut in
   // two, every later field would move on by one and the last would be lost.
   std::optional<CardText> fieldHoldingSeparator() const;

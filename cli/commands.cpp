@@ -7,9 +7,12 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
+#include "card/csv_cards.h"
+#include "card/vcard_writer.h"
 #include "cli/card_json.h"
 #include "cli/card_output.h"
 #include "cli/standard_streams.h"
+#include "platform/file_system.h"
 
 namespace vardelo::cli {
 
@@ -17,6 +20,19 @@ int runDump(const AnsiText& path, const AnsiText& key) {
   CardJsonWriter json;
   CommandOutput output(std::nullopt);
   return writeEveryCard(path, key, json, output);
+}
+
+int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+              const std::optional<AnsiText>& output) {
+  if (output && files::sameFile(path, *output)) {
+    complain("OUT is the card file " + toUtf8(path) + " itself, which is left as it was");
+    return kFailure;
+  }
+  CsvCardWriter csv;
+  VCardWriter vcard(format == InterchangeFormat::VCard3 ? VCardVersion::V3 : VCardVersion::V4);
+  CommandOutput out(output);
+  return writeEveryCard(
+      path, key, format == InterchangeFormat::Csv ? static_cast<CardWriter&>(csv) : vcard, out);
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {

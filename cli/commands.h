@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ansi_text.h"
 
 namespace vardelo::cli {
@@ -13,5 +15,12 @@ inline constexpr int kUsage = 2;
 int runDump(const AnsiText& path, const AnsiText& key);
 // Writes a card file from JSON on standard input.
 int runBuild(const AnsiText& path, const AnsiText& key);
+
+// The formats in which cards go to and come from other programs.
+enum class InterchangeFormat { VCard4, VCard3, Csv };
+// Writes every card of a card file in a format, to a file put in place whole, or to standard
+// output.
+int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+              const std::optional<AnsiText>& output);
 
 }  // namespace vardelo::cli
