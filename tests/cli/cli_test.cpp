@@ -20,6 +20,7 @@
 #include "card/edit_password.h"
 #include "card/field_split.h"
 #include "card/program_settings.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
@@ -27,48 +28,6 @@ namespace {
 
 using test::readBytes;
 using test::writeBytes;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built vardelo-cards with its standard input, output and error in files, so that
-// no pipe can fill up; the settings folder is the test's.
-class CliTest : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
-
-  Outcome run(std::vector<std::string> args, const std::string& input = "") {
-    writeBytes(path("stdin"), input);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      redirect(path("stdin"), STDIN_FILENO, O_RDONLY);
-      redirect(path("stdout"), STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-      redirect(path("stderr"), STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-      std::vector<char*> argv{const_cast<char*>(VARDELO_CARDS)};
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(VARDELO_CARDS, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(path("stdout")),
-            readBytes(path("stderr"))};
-  }
-
-  static void redirect(const std::string& file, int target, int flags) {
-    const int fd = ::open(file.c_str(), flags, 0600);
-    ::dup2(fd, target);
-    ::close(fd);
-  }
-
-  std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
-
-  test::TemporaryHome home_;
-};
 
 const AnsiText kDeliveredKey = ansi("§5");
 
@@ -594,6 +553,15 @@ TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
       {"codec", "--verbose"},
       {"set-password", "file"},
       {"set-password", "--key", "k"},
+      {"dump", "a.hat", "--format", "csv"},
+      {"dump", "a.hat", "-o", "out"},
+      {"export", "a.hat"},
+      {"export", "a.hat", "--format", "vcf"},
+      {"export", "a.hat", "b.hat", "--format", "csv"},
+      {"export", "a.hat", "--format", "csv", "-o"},
+      {"import", "a.hat", "--format", "vcard3"},
+      {"import", "a.hat", "--format", "csv", "-o", "out"},
+      {"import", "a.hat", "in.csv", "more.csv", "--format", "csv"},
   };
   for (const std::vector<std::string>& args : wrong) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -616,10 +584,9 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
 // Each command tells its own use, wherever --help stands among its arguments.
 TEST_F(CliTest, EachCommandTellsItsOwnUse) {
   const std::vector<std::string> asked[] = {
-      {"codec", "--help"},
-      {"dump", "--help"},
-      {"build", "x.hat", "-h"},
-      {"set-password", "--help"},
+      {"codec", "--help"},           {"dump", "--help"},
+      {"build", "x.hat", "-h"},      {"export", "x.hat", "--help"},
+      {"import", "x.hat", "--help"}, {"set-password", "--help"},
   };
   for (const std::vector<std::string>& args : asked) {
     SCOPED_TRACE(args[0]);
