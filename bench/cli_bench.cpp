@@ -1,6 +1,8 @@
 // vardelo-cards as a whole process on a card file of 32,767 cards, output into a pipe: dump
-// beside cat of the same file, find beside dump; wall time and processor time as ratios.
+// beside cat of the same file, find beside dump, and export and import of the same cards as
+// ratios to dump's wall time.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,7 +27,9 @@ struct RunCost {
   double cpuSeconds;
 };
 
-RunCost runReadingItsOutput(std::vector<std::string> args) {
+// The run must end with status 0, or up to mostStatus: an import names the cards it leaves out
+// (the sample's names repeat now and then) on standard error, which is thrown away.
+RunCost runReadingItsOutput(std::vector<std::string> args, int mostStatus = 0) {
   int pipe[2];
   if (::pipe(pipe) != 0) std::abort();
   std::vector<char*> argv;
@@ -36,6 +41,7 @@ RunCost runReadingItsOutput(std::vector<std::string> args) {
   posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe[0]);
   posix_spawn_file_actions_addclose(&actions, pipe[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   if (::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
@@ -50,7 +56,7 @@ RunCost runReadingItsOutput(std::vector<std::string> args) {
   ::wait4(child, &status, 0, &usage);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > mostStatus) std::abort();
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
@@ -99,6 +105,36 @@ BENCHMARK_CAPTURE(BM_FindAgainstDump, few_cards, "سَلام")
 BENCHMARK_CAPTURE(BM_FindAgainstDump, every_card, "٠٦٦١")
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+void BM_InterchangeAgainstDump(benchmark::State& state) {
+  test::TemporaryHome home;
+  const std::string file = home.programFolder() + "/contacts.hat";
+  const std::string vcards = home.root() + "/contacts.vcf";
+  const std::string csv = home.root() + "/contacts.csv";
+  const std::string imported = home.programFolder() + "/imported.hat";
+  bench::writeCardFileOf(kMostCards, file);
+  runReadingItsOutput({VARDELO_CARDS, "export", file, "--format", "vcard", "-o", vcards});
+  runReadingItsOutput({VARDELO_CARDS, "export", file, "--format", "csv", "-o", csv});
+  double dump = 0, exportVCard = 0, importVCard = 0, importCsv = 0;
+  // Each import makes the card file anew.
+  const auto importOf = [&](const std::string& format, const std::string& in) {
+    std::remove(imported.c_str());
+    return runReadingItsOutput({VARDELO_CARDS, "import", imported, "--format", format, in}, 1)
+        .wallSeconds;
+  };
+  for (auto _ : state) {
+    dump += runReadingItsOutput({VARDELO_CARDS, "dump", file}).wallSeconds;
+    exportVCard +=
+        runReadingItsOutput({VARDELO_CARDS, "export", file, "--format", "vcard"}).wallSeconds;
+    importVCard += importOf("vcard", vcards);
+    importCsv += importOf("csv", csv);
+  }
+  state.counters["x_export_vcard"] = exportVCard / dump;
+  state.counters["x_import_vcard"] = importVCard / dump;
+  state.counters["x_import_csv"] = importCsv / dump;
+  state.counters["dump_ms"] = 1e3 * dump / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InterchangeAgainstDump)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardelo

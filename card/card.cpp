@@ -24,7 +24,9 @@ Card Card::decoded(const CodecKey& key, std::string_view title, std::string_view
   return fromPlain(decodedOrKept(key, title), decodedOrKept(key, body));
 }
 
-bool Card::hasBlankName() const { return name().find_first_not_of(" \t") == AnsiText::npos; }
+bool Card::isBlankName(std::string_view name) {
+  return name.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 std::optional<CardText> Card::fieldHoldingSeparator() const {
   for (size_t i = 1; i < kCardTextCount; ++i)

@@ -26,6 +26,10 @@ enum class CardText : size_t {
   Address
 };
 inline constexpr size_t kCardTextCount = 10;
+// The keys that name a card's texts in the files the tools read and write (JSON, CSV), in
+// the order above.
+inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
+    "name", "info", "mobile", "phone1", "phone2", "fax", "email1", "email2", "web", "address"};
 // The most cards a card file may hold: the card window keeps their places in 16 bits.
 inline constexpr size_t kMostCards = 32767;
 
@@ -61,7 +65,8 @@ struct Card {
 
   // Empty or only blanks: such a card could neither be found by its name nor be told from
   // the blank entry of a card file that could not be opened.
-  bool hasBlankName() const;
+  bool hasBlankName() const { return isBlankName(name()); }
+  static bool isBlankName(std::string_view name);
   // The first field of the body holding the body separator: read back, it would be cut in
   // two, every later field would move on by one and the last would be lost.
   std::optional<CardText> fieldHoldingSeparator() const;

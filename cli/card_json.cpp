@@ -129,22 +129,6 @@ std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::st
 
 }  // namespace
 
-char* CardJsonWriter::room(size_t more) {
-  if (size_ + more > capacity_) {
-    const size_t capacity = std::max(2 * capacity_, size_ + more + (1 << 16));
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
-    buffer_ = std::move(grown);
-    capacity_ = capacity;
-  }
-  return buffer_.get() + size_;
-}
-
-void CardJsonWriter::append(std::string_view bytes) {
-  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-  size_ += bytes.size();
-}
-
 void CardJsonWriter::add(const Card& card) {
   std::array<std::string_view, kCardTextCount> texts;
   std::copy(card.texts.begin(), card.texts.end(), texts.begin());
@@ -156,8 +140,7 @@ void CardJsonWriter::add(std::span<const std::string_view, kCardTextCount> texts
   // Room for the whole object at once, each character's form counted at its widest.
   size_t most = kObjectOpening.size() + 1;
   for (size_t i = 0; i < texts.size(); ++i) most += heads[i].size() + 2 + 8 * texts[i].size();
-  char* at = room(most);
-  char* const start = at;
+  char* at = buffer_.room(most);
   std::memcpy(at, first_ ? kFirstObjectOpening.data() : kObjectOpening.data(),
               kObjectOpening.size());
   at += kObjectOpening.size();
@@ -167,10 +150,10 @@ void CardJsonWriter::add(std::span<const std::string_view, kCardTextCount> texts
     at = writeJsonString(texts[i], at + heads[i].size());
   }
   *at++ = '}';
-  size_ += static_cast<size_t>(at - start);
+  buffer_.used(at);
 }
 
-void CardJsonWriter::finish() { append(first_ ? "[]\n" : "\n]\n"); }
+void CardJsonWriter::finish() { buffer_.append(first_ ? "[]\n" : "\n]\n"); }
 
 std::string cardsToJson(const std::vector<Card>& cards) {
   CardJsonWriter writer;

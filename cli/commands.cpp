@@ -1,96 +1,48 @@
 #include "cli/commands.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
-#include "card/decoded_card_reader.h"
+#include "card/csv_cards.h"
+#include "card/vcard_writer.h"
 #include "cli/card_json.h"
+#include "cli/card_output.h"
+#include "cli/standard_streams.h"
+#include "platform/file_system.h"
 
 namespace vardelo::cli {
-namespace {
-
-void complain(const std::string& message) {
-  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
-}
-
-std::string readStandardInput() {
-  std::string data;
-  char chunk[1 << 16];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) data.append(chunk, n);
-  return data;
-}
-
-// Writes everything or reports the failure: a full disk or a closed pipe is not a success.
-// Straight to the descriptor, the texts being large: no copy through the stream's buffer.
-int writeStandardOutput(std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      complain("cannot write the standard output");
-      return kFailure;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return kSuccess;
-}
-
-}  // namespace
-
-int printCards(const AnsiText& path, const AnsiText& key,
-               const std::function<bool(const CardTextViews&)>& keep) {
-  DecodedCardReader reader{CodecKey(key)};
-  if (!reader.open(path)) {
-    complain("cannot read " + toUtf8(path) + ": " + reader.error());
-    return kFailure;
-  }
-  // Each card is written out as it is read, so that only a block of the file and one card
-  // are held.
-  constexpr size_t kSendAt = 1 << 16;
-  CardJsonWriter json;
-  bool allRead = true;
-  for (size_t number = 1; const CardTextViews* texts = reader.next(); ++number) {
-    if (!reader.nameRead() || !reader.bodyRead()) {
-      complain("card " + std::to_string(number) + ": its " + (reader.nameRead() ? "body" : "name") +
-               (reader.nameRead() || reader.bodyRead() ? "" : " and body") +
-               " cannot be decoded: made with another key, or damaged");
-      allRead = false;
-    }
-    if (!keep(*texts)) continue;
-    json.add(*texts);
-    if (json.text().size() >= kSendAt) {
-      if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
-      json.clear();
-    }
-  }
-  if (!reader.error().empty()) {
-    // What was written stands, but it is not the whole file: the list is left unclosed.
-    if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
-    complain("cannot read " + toUtf8(path) +
-             " to its end, the output is cut short: " + reader.error());
-    return kFailure;
-  }
-  json.finish();
-  if (writeStandardOutput(json.text()) != kSuccess) return kFailure;
-  return allRead ? kSuccess : kFailure;
-}
 
 int runDump(const AnsiText& path, const AnsiText& key) {
-  return printCards(path, key, [](const CardTextViews&) { return true; });
+  CardJsonWriter json;
+  CommandOutput output(std::nullopt);
+  return writeEveryCard(path, key, json, output);
+}
+
+int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+              const std::optional<AnsiText>& output) {
+  if (output && files::sameFile(path, *output)) {
+    complain("OUT is the card file " + toUtf8(path) + " itself, which is left as it was");
+    return kFailure;
+  }
+  CsvCardWriter csv;
+  VCardWriter vcard(format == InterchangeFormat::VCard3 ? VCardVersion::V3 : VCardVersion::V4);
+  CommandOutput out(output);
+  return writeEveryCard(
+      path, key, format == InterchangeFormat::Csv ? static_cast<CardWriter&>(csv) : vcard, out);
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {
   std::string error;
-  const std::optional<std::vector<Card>> cards = cardsFromJson(readStandardInput(), error);
+  const std::optional<std::string> input = readAll(stdin, error);
+  if (!input) {
+    complain("cannot read the standard input: " + error);
+    return kFailure;
+  }
+  const std::optional<std::vector<Card>> cards = cardsFromJson(*input, error);
   if (!cards) {
     complain(error);
     return kFailure;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 
-#include "card/decoded_card_reader.h"
 #include "platform/ansi_text.h"
 
 namespace vardelo::cli {
@@ -12,13 +11,16 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kUsage = 2;
 
-// Prints as a JSON array, in file order, the cards of a card file that keep accepts; a card
-// that does not decode is named on the standard error, and the run then fails.
-int printCards(const AnsiText& path, const AnsiText& key,
-               const std::function<bool(const CardTextViews&)>& keep);
 // Prints the cards of a card file as JSON.
 int runDump(const AnsiText& path, const AnsiText& key);
 // Writes a card file from JSON on standard input.
 int runBuild(const AnsiText& path, const AnsiText& key);
+
+// The formats in which cards go to and come from other programs.
+enum class InterchangeFormat { VCard4, VCard3, Csv };
+// Writes every card of a card file in a format, to a file put in place whole, or to standard
+// output.
+int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+              const std::optional<AnsiText>& output);
 
 }  // namespace vardelo::cli

@@ -1,5 +1,6 @@
 // vardelo-cards: card files on the command line, for inspection and scripts.
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cli/codec_command.h"
 #include "cli/commands.h"
 #include "cli/find_command.h"
+#include "cli/import_command.h"
 #include "cli/set_password.h"
 
 namespace {
@@ -22,6 +24,8 @@ constexpr const char* kUsageText =
     "       vardelo-cards dump FILE [--key KEY]\n"
     "       vardelo-cards build FILE [--key KEY]\n"
     "       vardelo-cards find FILE TEXT [--key KEY]\n"
+    "       vardelo-cards export FILE --format vcard|vcard3|csv [-o OUT] [--key KEY]\n"
+    "       vardelo-cards import FILE --format vcard|csv [IN] [--key KEY]\n"
     "       vardelo-cards set-password\n"
     "       vardelo-cards --help | --version\n"
     "\n"
@@ -34,6 +38,10 @@ constexpr const char* kUsageText =
     "  find FILE TEXT\n"
     "               prints as dump does the cards of FILE in which TEXT appears, letter\n"
     "               case, vowel marks and tatweel not counted\n"
+    "  export FILE  writes every card of FILE as vCard 4.0, vCard 3.0 or CSV, to OUT or\n"
+    "               standard output\n"
+    "  import FILE  adds the contacts of a vCard or CSV file IN, or of standard input, to\n"
+    "               the card file FILE, made when it is missing\n"
     "  set-password changes the edit password: reads the new one twice, unseen, from a\n"
     "               terminal, else one line of standard input, and keeps only its hash, as\n"
     "               edit-password in vardelo.conf\n"
@@ -94,6 +102,27 @@ const CommandHelp kCommandHelp[] = {
          "cannot be decoded is named on standard error, and the exit status is then 1.\n"
          "TEXT may not be empty nor only vowel marks and tatweel; one that begins with\n"
          "\"-\" goes after \"--\".\n\n") +
+          kKeyOption},
+    {"export",
+     std::string(
+         "Usage: vardelo-cards export FILE --format vcard|vcard3|csv [-o OUT] [--key KEY]\n"
+         "Writes every card of the card file FILE, in its order, in UTF-8 with CR LF line\n"
+         "ends: as vCard 4.0 (vcard) or 3.0 (vcard3), or as CSV (csv) with a header row of\n"
+         "the keys name, info, mobile, phone1, phone2, fax, email1, email2, web and\n"
+         "address. With -o, OUT is replaced whole once every card is written, and left as\n"
+         "it was on failure; else the cards go to standard output. A card that cannot be\n"
+         "decoded is named on standard error, and the exit status is then 1.\n\n") +
+         kKeyOption},
+    {"import",
+     std::string("Usage: vardelo-cards import FILE --format vcard|csv [IN] [--key KEY]\n"
+                 "Adds the contacts of IN, or of standard input, to the card file FILE, made\n"
+                 "when it is missing: vCard 4.0, 3.0 or 2.1 (vcard), or CSV in UTF-8 (csv)\n"
+                 "whose header row names the columns with the keys of dump; other columns are\n"
+                 "left out. A contact is left out, and named on standard error with the\n"
+                 "reason, when it has no name or one that another card has, a character that\n"
+                 "Windows-1256 cannot hold, or \"\xC2\xB6\", or when FILE holds 32767 cards. A\n"
+                 "summary ends the run. FILE is written whole once, and not at all when\n"
+                 "nothing is added. The exit status is 1 when a contact was left out.\n\n") +
          kKeyOption},
     {"set-password",
      "Usage: vardelo-cards set-password\n"
@@ -119,33 +148,52 @@ int usageError(const std::string& message) {
 // The command line after the command's name.
 struct Arguments {
   std::vector<std::string_view> operands;
-  std::optional<std::string_view> key;
+  std::optional<std::string_view> key, format, output;
 };
+
+// The options that take a value, each given as "NAME VALUE", or as "NAME=VALUE" for the long
+// ones.
+struct ValueOption {
+  std::string_view name;
+  std::optional<std::string_view> Arguments::*value;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--key", &Arguments::key}, {"--format", &Arguments::format}, {"-o", &Arguments::output}};
 
 std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::string& error) {
   Arguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
+    const ValueOption* option = nullptr;
     std::string_view value;
     if (args[i] == "--") {
       parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
       break;
     }
-    if (args[i] == "--key" && i + 1 < args.size()) {
-      value = args[++i];
-    } else if (args[i].starts_with("--key=")) {
-      value = args[i].substr(6);
-    } else if (args[i].starts_with("-") && args[i] != "-") {
+    for (const ValueOption& candidate : kValueOptions) {
+      if (args[i] == candidate.name && i + 1 < args.size()) {
+        value = args[++i];
+      } else if (candidate.name.starts_with("--") && args[i].starts_with(candidate.name) &&
+                 args[i].substr(candidate.name.size()).starts_with("=")) {
+        value = args[i].substr(candidate.name.size() + 1);
+      } else {
+        continue;
+      }
+      option = &candidate;
+      break;
+    }
+    if (option == nullptr && args[i].starts_with("-") && args[i] != "-") {
       error = "unknown option or missing value: " + std::string(args[i]);
       return std::nullopt;
-    } else {
+    }
+    if (option == nullptr) {
       parsed.operands.push_back(args[i]);
       continue;
     }
-    if (parsed.key) {
-      error = "--key is given twice";
+    if (parsed.*(option->value)) {
+      error = std::string(option->name) + " is given twice";
       return std::nullopt;
     }
-    parsed.key = value;
+    parsed.*(option->value) = value;
   }
   return parsed;
 }
@@ -161,6 +209,58 @@ std::string refusalMessage(TextSearch::Refusal why) {
       break;
   }
   return "TEXT holds only vowel marks and tatweel, which a search does not count";
+}
+
+// What a command takes besides --key: how many operands, and which of the other options.
+struct CommandShape {
+  std::string_view command;
+  size_t leastOperands, mostOperands;
+  std::string_view operands;              // as the usage names them
+  std::vector<std::string_view> formats;  // none when it takes no --format
+  bool takesOutput;
+};
+
+const CommandShape kShapes[] = {
+    {"codec", 0, 0, "no FILE", {}, false},
+    {"dump", 1, 1, "one FILE", {}, false},
+    {"build", 1, 1, "one FILE", {}, false},
+    {"find", 2, 2, "FILE and TEXT", {}, false},
+    {"export", 1, 1, "one FILE", {"vcard", "vcard3", "csv"}, true},
+    {"import", 1, 2, "FILE and at most one IN", {"vcard", "csv"}, false},
+};
+
+// Whether the arguments fit the command; else why not.
+std::optional<std::string> misfit(const CommandShape& shape, const Arguments& parsed) {
+  const std::string command(shape.command);
+  if (parsed.operands.size() < shape.leastOperands || parsed.operands.size() > shape.mostOperands)
+    return command + " takes " + std::string(shape.operands);
+  if (parsed.output && !shape.takesOutput) return command + " takes no -o";
+  if (shape.formats.empty()) {
+    if (parsed.format) return command + " takes no --format";
+    return std::nullopt;
+  }
+  std::string formats;
+  for (const std::string_view format : shape.formats)
+    formats += (formats.empty()                  ? ""
+                : format == shape.formats.back() ? " or "
+                                                 : ", ") +
+               std::string(format);
+  if (!parsed.format ||
+      std::find(shape.formats.begin(), shape.formats.end(), *parsed.format) == shape.formats.end())
+    return command + " needs --format " + formats;
+  return std::nullopt;
+}
+
+InterchangeFormat formatNamed(std::string_view name) {
+  if (name == "csv") return InterchangeFormat::Csv;
+  return name == "vcard3" ? InterchangeFormat::VCard3 : InterchangeFormat::VCard4;
+}
+
+// A path named on the command line, as the program holds paths.
+std::optional<AnsiText> pathOf(std::string_view utf8, std::string_view what, std::string& error) {
+  std::optional<AnsiText> path = fromUtf8(utf8);
+  if (!path) error = std::string(what) + " has a character that Windows-1256 cannot hold";
+  return path;
 }
 
 }  // namespace
@@ -186,24 +286,29 @@ int main(int argc, char** argv) {
     if (args.size() > 1) return usageError("set-password takes no FILE and no option");
     return runSetPassword();
   }
-  const size_t operandsNeeded = command == "codec" ? 0 : command == "find" ? 2 : 1;
-  if (command != "codec" && command != "dump" && command != "build" && command != "find")
-    return usageError("unknown command: " + std::string(command));
+  const CommandShape* shape = nullptr;
+  for (const CommandShape& candidate : kShapes)
+    if (candidate.command == command) shape = &candidate;
+  if (shape == nullptr) return usageError("unknown command: " + std::string(command));
 
   std::string error;
   const std::optional<Arguments> parsed =
       parse(std::vector<std::string_view>(args.begin() + 1, args.end()), error);
   if (!parsed) return usageError(error);
-  if (parsed->operands.size() != operandsNeeded)
-    return usageError(operandsNeeded == 0   ? "codec takes no file"
-                      : operandsNeeded == 2 ? "find needs FILE and TEXT"
-                                            : std::string(command) + " needs one FILE");
+  if (const std::optional<std::string> wrong = misfit(*shape, *parsed)) return usageError(*wrong);
 
   AnsiText path;
-  if (operandsNeeded >= 1) {
-    std::optional<AnsiText> ansiPath = fromUtf8(parsed->operands[0]);
-    if (!ansiPath) return usageError("FILE has a character that Windows-1256 cannot hold");
+  std::optional<AnsiText> inOrOut;
+  if (!parsed->operands.empty()) {
+    std::optional<AnsiText> ansiPath = pathOf(parsed->operands[0], "FILE", error);
+    if (!ansiPath) return usageError(error);
     path = std::move(*ansiPath);
+  }
+  // The second operand is import's IN, or find's TEXT, which is no path.
+  if ((command == "import" && parsed->operands.size() > 1) || parsed->output) {
+    const bool out = parsed->output.has_value();
+    inOrOut = pathOf(out ? *parsed->output : parsed->operands[1], out ? "OUT" : "IN", error);
+    if (!inOrOut) return usageError(error);
   }
 
   std::optional<TextSearch> search;
@@ -233,5 +338,8 @@ int main(int argc, char** argv) {
   if (command == "codec") return runStreamingCodec(key);
   if (command == "dump") return runDump(path, key);
   if (command == "find") return runFind(path, std::move(*search), key);
-  return runBuild(path, key);
+  if (command == "build") return runBuild(path, key);
+  const InterchangeFormat format = formatNamed(*parsed->format);
+  if (command == "export") return runExport(path, key, format, inOrOut);
+  return runImport(path, key, format, inOrOut);
 }

@@ -17,6 +17,9 @@ struct CodePage {
   std::array<std::string, 256> utf8;
   std::array<char16_t, 256> unicode;
   std::unordered_map<char32_t, unsigned char> bytes;
+  // The byte of each code point below U+0800, the forms of one and two octets, or -1: most
+  // of a text, Arabic letters included, is found without a look into the map.
+  std::array<short, 0x800> belowU0800;
   std::array<unsigned char, 256> folded;
 
   CodePage() {
@@ -37,6 +40,9 @@ struct CodePage {
       bytes.emplace(code, static_cast<unsigned char>(b));
     }
     ucnv_close(cp);
+    belowU0800.fill(-1);
+    for (const auto& [code, byte] : bytes)
+      if (code < 0x800) belowU0800[code] = byte;
     // A letter whose folded form the code page lacks stands for itself.
     for (int b = 0; b < 256; ++b) {
       const auto found = bytes.find(
@@ -71,6 +77,11 @@ const CodePage& codePage() {
 long nextCodePoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char lead = byte(i);
+  // Two octets, as every Arabic letter is: nothing more to check.
+  if (lead >= 0xC2 && lead < 0xE0 && i + 1 < s.size() && (byte(i + 1) & 0xC0) == 0x80) {
+    i += 2;
+    return (static_cast<long>(lead & 0x1F) << 6) | (byte(i - 1) & 0x3F);
+  }
   int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
   if (extra < 0 || lead >= 0xF5 || i + static_cast<size_t>(extra) >= s.size()) return -1;
   long code = extra == 0 ? lead : lead & (0x3F >> extra);
@@ -102,22 +113,48 @@ std::string toUtf8(std::string_view ansi) {
   return out;
 }
 
-std::optional<AnsiText> fromUtf8(std::string_view utf8) {
+bool appendFromUtf8(std::string_view utf8, AnsiText& out) {
   const CodePage& cp = codePage();
-  AnsiText out;
-  out.reserve(utf8.size());
+  // One byte at most for each octet: written in place, then cut to size.
+  size_t n = out.size();
+  out.resize(n + utf8.size());
   for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out[n++] = utf8[i++];
+      continue;
+    }
     const long code = nextCodePoint(utf8, i);
-    if (code < 0) return std::nullopt;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
+    if (code < 0) return false;
+    if (code < 0x800) {
+      if (cp.belowU0800[static_cast<size_t>(code)] < 0) return false;
+      out[n++] = static_cast<char>(cp.belowU0800[static_cast<size_t>(code)]);
       continue;
     }
     const auto found = cp.bytes.find(static_cast<char32_t>(code));
-    if (found == cp.bytes.end()) return std::nullopt;
-    out += static_cast<char>(found->second);
+    if (found == cp.bytes.end()) return false;
+    out[n++] = static_cast<char>(found->second);
   }
+  out.resize(n);
+  return true;
+}
+
+std::optional<AnsiText> fromUtf8(std::string_view utf8) {
+  AnsiText out;
+  if (!appendFromUtf8(utf8, out)) return std::nullopt;
   return out;
+}
+
+size_t validUtf8Length(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    if (nextCodePoint(text, i) < 0) return start;
+  }
+  return i;
 }
 
 std::string_view utf8Of(unsigned char byte) { return codePage().utf8[byte]; }

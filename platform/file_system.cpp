@@ -122,6 +122,12 @@ bool isFolder(const AnsiText& path) {
   return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+bool sameFile(const AnsiText& a, const AnsiText& b) {
+  struct stat first, second;
+  return statOf(a, first) && statOf(b, second) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
 std::optional<std::string> copy(const AnsiText& from, const AnsiText& to) {

@@ -15,6 +15,8 @@ namespace files {
 std::optional<std::int64_t> size(const AnsiText& path);  // empty for a missing file
 bool exists(const AnsiText& path);
 bool isFolder(const AnsiText& path);
+// Whether both paths name one file that is there, by whatever names or links.
+bool sameFile(const AnsiText& a, const AnsiText& b);
 bool remove(const AnsiText& path);  // false for a missing file
 // Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
 // else the system's reason in UTF-8.

@@ -20,30 +20,15 @@
 #include "card/edit_password.h"
 #include "card/field_split.h"
 #include "card/program_settings.h"
-#include "tests/cli/run_cards.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
 namespace {
 
-using test::Outcome;
 using test::readBytes;
 using test::redirect;
 using test::writeBytes;
-
-// Runs the built vardelo-cards; the settings folder is the test's.
-class CliTest : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
-
-  Outcome run(std::vector<std::string> args, const std::string& input = "") {
-    return test::runCards(home_.root(), std::move(args), input);
-  }
-
-  std::string confPath() const { return home_.settingsFolder() + "/vardelo.conf"; }
-
-  test::TemporaryHome home_;
-};
 
 const AnsiText kDeliveredKey = ansi("§5");
 
@@ -569,6 +554,15 @@ TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
       {"codec", "--verbose"},
       {"set-password", "file"},
       {"set-password", "--key", "k"},
+      {"dump", "a.hat", "--format", "csv"},
+      {"dump", "a.hat", "-o", "out"},
+      {"export", "a.hat"},
+      {"export", "a.hat", "--format", "vcf"},
+      {"export", "a.hat", "b.hat", "--format", "csv"},
+      {"export", "a.hat", "--format", "csv", "-o"},
+      {"import", "a.hat", "--format", "vcard3"},
+      {"import", "a.hat", "--format", "csv", "-o", "out"},
+      {"import", "a.hat", "in.csv", "more.csv", "--format", "csv"},
   };
   for (const std::vector<std::string>& args : wrong) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -591,10 +585,9 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
 // Each command tells its own use, wherever --help stands among its arguments.
 TEST_F(CliTest, EachCommandTellsItsOwnUse) {
   const std::vector<std::string> asked[] = {
-      {"codec", "--help"},
-      {"dump", "--help"},
-      {"build", "x.hat", "-h"},
-      {"set-password", "--help"},
+      {"codec", "--help"},           {"dump", "--help"},
+      {"build", "x.hat", "-h"},      {"export", "x.hat", "--help"},
+      {"import", "x.hat", "--help"}, {"set-password", "--help"},
   };
   for (const std::vector<std::string>& args : asked) {
     SCOPED_TRACE(args[0]);

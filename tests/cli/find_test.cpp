@@ -123,8 +123,8 @@ TEST_F(FindTest, RefusesATextWithNothingToFind) {
       {{""}, "TEXT is empty"},
       {{"َّـ"}, "TEXT holds only vowel marks and tatweel, which a search does not count"},
       {{"\xFF"}, "TEXT is not UTF-8"},
-      {{}, "find needs FILE and TEXT"},
-      {{"a", "b"}, "find needs FILE and TEXT"},
+      {{}, "find takes FILE and TEXT"},
+      {{"a", "b"}, "find takes FILE and TEXT"},
   };
   for (const auto& [args, message] : wrong) {
     SCOPED_TRACE(message);

@@ -13,8 +13,12 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the built vardelo-cards with its standard input, output and error in files of folder,
-// so that no pipe can fill up.
+// Runs a program with its standard input, output and error in files of folder, so that no
+// pipe can fill up.
+Outcome runProgram(const std::string& program, const std::string& folder,
+                   std::vector<std::string> args, const std::string& input = "");
+
+// Runs the built vardelo-cards so.
 Outcome runCards(const std::string& folder, std::vector<std::string> args,
                  const std::string& input = "");
 

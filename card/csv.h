@@ -1,0 +1,42 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_buffer.h"
+
+namespace vardelo {
+
+// Reads the records of a CSV text (RFC 4180) one at a time: fields parted by commas, records
+// ended by CR LF, a lone LF or a lone CR, a field in double quotes holding commas, line
+// breaks and quotes (each written twice). A quote inside a field without quotes is taken as
+// it is.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text) : text_(text) {}
+  // The fields of the next record, their room reused from record to record; false at the end
+  // of the text, and when the text is not CSV, which error() then says.
+  bool next(std::vector<std::string>& fields);
+  const std::string& error() const { return error_; }
+  // The line on which the record last read begins, counted from 1.
+  size_t line() const { return recordLine_; }
+
+ private:
+  // Reads one field at pos_ into field; false, error_ set, when it is not CSV.
+  bool readField(std::string& field);
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  size_t line_ = 1;
+  size_t recordLine_ = 0;
+  std::string error_;
+};
+
+// Appends one record of texts in Windows-1256 as CSV in UTF-8, ended by CR LF: a field in
+// quotes where it holds a comma, a quote, CR or LF, its quotes written twice and its line
+// breaks kept.
+void appendCsvRecord(ByteBuffer& out, std::span<const std::string_view> ansiFields);
+
+}  // namespace vardelo

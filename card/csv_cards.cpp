@@ -1,0 +1,89 @@
+#include "card/csv_cards.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "card/csv.h"
+#include "platform/ansi_text.h"
+
+namespace vardelo {
+namespace {
+
+// A header's name as a key would be written: without blanks around it, in lower case.
+std::string keyForm(std::string_view name) {
+  const size_t first = name.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  return key;
+}
+
+// The text of a card that each column fills, found by the names of the header; none for a
+// column that is no key, or repeats one.
+std::vector<std::optional<size_t>> columnTexts(const std::vector<std::string>& header,
+                                               std::vector<std::string>& ignored) {
+  std::vector<std::optional<size_t>> texts;
+  std::array<bool, kCardTextCount> taken{};
+  for (const std::string& name : header) {
+    const auto key = std::find(kCardKeys.begin(), kCardKeys.end(), keyForm(name));
+    const size_t text = static_cast<size_t>(key - kCardKeys.begin());
+    if (key == kCardKeys.end() || taken[text]) {
+      ignored.push_back(name);
+      texts.emplace_back();
+      continue;
+    }
+    taken[text] = true;
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+CsvCardWriter::CsvCardWriter() {
+  appendCsvRecord(buffer_, std::span<const std::string_view>(kCardKeys));
+}
+
+void CsvCardWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
+  appendCsvRecord(buffer_, texts);
+}
+
+CsvContacts readCsvContacts(std::string_view text) {
+  CsvContacts read;
+  if (const size_t valid = validUtf8Length(text); valid < text.size()) {
+    read.error = "line " +
+                 std::to_string(1 + std::count(text.begin(), text.begin() + valid, '\n')) +
+                 " is not UTF-8";
+    return read;
+  }
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the mark some programs lead with
+  CsvReader reader(text);
+  std::vector<std::string> fields;
+  if (!reader.next(fields)) {
+    read.error = reader.error().empty() ? "there is no header row" : reader.error();
+    return read;
+  }
+  const std::vector<std::optional<size_t>> columns = columnTexts(fields, read.ignoredColumns);
+  if (std::find(columns.begin(), columns.end(), std::optional<size_t>(0)) == columns.end()) {
+    read.error = "the header row has no column \"name\"";
+    return read;
+  }
+  read.contacts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  while (reader.next(fields)) {
+    if (fields.size() == 1 && fields[0].empty()) continue;
+    ReadContact& contact = read.contacts.emplace_back();
+    if (fields.size() > columns.size()) {
+      contact.problem = "line " + std::to_string(reader.line()) + " has " +
+                        std::to_string(fields.size()) + " fields, the header row " +
+                        std::to_string(columns.size());
+    }
+    for (size_t i = 0; i < std::min(fields.size(), columns.size()); ++i)
+      if (columns[i]) contact.texts[*columns[i]] = std::move(fields[i]);
+  }
+  if (!reader.error().empty()) read = {{}, {}, reader.error()};
+  return read;
+}
+
+}  // namespace vardelo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "card/card_writer.h"
+#include "card/decoded_card_reader.h"
+#include "platform/ansi_text.h"
+#include "platform/text_file.h"
+
+namespace vardelo::cli {
+
+// Where a command's output goes: standard output as it comes, or a file put in place whole
+// once all of it has come, and left as it was when the command fails before.
+class CommandOutput {
+ public:
+  // Standard output, or the file when there is one.
+  explicit CommandOutput(const std::optional<AnsiText>& file);
+  // Sends bytes on; false, said on standard error, when standard output cannot take them.
+  bool send(std::string_view bytes);
+  // After the last send: the file put in place. False, said on standard error, when it cannot
+  // be.
+  bool finish();
+  // What became of the output of a command that stopped before its end.
+  std::string whenCutShort() const;
+
+ private:
+  std::optional<AnsiText> path_;
+  std::optional<AtomicFileWriter> file_;
+};
+
+// The cards a command writes out of all those of a card file; none keeps every card.
+using CardFilter = std::function<bool(const CardTextViews&)>;
+
+// Writes every card of a card file that keep accepts through the writer to the output, in file
+// order, naming on standard error each card that does not decode, and gives the exit status:
+// failure when the file cannot be read to its end, the output cannot be written, or a card did
+// not decode (it is written as stored, as the card window shows it).
+int writeEveryCard(const AnsiText& path, const AnsiText& key, CardWriter& writer,
+                   CommandOutput& output, const CardFilter& keep = nullptr);
+
+}  // namespace vardelo::cli

@@ -1,0 +1,167 @@
+#include "cli/import_command.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card/card_file.h"
+#include "card/card_import.h"
+#include "card/codec.h"
+#include "card/csv_cards.h"
+#include "card/vcard_reader.h"
+#include "cli/progress_bar.h"
+#include "cli/standard_streams.h"
+#include "platform/text_file.h"
+
+namespace vardelo::cli {
+namespace {
+
+// How the summary counts the contacts left out for each reason, in the order of LeftOut.
+constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
+    "with a problem",
+    "without a name",
+    "with a name another card has",
+    "with a character outside Windows-1256",
+    "holding \"\xC2\xB6\"",
+    "beyond the most cards a file holds",
+};
+
+// A name as standard error shows it: in quotes, a control character as "?", so that no
+// input can move the cursor or end the line.
+std::string shown(std::string_view name) {
+  std::string text = "\"";
+  for (const char c : name) text += static_cast<unsigned char>(c) < 0x20 || c == '\x7F' ? '?' : c;
+  return text + "\"";
+}
+
+std::string why(const ImportVerdict& verdict, const ReadContact& contact) {
+  const std::string text(kCardKeys[static_cast<size_t>(verdict.text)]);
+  switch (*verdict.leftOut) {
+    case LeftOut::Problem:
+      return contact.problem;
+    case LeftOut::NoName:
+      return "it has no name";
+    case LeftOut::NameTaken:
+      return "another card has that name";
+    case LeftOut::OutsideCodePage:
+      return "its " + text + " has a character that Windows-1256 cannot hold";
+    case LeftOut::HoldsSeparator:
+      return "its " + text + " holds \"\xC2\xB6\", which separates the fields of a card";
+    case LeftOut::FileFull:
+      return "the card file holds " + std::to_string(kMostCards) + " cards, the most it can";
+  }
+  return {};
+}
+
+// The contacts of the input; none, said on standard error, when it cannot be read.
+std::optional<std::vector<ReadContact>> readContacts(InterchangeFormat format,
+                                                     const std::optional<AnsiText>& input) {
+  const std::string source = input ? toUtf8(*input) : "the standard input";
+  std::string bytes, error;
+  if (input) {
+    TextFileReader reader;
+    if (!reader.open(*input)) {
+      complain("cannot read " + source + ": " + reader.error());
+      return std::nullopt;
+    }
+    bytes = reader.takeAll();
+  } else if (std::optional<std::string> read = readAll(stdin, error)) {
+    bytes = std::move(*read);
+  } else {
+    complain("cannot read the standard input: " + error);
+    return std::nullopt;
+  }
+  if (format != InterchangeFormat::Csv) return readVCards(bytes);
+  CsvContacts csv = readCsvContacts(bytes);
+  if (!csv.error.empty()) {
+    complain(source + ": " + csv.error);
+    return std::nullopt;
+  }
+  for (const std::string& column : csv.ignoredColumns)
+    complain(source + ": the column " + shown(column) + " is no field of a card, left out");
+  return std::move(csv.contacts);
+}
+
+// The summary of a run, with where the cards went after their count.
+std::string summary(size_t added, const std::string& where,
+                    const std::array<size_t, kLeftOutCount>& leftOut) {
+  size_t total = 0;
+  std::string reasons;
+  for (size_t r = 0; r < kLeftOutCount; ++r) {
+    if (leftOut[r] == 0) continue;
+    total += leftOut[r];
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(leftOut[r]) + " " +
+               std::string(kLeftOutCounted[r]);
+  }
+  std::string text = "added " + std::to_string(added) + (added == 1 ? " card" : " cards") + where;
+  if (total > 0)
+    text += ", left out " + std::to_string(total) + (total == 1 ? " contact" : " contacts") + " (" +
+            reasons + ")";
+  return text;
+}
+
+}  // namespace
+
+int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+              const std::optional<AnsiText>& input) {
+  const std::optional<std::vector<ReadContact>> contacts = readContacts(format, input);
+  if (!contacts) return kFailure;
+
+  CardFileContent file = readCardFile(path);
+  if (file.state == CardFileState::Unreadable) {
+    complain("cannot read " + toUtf8(path) + ": " + file.error);
+    return kFailure;
+  }
+  const bool made = file.state == CardFileState::Missing;
+  if (made) file.titles.clear(), file.bodies.clear();  // not the blank card of a missing file
+  const CodecKey codec(key);
+  CardImport import(codec, file.titles.size());
+  AnsiText name;
+  for (size_t c = 0; c < file.titles.size(); ++c) {
+    // Cards added with another key than the file's would not read back with either.
+    if (!readStored(codec, file.titles[c], name)) {
+      complain("card " + std::to_string(c + 1) + " of " + toUtf8(path) +
+               ": its name cannot be decoded: made with another key, or damaged; nothing is "
+               "added");
+      return kFailure;
+    }
+    import.holdName(name);
+  }
+
+  std::array<size_t, kLeftOutCount> leftOut{};
+  ProgressBar progress(contacts->size());
+  for (size_t c = 0; c < contacts->size(); ++c) {
+    const ReadContact& contact = (*contacts)[c];
+    const ImportVerdict verdict = import.add(contact);
+    if (verdict.leftOut) {
+      ++leftOut[static_cast<size_t>(*verdict.leftOut)];
+      const std::string& contactName = contact.texts[static_cast<size_t>(CardText::Name)];
+      progress.clear();
+      complain("contact " + std::to_string(c + 1) +
+               (contactName.empty() ? "" : " " + shown(contactName)) +
+               " is left out: " + why(verdict, contact));
+    }
+    progress.show(c + 1);
+  }
+  progress.clear();
+
+  const size_t added = import.titles().size();
+  const bool allAdded = added == contacts->size();
+  if (added == 0) {
+    complain(summary(added, "", leftOut) + "; " + toUtf8(path) +
+             (made ? " is not made" : " is left as it was"));
+    return allAdded ? kSuccess : kFailure;
+  }
+  std::vector<std::string_view> titles(file.titles), bodies(file.bodies);
+  titles.insert(titles.end(), import.titles().begin(), import.titles().end());
+  bodies.insert(bodies.end(), import.bodies().begin(), import.bodies().end());
+  if (std::optional<std::string> failure = writeCardFile(path, titles, bodies)) {
+    complain("cannot write " + toUtf8(path) + ", left as it was: " + *failure);
+    return kFailure;
+  }
+  complain(summary(added, " to " + toUtf8(path), leftOut));
+  return allAdded ? kSuccess : kFailure;
+}
+
+}  // namespace vardelo::cli

@@ -1,0 +1,39 @@
+#include "cli/standard_streams.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vardelo::cli {
+
+void complain(const std::string& message) {
+  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
+}
+
+std::optional<std::string> readAll(std::FILE* stream, std::string& error) {
+  std::string data;
+  char chunk[1 << 16];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, stream)) > 0) data.append(chunk, n);
+  if (std::ferror(stream)) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  return data;
+}
+
+bool writeStandardOutput(std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      complain("cannot write the standard output");
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace vardelo::cli

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "card/card_file.h"
+#include "platform/ansi_text.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+const std::string kSample = SOURCE_DIR "/resources/sample/contacts.hat";
+
+// Cards whose texts need escaping, folding and quoting: every character that a format takes
+// apart, lines that end in the middle of a two- and a three-octet character, empty fields.
+const char* const kHardCards =
+    R"([{"name": "Semi; colon, and \\ back", "info": "one\r\ntwo\r\n\r\nfour, \"q\" ; \\",)"
+    R"( "mobile": "+213 (0) 550", "phone1": "021", "phone2": "second", "fax": "f",)"
+    R"( "email1": "a@b.dz", "email2": "c@d.dz", "web": "http://x.dz/a,b;c\\d",)"
+    R"( "address": "rue 1, bloc B; \"2\"\r\nOran ^ caret"},)"
+    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
+    R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
+    R"( "address": "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€"},)"
+    R"( {"name": "Only a name"}])";
+
+QJsonArray jsonArray(const std::string& text) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
+
+std::string compact(const QJsonArray& array) {
+  return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+class InterchangeTest : public CliTest {
+ protected:
+  // A card file of the hard cards.
+  std::string hardCards() {
+    const Outcome build = run({"build", path("hard.hat")}, kHardCards);
+    EXPECT_EQ(build.status, 0) << build.err;
+    return path("hard.hat");
+  }
+
+  std::string dumpOf(const std::string& file) {
+    const Outcome dump = run({"dump", file});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return dump.out;
+  }
+
+  // The cards of an exported file as Python's readers give them.
+  QJsonArray readBack(const std::string& format, const std::string& file) {
+    const Outcome read = runProgram("/usr/bin/python3",
+                                    {SOURCE_DIR "/tests/cli/interchange_fields.py", format, file});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return jsonArray(read.out);
+  }
+};
+
+// Every line ends in CR LF; a vCard's lines hold 75 octets at most and are each UTF-8, so
+// that no fold cuts a character.
+void expectLines(const std::string& bytes, bool folded) {
+  ASSERT_TRUE(bytes.ends_with("\r\n"));
+  for (size_t at = 0, end; at < bytes.size(); at = end + 2) {
+    end = bytes.find("\r\n", at);
+    const std::string_view line = std::string_view(bytes).substr(at, end - at);
+    EXPECT_EQ(line.find_first_of(folded ? "\r\n" : "\n"), std::string_view::npos) << line;
+    if (!folded) continue;
+    EXPECT_LE(line.size(), 75u) << line;
+    EXPECT_EQ(validUtf8Length(line), line.size()) << line;
+  }
+}
+
+TEST_F(InterchangeTest, OtherProgramsReadBackEveryFieldOfAnExportAsDumpShowsIt) {
+  for (const std::string& file : {kSample, hardCards()}) {
+    const QJsonArray dumped = jsonArray(dumpOf(file));
+    ASSERT_FALSE(dumped.isEmpty());
+    for (const std::string format : {"vcard", "vcard3", "csv"}) {
+      SCOPED_TRACE(file + " as " + format);
+      const Outcome exported = run({"export", file, "--format", format, "-o", path("out")});
+      ASSERT_EQ(exported.status, 0) << exported.err;
+      EXPECT_EQ(exported.out, "");
+      const std::string bytes = readBytes(path("out"));
+      EXPECT_EQ(run({"export", file, "--format", format}).out, bytes);
+      expectLines(bytes, format != "csv");
+
+      QJsonArray read = readBack(format == "csv" ? "csv" : "vcard", path("out"));
+      for (QJsonValueRef value : read) {
+        if (format == "csv") continue;
+        // N holds the whole name as the given name; ADR's label is the address.
+        QJsonObject card = value.toObject();
+        EXPECT_EQ(card.take("given"), card.value("name"));
+        EXPECT_EQ(card.take("family"), QJsonValue(""));
+        if (card.value("address") != QJsonValue("")) {
+          EXPECT_EQ(card.take("label"), card.value("address"));
+        }
+        value = card;
+      }
+      EXPECT_EQ(compact(read), compact(dumped));
+    }
+  }
+}
+
+// Each property as it stands, and none for an empty field.
+TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
+  ASSERT_EQ(run({"build", path("cards.hat")},
+                R"([{"name": "Ali, B", "info": "l1\r\nl2", "mobile": "1", "phone1": "2",)"
+                R"( "phone2": "3", "fax": "4", "email1": "a@b", "email2": "c@d", "web": "w.dz",)"
+                R"( "address": "s; \"1\""}, {"name": "X"}])")
+                .status,
+            0);
+  const std::string head4 = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+  const std::string head3 = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+  const std::string names = "FN:Ali\\, B\r\nN:;Ali\\, B;;;\r\n";
+  const std::string mails = "EMAIL:a@b\r\nEMAIL:c@d\r\nURL:w.dz\r\n";
+  const std::string nameOnly = "FN:X\r\nN:;X;;;\r\nEND:VCARD\r\n";
+  const std::pair<std::string, std::string> expected[] = {
+      {"vcard",
+       head4 + names +
+           "TEL;TYPE=cell:1\r\nTEL;TYPE=voice:2\r\nTEL;TYPE=voice:3\r\nTEL;TYPE=fax:4\r\n" + mails +
+           "ADR;LABEL=\"s; ^'1^'\":;;s\\; \"1\";;;;\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head4 +
+           nameOnly},
+      {"vcard3",
+       head3 + names +
+           "TEL;TYPE=CELL:1\r\nTEL;TYPE=VOICE:2\r\nTEL;TYPE=VOICE:3\r\nTEL;TYPE=FAX:4\r\n" + mails +
+           "ADR:;;s\\; \"1\";;;;\r\nLABEL:s\\; \"1\"\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head3 +
+           nameOnly},
+      {"csv",
+       "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n"
+       "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
+       "X,,,,,,,,,\r\n"},
+  };
+  for (const auto& [format, bytes] : expected) {
+    SCOPED_TRACE(format);
+    const Outcome exported = run({"export", path("cards.hat"), "--format", format});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, bytes);
+  }
+  writeBytes(path("empty.hat"), "");
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out,
+            "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n");
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
+}
+
+// An export that cannot be done leaves OUT as it was, the card file above all.
+TEST_F(InterchangeTest, ExportThatFailsLeavesItsOutputAsItWas) {
+  writeBytes(path("out"), "before");
+  const Outcome missing =
+      run({"export", path("missing.hat"), "--format", "csv", "-o", path("out")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(readBytes(path("out")), "before");
+  const std::string file = hardCards();
+  const std::string cards = readBytes(file);
+  const Outcome itself = run({"export", file, "--format", "vcard", "-o", file});
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_EQ(itself.err,
+            "vardelo-cards: OUT is the card file " + file + " itself, which is left as it was\n");
+  EXPECT_EQ(readBytes(file), cards);
+}
+
+TEST_F(InterchangeTest, ExportThenImportGivesTheSameCards) {
+  for (const std::string& file : {kSample, hardCards()}) {
+    for (const std::string format : {"csv", "vcard"}) {
+      SCOPED_TRACE(file + " through " + format);
+      ASSERT_EQ(run({"export", file, "--format", format, "-o", path("out")}).status, 0);
+      std::filesystem::remove(path("new.hat"));
+      const Outcome imported = run({"import", path("new.hat"), "--format", format, path("out")});
+      EXPECT_EQ(imported.status, 0) << imported.err;
+      EXPECT_EQ(dumpOf(path("new.hat")), dumpOf(file));
+    }
+  }
+}
+
+// The dump of the cards with these JSON objects.
+std::string dumpText(const std::vector<std::string>& objects) {
+  std::string text = "[";
+  for (const std::string& object : objects) text += (text.size() > 1 ? ",\n  " : "\n  ") + object;
+  return text + "\n]\n";
+}
+
+std::string dumpObject(const std::string& name, const std::string& info = "",
+                       const std::string& mobile = "") {
+  return "{\"name\": \"" + name + "\", \"info\": \"" + info + "\", \"mobile\": \"" + mobile +
+         "\", \"phone1\": \"\", \"phone2\": \"\", \"fax\": \"\", \"email1\": \"\", "
+         "\"email2\": \"\", \"web\": \"\", \"address\": \"\"}";
+}
+
+// Each contact of a CSV file becomes a card but those that cannot, each named with the
+// reason; the columns are found by their names.
+TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
+  ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
+  const std::string csv =
+      "Mobile,nickname, NAME ,info\r\n"
+      "0550,x,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
+      ",,lone feed,\"a\nb\"\n"
+      "0660,,\"Ali, \"\"the\"\" first\",again\r\n"
+      ",,漢字,\r\n"
+      "1¶2,,Sep,\r\n"
+      ",,  ,no name\r\n"
+      ",,Wide,,extra\r\n"
+      ",,موجود,\r\n"
+      "\r\n"
+      ",,مريم,\"زميلة\"\r\n";
+  writeBytes(path("in.csv"), csv);
+  const Outcome imported = run({"import", path("cards.hat"), "--format", "csv", path("in.csv")});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err,
+            "vardelo-cards: " + path("in.csv") +
+                ": the column \"nickname\" is no field of a card, left out\n"
+                "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
+                "that name\n"
+                "vardelo-cards: contact 4 \"漢字\" is left out: its name has a character that "
+                "Windows-1256 cannot hold\n"
+                "vardelo-cards: contact 5 \"Sep\" is left out: its mobile holds \"¶\", which "
+                "separates the fields of a card\n"
+                "vardelo-cards: contact 6 \"  \" is left out: it has no name\n"
+                "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
+                "row 4\n"
+                "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
+                "vardelo-cards: added 3 cards to " +
+                path("cards.hat") +
+                ", left out 6 contacts (1 with a problem, 1 without a name, 2 with a name another "
+                "card has, 1 with a character outside Windows-1256, 1 holding \"¶\")\n");
+  EXPECT_EQ(dumpOf(path("cards.hat")),
+            dumpText({dumpObject("موجود"),
+                      dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
+                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+}
+
+// When nothing is added, the card file is neither written nor made.
+TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
+  ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "Ali"}])").status, 0);
+  const std::string before = readBytes(path("cards.hat"));
+  const struct {
+    std::string file, csv;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"cards.hat", "name\r\nAli\r\n", 1,
+       "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
+       "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
+           path("cards.hat") + " is left as it was\n"},
+      {"new.hat", "name,web\r\n", 0,
+       "vardelo-cards: added 0 cards; " + path("new.hat") + " is not made\n"},
+      {"new.hat", "web\r\nx\r\n", 1,
+       "vardelo-cards: the standard input: the header row has no column \"name\"\n"},
+      {"new.hat", "name\r\n\"Ali\r\n", 1,
+       "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
+       "closing quote\n"},
+      {"new.hat", "name\r\nA\xE9\r\n", 1,
+       "vardelo-cards: the standard input: line 2 is not UTF-8\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.csv);
+    const Outcome imported = run({"import", path(c.file), "--format", "csv"}, c.csv);
+    EXPECT_EQ(imported.status, c.status);
+    EXPECT_EQ(imported.err, c.err);
+    EXPECT_EQ(readBytes(path("cards.hat")), before);
+    EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
+  }
+}
+
+// A card file holds at most 32767 cards; with no terminal to show it on, a long run shows no
+// progress.
+TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
+  std::vector<AnsiText> titles, bodies(32765);
+  for (int i = 0; i < 32765; ++i) titles.push_back("c" + std::to_string(i));
+  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+  std::string csv = "name\r\n";
+  for (int i = 0; i < 2000; ++i) csv += "c" + std::to_string(i) + "\r\n";
+  csv += "new 1\r\nnew 2\r\nnew 3\r\n";
+  const Outcome imported = run({"import", path("cards.hat"), "--format", "csv"}, csv);
+  EXPECT_EQ(imported.status, 1);
+  const std::string tail =
+      "vardelo-cards: contact 2003 \"new 3\" is left out: the card file holds 32767 cards, the "
+      "most it can\n"
+      "vardelo-cards: added 2 cards to " +
+      path("cards.hat") +
+      ", left out 2001 contacts (2000 with a name another card has, 1 beyond the most cards a "
+      "file holds)\n";
+  EXPECT_TRUE(imported.err.ends_with(tail)) << imported.err.substr(imported.err.size() - 400);
+  EXPECT_EQ(imported.err.find('\r'), std::string::npos);
+  EXPECT_EQ(readCardFile(path("cards.hat")).titles.size(), 32767u);
+}
+
+}  // namespace
+}  // namespace vardelo
