@@ -4,10 +4,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "card/card.h"
 #include "card/card_file.h"
 #include "platform/ansi_text.h"
 #include "tests/cli/cli_fixture.h"
@@ -186,11 +188,18 @@ std::string dumpText(const std::vector<std::string>& objects) {
   return text + "\n]\n";
 }
 
+// The JSON object of dump for a card of these texts, in the order of kCardKeys.
+std::string dumpObjectOf(const std::array<std::string, kCardTextCount>& texts) {
+  std::string object = "{";
+  for (size_t i = 0; i < kCardTextCount; ++i)
+    object += std::string(i == 0 ? "" : ", ") + "\"" + std::string(kCardKeys[i]) + "\": \"" +
+              texts[i] + "\"";
+  return object + "}";
+}
+
 std::string dumpObject(const std::string& name, const std::string& info = "",
                        const std::string& mobile = "") {
-  return "{\"name\": \"" + name + "\", \"info\": \"" + info + "\", \"mobile\": \"" + mobile +
-         "\", \"phone1\": \"\", \"phone2\": \"\", \"fax\": \"\", \"email1\": \"\", "
-         "\"email2\": \"\", \"web\": \"\", \"address\": \"\"}";
+  return dumpObjectOf({name, info, mobile});
 }
 
 // Each contact of a CSV file becomes a card but those that cannot, each named with the
@@ -233,6 +242,84 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
             dumpText({dumpObject("موجود"),
                       dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+}
+
+// Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a
+// soft line break, a mail program's 3.0 folded (once inside a character), 4.0 with more numbers
+// and addresses of one kind than a card has room for; a name already taken and one outside
+// the code page are left out.
+TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
+  const std::string vcards =
+      "BEGIN:VCARD\r\n"
+      "VERSION:2.1\r\n"
+      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D8=A7=D9=84=D8=B3=D8=B9=D8=AF=D9=8A;=D9=85=D8="
+      "B1=D9=8A=D9=85;;;\r\n"
+      "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D9=85=D8=B1=D9=8A=D9=85 =D8=A7=D9=84=D8=B3=\r\n"
+      "=D8=B9=D8=AF=D9=8A\r\n"
+      "TEL;CELL:0550 11 22 33\r\n"
+      "TEL;CELL:0661 44 55 66\r\n"
+      "TEL;HOME:021 00 11 22\r\n"
+      "EMAIL;HOME:mariam@example.org\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:3.0\r\n"
+      "N:Lef\xC3\xA8vre;Fran\xC3\xA7ois;;;\r\n"
+      "FN:Fran\xC3\xA7ois Lef\xC3\xA8vre\r\n"
+      "ORG:Librairie du Port\r\n"
+      "TEL;TYPE=CELL:+33 6 11 22 33 44\r\n"
+      "TEL;TYPE=WORK,VOICE:+33 4 91 00 00 00\r\n"
+      "TEL;TYPE=WORK,FAX:+33 4 91 00 00 01\r\n"
+      "EMAIL;TYPE=INTERNET,WORK:francois@example.fr\r\n"
+      "item1.URL:https://example.fr/librairie\r\n"
+      "ADR;TYPE=WORK:;;12 quai du Port;Marseille;;13002;France\r\n"
+      "NOTE:Rencontr\xC3\xA9 au salon du livre\\, Alger 2019.\\nAime la po\xC3\r\n"
+      " \xA9sie.\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "FN:عمر القاسمي\r\n"
+      "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+213-21-00-00-01\r\n"
+      "TEL;TYPE=voice:+213 21 00 00 02\r\n"
+      "TEL;TYPE=voice:+213 21 00 00 03\r\n"
+      "EMAIL:omar@example.dz\r\n"
+      "EMAIL;TYPE=work:o.kacimi@example.dz\r\n"
+      "EMAIL:omar.k@example.com\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:3.0\r\n"
+      "FN:مريم السعدي\r\n"
+      "TEL;TYPE=CELL:0770 00 00 00\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "FN:\xC5\x81ukasz Nowak\r\n"
+      "END:VCARD\r\n";
+  writeBytes(path("phone.vcf"), vcards);
+  const Outcome imported =
+      run({"import", path("cards.hat"), "--format", "vcard", path("phone.vcf")});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err,
+            "vardelo-cards: contact 4 \"مريم السعدي\" is left out: another card has that name\n"
+            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\" is left out: its name has a "
+            "character that Windows-1256 cannot hold\n"
+            "vardelo-cards: added 3 cards to " +
+                path("cards.hat") +
+                ", left out 2 contacts (1 with a name another card has, 1 with a character "
+                "outside Windows-1256)\n");
+  EXPECT_EQ(
+      dumpOf(path("cards.hat")),
+      dumpText({dumpObjectOf({"مريم السعدي", "جوال: 0661 44 55 66", "0550 11 22 33", "021 00 11 22",
+                              "", "", "mariam@example.org"}),
+                dumpObjectOf({"Fran\xC3\xA7ois Lef\xC3\xA8vre",
+                              "Rencontr\xC3\xA9 au salon du livre, Alger 2019.\\u000d\\u000a"
+                              "Aime la po\xC3\xA9sie.\\u000d\\u000aمؤسسة: Librairie du Port",
+                              "+33 6 11 22 33 44", "+33 4 91 00 00 00", "", "+33 4 91 00 00 01",
+                              "francois@example.fr", "", "https://example.fr/librairie",
+                              "12 quai du Port, Marseille, 13002, France"}),
+                dumpObjectOf({"عمر القاسمي",
+                              "هاتف: +213 21 00 00 03\\u000d\\u000aبريد: omar.k@example.com", "",
+                              "+213-21-00-00-01", "+213 21 00 00 02", "", "omar@example.dz",
+                              "o.kacimi@example.dz"})}));
 }
 
 // When nothing is added, the card file is neither written nor made.
