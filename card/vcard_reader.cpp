@@ -1,6 +1,7 @@
 #include "card/vcard_reader.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -87,15 +88,19 @@ Params readParams(std::string_view list) {
   return params;
 }
 
-// The parts of a structured value that make one text, in the order given: each one unescaped,
-// its list items and lines apart, and all those not empty joined by joiner.
-std::string joinedParts(std::string_view value, std::initializer_list<size_t> order,
-                        std::string_view joiner) {
+// Appends to out the parts of a structured value that make one text, in the order given:
+// each one unescaped, its list items and lines apart, and all those not empty joined by
+// joiner. lines is room for the work.
+void appendJoinedParts(std::string_view value, std::initializer_list<size_t> order,
+                       std::string_view joiner, std::string& lines, std::string& out) {
   std::array<std::string_view, 7> parts;
   vcard::splitComponents(value, parts);
-  std::string lines;
-  for (const size_t part : order) lines += vcard::unescaped(parts[part], "\n") + '\n';
-  return vcard::oneLine(lines, joiner);
+  lines.clear();
+  for (const size_t part : order) {
+    vcard::appendUnescaped(parts[part], "\n", lines);
+    lines += '\n';
+  }
+  vcard::appendOneLine(lines, joiner, out);
 }
 
 // A 4.0 number may come as a tel: URI.
@@ -104,26 +109,32 @@ std::string_view withoutTelScheme(std::string_view value) {
 }
 
 // The ten texts of one vCard, filled as its properties come; what has no field of its own
-// goes to the info field on lines of its own.
+// goes to the info field on lines of its own. One builder reads every vCard of a file, its
+// texts' room reused from one to the next.
 class ContactBuilder {
  public:
   explicit ContactBuilder(vcard::TextDecoder& decoder) : decoder_(decoder) {}
 
+  // Starts a contact with nothing read.
+  void start();
   void add(const vcard::ContentLine& line);
-  ReadContact finish();
+  // The contact, valid until the next start.
+  const ReadContact& finish();
 
  private:
-  // The UTF-8 text of bytes of a property, still escaped; none when it cannot be read, and
-  // the contact then says why.
-  std::optional<std::string> text(std::string_view property, std::string_view bytes,
-                                  const Params& params);
-  // The address of an ADR: its label when it has one, else its parts.
-  std::optional<std::string> addressOf(std::string_view property, const std::string& value,
-                                       const Params& params);
+  // The UTF-8 text of bytes of a property, still escaped, in bytes or in room; none when it
+  // cannot be read, and the contact then says why.
+  std::optional<std::string_view> text(std::string_view property, std::string_view bytes,
+                                       const Params& params, std::string& room);
+  // The value unescaped on one line: the value itself when it is plain, else made in work_.
+  std::string_view singleLine(std::string_view value);
+  // Puts the address of an ADR into work_: its label when it has one, else its parts; false
+  // when it cannot be read.
+  bool readAddress(std::string_view property, std::string_view value, const Params& params);
   // Puts text into the first of the fields still empty; when all are taken, onto a line of
   // the info field after its label.
-  void place(std::string text, std::initializer_list<CardText> fields, std::string_view label);
-  void addNumber(std::string value, const Params& params);
+  void place(std::string_view text, std::initializer_list<CardText> fields, std::string_view label);
+  void addNumber(std::string_view value, const Params& params);
 
   vcard::TextDecoder& decoder_;
   ReadContact contact_;
@@ -132,107 +143,146 @@ class ContactBuilder {
   std::string labelAddress_;  // a 2.1 or 3.0 LABEL, the address when there is no ADR
   std::string notes_;
   std::string extraLines_;
+  // Room for the steps from a value's bytes to its text.
+  std::string decoded_, converted_, unescaped_, work_, label_;
 };
 
-std::optional<std::string> ContactBuilder::text(std::string_view property, std::string_view bytes,
-                                                const Params& params) {
-  vcard::DecodedText decoded = decoder_.toUtf8(bytes, params.charset);
-  if (decoded.problem.empty()) return std::move(decoded.text);
+void ContactBuilder::start() {
+  for (std::string& text : contact_.texts) text.clear();
+  contact_.problem.clear();
+  for (std::string* text : {&fullName_, &nameFromParts_, &labelAddress_, &notes_, &extraLines_})
+    text->clear();
+}
+
+std::optional<std::string_view> ContactBuilder::text(std::string_view property,
+                                                     std::string_view bytes, const Params& params,
+                                                     std::string& room) {
+  const vcard::DecodedText decoded = decoder_.toUtf8(bytes, params.charset, room);
+  if (decoded.problem.empty()) return decoded.text;
   if (contact_.problem.empty())
     contact_.problem = std::string(property) + ": " + std::string(decoded.problem);
   return std::nullopt;
 }
 
-std::optional<std::string> ContactBuilder::addressOf(std::string_view property,
-                                                     const std::string& value,
-                                                     const Params& params) {
-  // post office box; extended; street; locality; region; postal code; country
-  if (params.label.empty()) return joinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ");
-  const std::optional<std::string> label =
-      text(property, vcard::withoutCaretEscapes(params.label), params);
-  if (!label) return std::nullopt;
-  return vcard::withLineBreaks(vcard::unescaped(*label));
+std::string_view ContactBuilder::singleLine(std::string_view value) {
+  if (vcard::isPlain(value)) return value;
+  unescaped_.clear();
+  vcard::appendUnescaped(value, ",", unescaped_);
+  work_.clear();
+  vcard::appendOneLine(unescaped_, " ", work_);
+  return work_;
 }
 
-void ContactBuilder::place(std::string text, std::initializer_list<CardText> fields,
+bool ContactBuilder::readAddress(std::string_view property, std::string_view value,
+                                 const Params& params) {
+  work_.clear();
+  // post office box; extended; street; locality; region; postal code; country
+  if (params.label.empty()) {
+    appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
+    return true;
+  }
+  const std::string withoutCarets = vcard::withoutCaretEscapes(params.label);
+  const std::optional<std::string_view> label = text(property, withoutCarets, params, label_);
+  if (!label) return false;
+  unescaped_.clear();
+  vcard::appendUnescaped(*label, ",", unescaped_);
+  vcard::appendWithLineBreaks(unescaped_, work_);
+  return true;
+}
+
+void ContactBuilder::place(std::string_view text, std::initializer_list<CardText> fields,
                            std::string_view label) {
   if (text.empty()) return;
   for (const CardText field : fields) {
     std::string& slot = contact_.texts[static_cast<size_t>(field)];
     if (slot.empty()) {
-      slot = std::move(text);
+      slot.assign(text);
       return;
     }
   }
-  appendLine(extraLines_, std::string(label) + vcard::oneLine(text, ", "));
+  if (!extraLines_.empty()) extraLines_ += kLineBreak;
+  extraLines_ += label;
+  vcard::appendOneLine(text, ", ", extraLines_);
 }
 
-void ContactBuilder::addNumber(std::string value, const Params& params) {
+void ContactBuilder::addNumber(std::string_view value, const Params& params) {
   if (params.cell)
-    place(std::move(value), {CardText::Mobile}, "جوال: ");
+    place(value, {CardText::Mobile}, "جوال: ");
   else if (params.fax)
-    place(std::move(value), {CardText::Fax}, "فاكس: ");
+    place(value, {CardText::Fax}, "فاكس: ");
   else
-    place(std::move(value), {CardText::Phone1, CardText::Phone2}, "هاتف: ");
+    place(value, {CardText::Phone1, CardText::Phone2}, "هاتف: ");
 }
 
 void ContactBuilder::add(const vcard::ContentLine& line) {
   const std::optional<Property> property = propertyNamed(line.name);
   if (!property) return;
   const Params params = readParams(line.params);
-  const std::string bytes =
-      params.quotedPrintable ? vcard::decodeQuotedPrintable(line.value) : std::string(line.value);
-  const std::optional<std::string> value = text(line.name, bytes, params);
+  std::string_view bytes = line.value;
+  if (params.quotedPrintable) {
+    vcard::decodeQuotedPrintable(line.value, decoded_);
+    bytes = decoded_;
+  }
+  const std::optional<std::string_view> value = text(line.name, bytes, params, converted_);
   if (!value) return;
-  const auto single = [&] { return vcard::oneLine(vcard::unescaped(*value), " "); };
+  // A multi-line text unescaped, its line breaks as the card keeps them, in work_.
+  const auto withLineBreaks = [&] {
+    unescaped_.clear();
+    vcard::appendUnescaped(*value, ",", unescaped_);
+    work_.clear();
+    vcard::appendWithLineBreaks(unescaped_, work_);
+    return std::string_view(work_);
+  };
   switch (*property) {
     case Property::FullName:
-      if (fullName_.empty()) fullName_ = single();
+      if (fullName_.empty()) fullName_.assign(singleLine(*value));
       break;
     case Property::Name:
       // family; given; additional; prefixes; suffixes: said as given then family.
-      if (nameFromParts_.empty()) nameFromParts_ = joinedParts(*value, {1, 0}, " ");
+      if (nameFromParts_.empty())
+        appendJoinedParts(*value, {1, 0}, " ", unescaped_, nameFromParts_);
       break;
     case Property::Number:
-      addNumber(vcard::oneLine(withoutTelScheme(vcard::unescaped(*value)), " "), params);
+      addNumber(vcard::trimmed(withoutTelScheme(singleLine(*value))), params);
       break;
     case Property::Email:
-      place(single(), {CardText::Email1, CardText::Email2}, "بريد: ");
+      place(singleLine(*value), {CardText::Email1, CardText::Email2}, "بريد: ");
       break;
     case Property::Web:
-      place(single(), {CardText::Web}, "موقع: ");
+      place(singleLine(*value), {CardText::Web}, "موقع: ");
       break;
     case Property::Address:
-      if (std::optional<std::string> address = addressOf(line.name, *value, params))
-        place(std::move(*address), {CardText::Address}, "عنوان: ");
+      if (readAddress(line.name, *value, params)) place(work_, {CardText::Address}, "عنوان: ");
       break;
     case Property::Label:
-      if (labelAddress_.empty()) labelAddress_ = vcard::withLineBreaks(vcard::unescaped(*value));
+      if (labelAddress_.empty()) labelAddress_.assign(withLineBreaks());
       break;
     case Property::Note:
-      appendLine(notes_, vcard::withLineBreaks(vcard::unescaped(*value)));
+      appendLine(notes_, withLineBreaks());
       break;
     case Property::Organization:
-      place(joinedParts(*value, {0, 1, 2, 3, 4, 5, 6}, ", "), {}, "مؤسسة: ");
+      work_.clear();
+      appendJoinedParts(*value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
+      place(work_, {}, "مؤسسة: ");
       break;
     case Property::Title:
-      place(single(), {}, "وظيفة: ");
+      place(singleLine(*value), {}, "وظيفة: ");
       break;
   }
 }
 
-ReadContact ContactBuilder::finish() {
+const ReadContact& ContactBuilder::finish() {
   auto& texts = contact_.texts;
-  texts[size_t(CardText::Name)] = fullName_.empty() ? nameFromParts_ : fullName_;
+  texts[size_t(CardText::Name)].assign(fullName_.empty() ? nameFromParts_ : fullName_);
   std::string& address = texts[size_t(CardText::Address)];
-  if (address.empty()) address = labelAddress_;
+  if (address.empty()) address.assign(labelAddress_);
   // The notes come first; the lines that had no field of their own follow them.
   std::string& info = texts[size_t(CardText::Info)];
-  info = std::move(notes_);
+  info.assign(notes_);
   appendLine(info, extraLines_);
   if (contact_.problem.empty() && texts[size_t(CardText::Name)].empty())
     contact_.problem = "no name";
-  return std::move(contact_);
+  return contact_;
 }
 
 bool hasWord(std::string_view value, std::string_view word) {
@@ -241,32 +291,49 @@ bool hasWord(std::string_view value, std::string_view word) {
 
 }  // namespace
 
-std::vector<ReadContact> readVCards(std::string_view bytes) {
+void readVCards(std::string_view bytes, const std::function<void(const ReadContact&)>& take) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   vcard::LineReader lines(bytes);
   vcard::TextDecoder decoder;
-  std::vector<ReadContact> contacts;
-  std::optional<ContactBuilder> contact;
+  ContactBuilder contact(decoder);
+  bool open = false;
   for (std::string_view text; lines.next(text);) {
     const std::optional<vcard::ContentLine> line = vcard::splitContentLine(text);
     if (!line) continue;
     if (isWord(line->name, "begin") && hasWord(line->value, "vcard")) {
       // A vCard that never ended gives what it had.
-      if (contact) contacts.push_back(contact->finish());
-      contact.emplace(decoder);
+      if (open) take(contact.finish());
+      contact.start();
+      open = true;
       lines.keepFoldSpace(false);
     } else if (isWord(line->name, "end") && hasWord(line->value, "vcard")) {
-      if (contact) contacts.push_back(contact->finish());
-      contact.reset();
-    } else if (contact && isWord(line->name, "version")) {
+      if (open) take(contact.finish());
+      open = false;
+    } else if (open && isWord(line->name, "version")) {
       lines.keepFoldSpace(hasWord(line->value, "2.1"));
-    } else if (contact) {
-      contact->add(*line);
+    } else if (open) {
+      contact.add(*line);
     }
   }
-  if (contact) contacts.push_back(contact->finish());
+  if (open) take(contact.finish());
+}
+
+std::vector<ReadContact> readVCards(std::string_view bytes) {
+  std::vector<ReadContact> contacts;
+  readVCards(bytes, [&contacts](const ReadContact& contact) { contacts.push_back(contact); });
   return contacts;
+}
+
+size_t countVCards(std::string_view bytes) {
+  size_t count = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    if (vcard::startsWithWord(bytes.substr(at), "begin:vcard")) ++count;
+    const size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return count;
 }
 
 }  // namespace vardelo

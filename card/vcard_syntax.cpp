@@ -1,5 +1,7 @@
 #include "card/vcard_syntax.h"
 
+#include <algorithm>
+
 namespace vardelo::vcard {
 namespace {
 
@@ -13,12 +15,12 @@ std::string_view unquoted(std::string_view text) {
 }
 
 // Where the first delimiter outside double quotes stands, or npos.
-size_t findOutsideQuotes(std::string_view text, std::string_view delimiters) {
+size_t findOutsideQuotes(std::string_view text, char delimiter) {
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '"')
       quoted = !quoted;
-    else if (!quoted && delimiters.find(text[i]) != std::string_view::npos)
+    else if (!quoted && text[i] == delimiter)
       return i;
   }
   return std::string_view::npos;
@@ -28,9 +30,8 @@ size_t findOutsideQuotes(std::string_view text, std::string_view delimiters) {
 bool isQuotedPrintable(std::string_view line) {
   constexpr std::string_view kWord = "quoted-printable";
   const std::string_view head = line.substr(0, line.find(':'));
-  for (size_t at = head.find_first_of("qQ"); at != std::string_view::npos;
-       at = head.find_first_of("qQ", at + 1))
-    if (startsWithWord(head.substr(at), kWord)) return true;
+  for (size_t at = 0; at < head.size(); ++at)
+    if (lowerAscii(head[at]) == 'q' && startsWithWord(head.substr(at), kWord)) return true;
   return false;
 }
 
@@ -94,14 +95,16 @@ bool LineReader::next(std::string_view& line) {
 }
 
 std::optional<ContentLine> splitContentLine(std::string_view line) {
-  const size_t nameEnd = line.find_first_of(";:");
-  if (nameEnd == 0 || nameEnd == std::string_view::npos) return std::nullopt;
+  const size_t nameEnd = static_cast<size_t>(
+      std::find_if(line.begin(), line.end(), [](char c) { return c == ';' || c == ':'; }) -
+      line.begin());
+  if (nameEnd == 0 || nameEnd == line.size()) return std::nullopt;
   ContentLine parts;
   parts.name = line.substr(0, nameEnd);
   if (const size_t dot = parts.name.rfind('.'); dot != std::string_view::npos)
     parts.name.remove_prefix(dot + 1);
   std::string_view rest = line.substr(nameEnd);
-  size_t colon = rest.front() == ':' ? 0 : findOutsideQuotes(rest, ":");
+  size_t colon = rest.front() == ':' ? 0 : findOutsideQuotes(rest, ':');
   // A quote left open in the params: the value starts at the first ":" after all.
   if (colon == std::string_view::npos) colon = rest.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
@@ -112,7 +115,7 @@ std::optional<ContentLine> splitContentLine(std::string_view line) {
 
 bool nextParam(std::string_view& params, std::string_view& name, std::string_view& value) {
   while (!params.empty()) {
-    const size_t end = findOutsideQuotes(params, ";");
+    const size_t end = findOutsideQuotes(params, ';');
     const std::string_view param = params.substr(0, end);
     params.remove_prefix(end == std::string_view::npos ? params.size() : end + 1);
     if (param.empty()) continue;
@@ -126,7 +129,7 @@ bool nextParam(std::string_view& params, std::string_view& name, std::string_vie
 
 bool nextListItem(std::string_view& list, std::string_view& item) {
   while (!list.empty()) {
-    const size_t end = findOutsideQuotes(list, ",");
+    const size_t end = findOutsideQuotes(list, ',');
     item = unquoted(list.substr(0, end));
     list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
     if (!item.empty()) return true;

@@ -79,20 +79,18 @@ bool convert(UConverter* converter, std::string_view bytes, std::string& out) {
 
 }  // namespace
 
-std::string decodeQuotedPrintable(std::string_view value) {
-  std::string bytes;
-  bytes.reserve(value.size());
+void decodeQuotedPrintable(std::string_view value, std::string& out) {
+  out.clear();
   for (size_t i = 0; i < value.size(); ++i) {
     const int high = value[i] == '=' && i + 2 < value.size() ? hexValue(value[i + 1]) : -1;
     const int low = high < 0 ? -1 : hexValue(value[i + 2]);
     if (low < 0) {
-      bytes += value[i];
+      out += value[i];
       continue;
     }
-    bytes += static_cast<char>(high * 16 + low);
+    out += static_cast<char>(high * 16 + low);
     i += 2;
   }
-  return bytes;
 }
 
 void TextDecoder::Closer::operator()(UConverter* converter) const { ucnv_close(converter); }
@@ -116,24 +114,29 @@ UConverter* TextDecoder::converterFor(std::string_view charset) {
   return converters_.emplace(name, std::move(converter)).first->second.get();
 }
 
-DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset) {
-  if (charset.empty()) return {isUtf8(bytes) ? std::string(bytes) : vardelo::toUtf8(bytes), {}};
+DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset,
+                                std::string& room) {
+  if (charset.empty()) {
+    if (isUtf8(bytes)) return {bytes, {}};
+    room = vardelo::toUtf8(bytes);
+    return {room, {}};
+  }
   if (isWord(charset, "utf-8") || isWord(charset, "utf8") || isWord(charset, "us-ascii")) {
-    if (isUtf8(bytes)) return {std::string(bytes), {}};
+    if (isUtf8(bytes)) return {bytes, {}};
     return {{}, kNotValid};
   }
-  if (isWord(charset, "windows-1256") || isWord(charset, "cp1256"))
-    return {vardelo::toUtf8(bytes), {}};
+  if (isWord(charset, "windows-1256") || isWord(charset, "cp1256")) {
+    room = vardelo::toUtf8(bytes);
+    return {room, {}};
+  }
   UConverter* converter = isCharsetName(charset) ? converterFor(charset) : nullptr;
   if (!converter) return {{}, kUnknownCharset};
-  DecodedText decoded;
-  if (!convert(converter, bytes, decoded.text)) return {{}, kNotValid};
-  return decoded;
+  room.clear();
+  if (!convert(converter, bytes, room)) return {{}, kNotValid};
+  return {room, {}};
 }
 
-std::string unescaped(std::string_view text, std::string_view commaAs) {
-  std::string out;
-  out.reserve(text.size());
+void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -149,7 +152,14 @@ std::string unescaped(std::string_view text, std::string_view commaAs) {
       out += c;
     }
   }
-  return out;
+}
+
+bool isPlain(std::string_view value) {
+  if (value.empty()) return true;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (blank(value.front()) || blank(value.back())) return false;
+  return std::none_of(value.begin(), value.end(),
+                      [](char c) { return c == '\\' || c == ',' || c == '\r' || c == '\n'; });
 }
 
 void splitComponents(std::string_view value, std::span<std::string_view> parts) {
@@ -167,26 +177,26 @@ void splitComponents(std::string_view value, std::span<std::string_view> parts) 
   if (!parts.empty()) parts[part] = value.substr(std::min(start, value.size()));
 }
 
-std::string oneLine(std::string_view text, std::string_view joiner) {
-  std::string out;
+void appendOneLine(std::string_view text, std::string_view joiner, std::string& out) {
+  bool first = true;
   while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
+    const auto breaks =
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    const size_t end = static_cast<size_t>(breaks - text.begin());
     const std::string_view line = trimmed(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty()) continue;
-    if (!out.empty()) out += joiner;
+    if (!first) out += joiner;
     out += line;
+    first = false;
   }
-  return out;
 }
 
-std::string withLineBreaks(std::string_view text) {
+void appendWithLineBreaks(std::string_view text, std::string& out) {
   constexpr std::string_view kSpace = " \t\r\n";
   const size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return;
   text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-  std::string out;
-  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') {
       out += text[i];
@@ -195,7 +205,6 @@ std::string withLineBreaks(std::string_view text) {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
   }
-  return out;
 }
 
 }  // namespace vardelo::vcard

@@ -1,5 +1,6 @@
 #include "cli/import_command.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -54,33 +55,20 @@ std::string why(const ImportVerdict& verdict, const ReadContact& contact) {
   return {};
 }
 
-// The contacts of the input; none, said on standard error, when it cannot be read.
-std::optional<std::vector<ReadContact>> readContacts(InterchangeFormat format,
-                                                     const std::optional<AnsiText>& input) {
-  const std::string source = input ? toUtf8(*input) : "the standard input";
-  std::string bytes, error;
+// The bytes of the input; none, said on standard error, when it cannot be read.
+std::optional<std::string> readInput(const std::optional<AnsiText>& input) {
   if (input) {
     TextFileReader reader;
     if (!reader.open(*input)) {
-      complain("cannot read " + source + ": " + reader.error());
+      complain("cannot read " + toUtf8(*input) + ": " + reader.error());
       return std::nullopt;
     }
-    bytes = reader.takeAll();
-  } else if (std::optional<std::string> read = readAll(stdin, error)) {
-    bytes = std::move(*read);
-  } else {
-    complain("cannot read the standard input: " + error);
-    return std::nullopt;
+    return reader.takeAll();
   }
-  if (format != InterchangeFormat::Csv) return readVCards(bytes);
-  CsvContacts csv = readCsvContacts(bytes);
-  if (!csv.error.empty()) {
-    complain(source + ": " + csv.error);
-    return std::nullopt;
-  }
-  for (const std::string& column : csv.ignoredColumns)
-    complain(source + ": the column " + shown(column) + " is no field of a card, left out");
-  return std::move(csv.contacts);
+  std::string error;
+  std::optional<std::string> read = readAll(stdin, error);
+  if (!read) complain("cannot read the standard input: " + error);
+  return read;
 }
 
 // The summary of a run, with where the cards went after their count.
@@ -105,8 +93,20 @@ std::string summary(size_t added, const std::string& where,
 
 int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
               const std::optional<AnsiText>& input) {
-  const std::optional<std::vector<ReadContact>> contacts = readContacts(format, input);
-  if (!contacts) return kFailure;
+  const std::optional<std::string> bytes = readInput(input);
+  if (!bytes) return kFailure;
+  const std::string source = input ? toUtf8(*input) : "the standard input";
+  // A CSV file is read whole before any card is made: a fault anywhere in it adds nothing.
+  CsvContacts csv;
+  if (format == InterchangeFormat::Csv) {
+    csv = readCsvContacts(*bytes);
+    if (!csv.error.empty()) {
+      complain(source + ": " + csv.error);
+      return kFailure;
+    }
+    for (const std::string& column : csv.ignoredColumns)
+      complain(source + ": the column " + shown(column) + " is no field of a card, left out");
+  }
 
   CardFileContent file = readCardFile(path);
   if (file.state == CardFileState::Unreadable) {
@@ -130,24 +130,31 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   }
 
   std::array<size_t, kLeftOutCount> leftOut{};
-  ProgressBar progress(contacts->size());
-  for (size_t c = 0; c < contacts->size(); ++c) {
-    const ReadContact& contact = (*contacts)[c];
+  const size_t expected =
+      format == InterchangeFormat::Csv ? csv.contacts.size() : countVCards(*bytes);
+  ProgressBar progress(expected);
+  size_t read = 0;
+  const auto take = [&](const ReadContact& contact) {
+    ++read;
     const ImportVerdict verdict = import.add(contact);
     if (verdict.leftOut) {
       ++leftOut[static_cast<size_t>(*verdict.leftOut)];
       const std::string& contactName = contact.texts[static_cast<size_t>(CardText::Name)];
       progress.clear();
-      complain("contact " + std::to_string(c + 1) +
+      complain("contact " + std::to_string(read) +
                (contactName.empty() ? "" : " " + shown(contactName)) +
                " is left out: " + why(verdict, contact));
     }
-    progress.show(c + 1);
-  }
+    progress.show(std::min(read, expected));
+  };
+  if (format == InterchangeFormat::Csv)
+    std::for_each(csv.contacts.begin(), csv.contacts.end(), take);
+  else
+    readVCards(*bytes, take);
   progress.clear();
 
   const size_t added = import.titles().size();
-  const bool allAdded = added == contacts->size();
+  const bool allAdded = added == read;
   if (added == 0) {
     complain(summary(added, "", leftOut) + "; " + toUtf8(path) +
              (made ? " is not made" : " is left as it was"));

@@ -102,7 +102,7 @@ const CommandHelp kCommandHelp[] = {
          "cannot be decoded is named on standard error, and the exit status is then 1.\n"
          "TEXT may not be empty nor only vowel marks and tatweel; one that begins with\n"
          "\"-\" goes after \"--\".\n\n") +
-          kKeyOption},
+         kKeyOption},
     {"export",
      std::string(
          "Usage: vardelo-cards export FILE --format vcard|vcard3|csv [-o OUT] [--key KEY]\n"
