@@ -1,14 +1,29 @@
 #include "card/card_import.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "card/field_split.h"
 
 namespace vardelo {
 namespace {
 
+// Whether a text has a line break that is not CR LF.
+bool hasLoneBreak(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') return true;
+    if (text[i] == '\r') {
+      if (i + 1 == text.size() || text[i + 1] != '\n') return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
 // Each line break of a text from a place on as the card window writes one: CR LF, in place
-// of a lone CR or LF too.
+// of a lone CR or LF too. Most texts have none, or only CR LF already, and are left alone.
 void windowLineBreaks(AnsiText& text, size_t from) {
-  if (text.find('\r', from) == AnsiText::npos && text.find('\n', from) == AnsiText::npos) return;
+  if (!hasLoneBreak(std::string_view(text).substr(from))) return;
   AnsiText tail;
   tail.reserve(text.size() - from + 16);
   for (size_t i = from; i < text.size(); ++i) {
@@ -23,6 +38,13 @@ void windowLineBreaks(AnsiText& text, size_t from) {
 }
 
 }  // namespace
+
+void CardImport::expect(size_t contacts) {
+  const size_t room = std::min(contacts, kMostCards);
+  titles_.reserve(room);
+  bodies_.reserve(room);
+  names_.reserve(names_.size() + room);
+}
 
 ImportVerdict CardImport::add(const ReadContact& contact) {
   if (!contact.problem.empty()) return {LeftOut::Problem};

@@ -36,6 +36,9 @@ class CardImport {
   CardImport(const CodecKey& key, size_t cardsHeld) : key_(key), held_(cardsHeld) {}
   // The name of a card the file holds, plain.
   void holdName(std::string_view name) { names_.emplace(name); }
+  // Makes room for about this many contacts to come, so that a large input is not copied
+  // again and again as it grows.
+  void expect(size_t contacts);
   ImportVerdict add(const ReadContact& contact);
   // The titles and bodies of the cards added, as the card file stores them.
   const std::vector<AnsiText>& titles() const { return titles_; }

@@ -31,13 +31,16 @@ enum class Property {
 };
 
 std::optional<Property> propertyNamed(std::string_view name) {
+  // Looked for among those of its length: every line of a file asks.
   constexpr std::pair<std::string_view, Property> kNames[] = {
-      {"fn", Property::FullName}, {"n", Property::Name},    {"tel", Property::Number},
-      {"email", Property::Email}, {"url", Property::Web},   {"adr", Property::Address},
-      {"label", Property::Label}, {"note", Property::Note}, {"org", Property::Organization},
+      {"n", Property::Name},     {"fn", Property::FullName}, {"tel", Property::Number},
+      {"url", Property::Web},    {"adr", Property::Address}, {"org", Property::Organization},
+      {"note", Property::Note},  {"email", Property::Email}, {"label", Property::Label},
       {"title", Property::Title}};
-  for (const auto& [word, property] : kNames)
+  for (const auto& [word, property] : kNames) {
+    if (word.size() > name.size()) break;
     if (isWord(name, word)) return property;
+  }
   return std::nullopt;
 }
 
@@ -144,7 +147,7 @@ class ContactBuilder {
   std::string notes_;
   std::string extraLines_;
   // Room for the steps from a value's bytes to its text.
-  std::string decoded_, converted_, unescaped_, work_, label_;
+  std::string decoded_, converted_, unescaped_, work_, label_, carets_;
 };
 
 void ContactBuilder::start() {
@@ -181,7 +184,7 @@ bool ContactBuilder::readAddress(std::string_view property, std::string_view val
     appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
     return true;
   }
-  const std::string withoutCarets = vcard::withoutCaretEscapes(params.label);
+  const std::string_view withoutCarets = vcard::withoutCaretEscapes(params.label, carets_);
   const std::optional<std::string_view> label = text(property, withoutCarets, params, label_);
   if (!label) return false;
   unescaped_.clear();

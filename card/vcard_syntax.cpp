@@ -137,19 +137,19 @@ bool nextListItem(std::string_view& list, std::string_view& item) {
   return false;
 }
 
-std::string withoutCaretEscapes(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
+std::string_view withoutCaretEscapes(std::string_view value, std::string& room) {
+  if (value.find('^') == std::string_view::npos) return value;
+  room.clear();
   for (size_t i = 0; i < value.size(); ++i) {
     const char next = i + 1 < value.size() ? value[i + 1] : '\0';
     if (value[i] == '^' && (next == 'n' || next == '\'' || next == '^')) {
-      out += next == '\'' ? '"' : next == '^' ? '^' : '\n';
+      room += next == '\'' ? '"' : next == '^' ? '^' : '\n';
       ++i;
     } else {
-      out += value[i];
+      room += value[i];
     }
   }
-  return out;
+  return room;
 }
 
 }  // namespace vardelo::vcard

@@ -56,7 +56,7 @@ bool nextParam(std::string_view& params, std::string_view& name, std::string_vie
 bool nextListItem(std::string_view& list, std::string_view& item);
 
 // A 4.0 parameter value with its RFC 6868 escapes undone: ^n a line break, ^' a double
-// quote, ^^ a caret.
-std::string withoutCaretEscapes(std::string_view value);
+// quote, ^^ a caret. The value itself when it has none, else made in room.
+std::string_view withoutCaretEscapes(std::string_view value, std::string& room);
 
 }  // namespace vardelo::vcard

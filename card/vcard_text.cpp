@@ -25,14 +25,20 @@ int hexValue(char c) {
 }
 
 bool isUtf8(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) return true;
   if (bytes.size() > INT32_MAX) return false;
   const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
   const auto length = static_cast<int32_t>(bytes.size());
   for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
+    // ASCII and the two-octet characters of Arabic and Latin text, checked in line.
+    if (s[i] < 0x80) {
+      ++i;
+    } else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+    } else {
+      UChar32 c;
+      U8_NEXT(s, i, length, c);
+      if (c < 0) return false;
+    }
   }
   return true;
 }

@@ -132,6 +132,7 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   std::array<size_t, kLeftOutCount> leftOut{};
   const size_t expected =
       format == InterchangeFormat::Csv ? csv.contacts.size() : countVCards(*bytes);
+  import.expect(expected);
   ProgressBar progress(expected);
   size_t read = 0;
   const auto take = [&](const ReadContact& contact) {
