@@ -46,31 +46,47 @@ void CardImport::expect(size_t contacts) {
   names_.reserve(names_.size() + room);
 }
 
-ImportVerdict CardImport::add(const ReadContact& contact) {
-  if (!contact.problem.empty()) return {LeftOut::Problem};
+PreparedContact CardImport::prepare(const ReadContact& contact) const {
+  PreparedContact prepared;
+  ImportVerdict& verdict = prepared.verdict;
+  if (!contact.problem.empty()) {
+    verdict.leftOut = LeftOut::Problem;
+    return prepared;
+  }
   // The name and the plain body, each field followed by the separator, made straight from
   // the texts.
-  name_.clear();
-  body_.clear();
+  AnsiText body;
   std::optional<CardText> holdingSeparator;
   for (size_t i = 0; i < kCardTextCount; ++i) {
-    AnsiText& text = i == 0 ? name_ : body_;
+    AnsiText& text = i == 0 ? prepared.name : body;
     const size_t start = text.size();
-    if (!appendFromUtf8(contact.texts[i], text))
-      return {LeftOut::OutsideCodePage, static_cast<CardText>(i)};
+    if (!appendFromUtf8(contact.texts[i], text)) {
+      verdict = {LeftOut::OutsideCodePage, static_cast<CardText>(i)};
+      return prepared;
+    }
     if (i == 0) continue;
     if (!holdingSeparator && text.find(kBodySeparator, start) != AnsiText::npos)
       holdingSeparator = static_cast<CardText>(i);
     windowLineBreaks(text, start);
     text += kBodySeparator;
   }
-  if (Card::isBlankName(name_)) return {LeftOut::NoName};
-  if (holdingSeparator) return {LeftOut::HoldsSeparator, *holdingSeparator};
-  if (names_.contains(name_)) return {LeftOut::NameTaken};
+  if (Card::isBlankName(prepared.name))
+    verdict.leftOut = LeftOut::NoName;
+  else if (holdingSeparator)
+    verdict = {LeftOut::HoldsSeparator, *holdingSeparator};
+  if (verdict.leftOut) return prepared;
+  prepared.title = codedOrKept(key_, prepared.name);
+  prepared.body = codedOrKept(key_, body);
+  return prepared;
+}
+
+ImportVerdict CardImport::take(PreparedContact&& contact) {
+  if (contact.verdict.leftOut) return contact.verdict;
+  if (names_.contains(contact.name)) return {LeftOut::NameTaken};
   if (held_ + titles_.size() >= kMostCards) return {LeftOut::FileFull};
-  titles_.push_back(codedOrKept(key_, name_));
-  bodies_.push_back(codedOrKept(key_, body_));
-  names_.insert(name_);
+  titles_.push_back(std::move(contact.title));
+  bodies_.push_back(std::move(contact.body));
+  names_.insert(std::move(contact.name));
   return {};
 }
 

@@ -29,6 +29,14 @@ struct ImportVerdict {
   CardText text = CardText::Name;
 };
 
+// A contact made ready to be a card, as far as that depends on no other card: the card as
+// stored, or why it cannot be one.
+struct PreparedContact {
+  ImportVerdict verdict;
+  AnsiText name;         // plain, to be checked against the names of the other cards
+  AnsiText title, body;  // as the card file stores them
+};
+
 // Turns contacts into cards stored with a key, for a card file that already holds some: one
 // for each contact that can be a card with a name no other card has, as long as there is room.
 class CardImport {
@@ -39,7 +47,12 @@ class CardImport {
   // Makes room for about this many contacts to come, so that a large input is not copied
   // again and again as it grows.
   void expect(size_t contacts);
-  ImportVerdict add(const ReadContact& contact);
+  // The work on one contact that needs no other: several threads may prepare at once.
+  PreparedContact prepare(const ReadContact& contact) const;
+  // Makes a prepared contact a card, unless it cannot be one, another card has its name, or
+  // the file is full. Contacts are taken in the order of their file.
+  ImportVerdict take(PreparedContact&& contact);
+  ImportVerdict add(const ReadContact& contact) { return take(prepare(contact)); }
   // The titles and bodies of the cards added, as the card file stores them.
   const std::vector<AnsiText>& titles() const { return titles_; }
   const std::vector<AnsiText>& bodies() const { return bodies_; }
@@ -48,7 +61,6 @@ class CardImport {
   CodecKey key_;
   size_t held_;
   std::unordered_set<AnsiText> names_;
-  AnsiText name_, body_;  // the contact's, plain; their room reused from contact to contact
   std::vector<AnsiText> titles_, bodies_;
 };
 

@@ -1,5 +1,6 @@
 #include "card/vcard_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -328,15 +329,36 @@ std::vector<ReadContact> readVCards(std::string_view bytes) {
   return contacts;
 }
 
-size_t countVCards(std::string_view bytes) {
-  size_t count = 0;
-  for (size_t at = 0; at < bytes.size();) {
-    if (vcard::startsWithWord(bytes.substr(at), "begin:vcard")) ++count;
-    const size_t end = bytes.find('\n', at);
-    if (end == std::string_view::npos) break;
-    at = end + 1;
+std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces) {
+  // Below this, a run costs more to start than it saves.
+  constexpr size_t kLeastRun = 1 << 20;
+  pieces = std::max<size_t>(1, std::min(pieces, bytes.size() / kLeastRun));
+  std::vector<std::string_view> runs;
+  size_t start = 0;
+  for (size_t piece = 1; piece < pieces; ++piece) {
+    // The first line at or after the even cut that begins a vCard right after an END line.
+    size_t at = bytes.find('\n', std::max(start, bytes.size() / pieces * piece));
+    size_t cut = std::string_view::npos;
+    while (at != std::string_view::npos && cut == std::string_view::npos) {
+      const size_t lineStart = at + 1;
+      const size_t before = bytes.rfind('\n', at == 0 ? 0 : at - 1);
+      const std::string_view previous =
+          bytes.substr(before == std::string_view::npos ? 0 : before + 1,
+                       at - (before == std::string_view::npos ? 0 : before + 1));
+      // Only blanks may follow the END: one before it would make the line a continuation.
+      const std::string_view ended = previous.substr(0, previous.find_last_not_of(" \t\r") + 1);
+      if (vcard::isWord(ended, "end:vcard") &&
+          vcard::startsWithWord(bytes.substr(lineStart), "begin:vcard"))
+        cut = lineStart;
+      else
+        at = bytes.find('\n', lineStart);
+    }
+    if (cut == std::string_view::npos) break;
+    runs.push_back(bytes.substr(start, cut - start));
+    start = cut;
   }
-  return count;
+  runs.push_back(bytes.substr(start));
+  return runs;
 }
 
 }  // namespace vardelo

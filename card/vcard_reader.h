@@ -16,7 +16,9 @@ std::vector<ReadContact> readVCards(std::string_view bytes);
 // large file is read with the room of one contact.
 void readVCards(std::string_view bytes, const std::function<void(const ReadContact&)>& take);
 
-// About how many contacts a vCard file holds, cheaply: the lines that begin one.
-size_t countVCards(std::string_view bytes);
+// The file cut into at most pieces runs of about one size, each of whole vCards: a cut comes
+// only where a vCard begins on the line after another ended, so that each run reads alone as
+// it reads within the whole file. A small file is one run.
+std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces);
 
 }  // namespace vardelo

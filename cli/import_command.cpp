@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "card/card_file.h"
@@ -36,11 +39,11 @@ std::string shown(std::string_view name) {
   return text + "\"";
 }
 
-std::string why(const ImportVerdict& verdict, const ReadContact& contact) {
+std::string why(const ImportVerdict& verdict, const std::string& problem) {
   const std::string text(kCardKeys[static_cast<size_t>(verdict.text)]);
   switch (*verdict.leftOut) {
     case LeftOut::Problem:
-      return contact.problem;
+      return problem;
     case LeftOut::NoName:
       return "it has no name";
     case LeftOut::NameTaken:
@@ -69,6 +72,68 @@ std::optional<std::string> readInput(const std::optional<AnsiText>& input) {
   std::optional<std::string> read = readAll(stdin, error);
   if (!read) complain("cannot read the standard input: " + error);
   return read;
+}
+
+// A contact prepared to be a card, with what a message about it needs when it cannot be one
+// for a reason of its own.
+struct Prepared {
+  PreparedContact card;
+  std::string name, problem;  // as the contact had them; only when it is left out already
+};
+
+Prepared prepared(const CardImport& import, const ReadContact& contact) {
+  Prepared p{import.prepare(contact), {}, {}};
+  if (p.card.verdict.leftOut) {
+    p.name = contact.texts[static_cast<size_t>(CardText::Name)];
+    p.problem = contact.problem;
+  }
+  return p;
+}
+
+// How many threads share the preparing of a large input, which is most of an import's work.
+unsigned preparingThreads() {
+  return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+}
+
+// Runs work(piece) for each of count pieces, each on a thread of its own but the first.
+void onThreads(size_t count, const std::function<void(size_t)>& work) {
+  std::vector<std::thread> workers;
+  for (size_t piece = 1; piece < count; ++piece) workers.emplace_back(work, piece);
+  if (count > 0) work(0);
+  for (std::thread& worker : workers) worker.join();
+}
+
+// The contacts of a vCard file, prepared in the order of the file: a large file in runs of
+// whole vCards, read side by side.
+std::vector<Prepared> preparedVCards(const CardImport& import, std::string_view bytes) {
+  const std::vector<std::string_view> runs = vCardRuns(bytes, preparingThreads());
+  std::vector<std::vector<Prepared>> done(runs.size());
+  onThreads(runs.size(), [&](size_t r) {
+    readVCards(runs[r],
+               [&](const ReadContact& contact) { done[r].push_back(prepared(import, contact)); });
+  });
+  if (done.size() == 1) return std::move(done[0]);
+  size_t total = 0;
+  for (const std::vector<Prepared>& run : done) total += run.size();
+  std::vector<Prepared> all;
+  all.reserve(total);
+  for (std::vector<Prepared>& run : done)
+    std::move(run.begin(), run.end(), std::back_inserter(all));
+  return all;
+}
+
+// The contacts of a CSV file, prepared: many of them in slices side by side.
+std::vector<Prepared> preparedRows(const CardImport& import, const std::vector<ReadContact>& rows) {
+  constexpr size_t kLeastSlice = 4096;
+  const size_t slices =
+      std::max<size_t>(1, std::min<size_t>(preparingThreads(), rows.size() / kLeastSlice));
+  std::vector<Prepared> all(rows.size());
+  onThreads(slices, [&](size_t slice) {
+    const size_t end = rows.size() * (slice + 1) / slices;
+    for (size_t row = rows.size() * slice / slices; row < end; ++row)
+      all[row] = prepared(import, rows[row]);
+  });
+  return all;
 }
 
 // The summary of a run, with where the cards went after their count.
@@ -129,33 +194,30 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
     import.holdName(name);
   }
 
+  std::vector<Prepared> contacts = format == InterchangeFormat::Csv
+                                       ? preparedRows(import, csv.contacts)
+                                       : preparedVCards(import, *bytes);
+  import.expect(contacts.size());
+
   std::array<size_t, kLeftOutCount> leftOut{};
-  const size_t expected =
-      format == InterchangeFormat::Csv ? csv.contacts.size() : countVCards(*bytes);
-  import.expect(expected);
-  ProgressBar progress(expected);
-  size_t read = 0;
-  const auto take = [&](const ReadContact& contact) {
-    ++read;
-    const ImportVerdict verdict = import.add(contact);
+  ProgressBar progress(contacts.size());
+  for (size_t c = 0; c < contacts.size(); ++c) {
+    Prepared& contact = contacts[c];
+    const ImportVerdict verdict = import.take(std::move(contact.card));
     if (verdict.leftOut) {
       ++leftOut[static_cast<size_t>(*verdict.leftOut)];
-      const std::string& contactName = contact.texts[static_cast<size_t>(CardText::Name)];
+      // A name in the code page reads back as it was written.
+      const std::string name = contact.name.empty() ? toUtf8(contact.card.name) : contact.name;
       progress.clear();
-      complain("contact " + std::to_string(read) +
-               (contactName.empty() ? "" : " " + shown(contactName)) +
-               " is left out: " + why(verdict, contact));
+      complain("contact " + std::to_string(c + 1) + (name.empty() ? "" : " " + shown(name)) +
+               " is left out: " + why(verdict, contact.problem));
     }
-    progress.show(std::min(read, expected));
-  };
-  if (format == InterchangeFormat::Csv)
-    std::for_each(csv.contacts.begin(), csv.contacts.end(), take);
-  else
-    readVCards(*bytes, take);
+    progress.show(c + 1);
+  }
   progress.clear();
 
   const size_t added = import.titles().size();
-  const bool allAdded = added == read;
+  const bool allAdded = added == contacts.size();
   if (added == 0) {
     complain(summary(added, "", leftOut) + "; " + toUtf8(path) +
              (made ? " is not made" : " is left as it was"));

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct ReadCase {
   std::vector<ReadContact> contacts;
 };
 
-TEST(VCardReaderTest, ContactsAsPhonesAndMailProgramsWriteThem) {
-  const ReadCase cases[] = {
+// Files as phones and mail programs write them, with the contacts each one gives.
+std::vector<ReadCase> readCases() {
+  return {
       {"2.1, quoted-printable UTF-8 with soft line breaks, one cut inside a character",
        "BEGIN:VCARD\r\n"
        "VERSION:2.1\r\n"
@@ -138,7 +140,10 @@ TEST(VCardReaderTest, ContactsAsPhonesAndMailProgramsWriteThem) {
        {{texts({}), "FN: its character set is not known"},
         {texts({{Name, "B"}}), "NOTE: its text is not valid in its character set"}}},
   };
-  for (const ReadCase& c : cases) {
+}
+
+TEST(VCardReaderTest, ContactsAsPhonesAndMailProgramsWriteThem) {
+  for (const ReadCase& c : readCases()) {
     SCOPED_TRACE(c.what);
     const std::vector<ReadContact> read = readVCards(c.file);
     ASSERT_EQ(read.size(), c.contacts.size());
@@ -147,6 +152,54 @@ TEST(VCardReaderTest, ContactsAsPhonesAndMailProgramsWriteThem) {
       EXPECT_EQ(read[i].problem, c.contacts[i].problem);
     }
   }
+}
+
+// A large file read in runs side by side gives the contacts of the whole file, in its order:
+// no run is cut inside a vCard, whatever the vCards around the cuts hold.
+TEST(VCardReaderTest, RunsOfALargeFileReadAsTheWholeFile) {
+  std::string one;
+  for (const ReadCase& c : readCases()) one += c.file + "\r\n";
+  std::string file;
+  while (file.size() < (4u << 20) + one.size()) file += one;
+  const std::vector<ReadContact> whole = readVCards(file);
+  for (const size_t pieces : {1u, 2u, 4u}) {
+    SCOPED_TRACE(std::to_string(pieces) + " pieces");
+    const std::vector<std::string_view> runs = vCardRuns(file, pieces);
+    EXPECT_EQ(runs.size(), pieces);
+    std::string joined;
+    std::vector<ReadContact> read;
+    for (const std::string_view run : runs) {
+      joined += run;
+      readVCards(run, [&read](const ReadContact& contact) { read.push_back(contact); });
+    }
+    EXPECT_EQ(joined, file);
+    ASSERT_EQ(read.size(), whole.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+      ASSERT_EQ(read[i].texts, whole[i].texts) << i;
+      ASSERT_EQ(read[i].problem, whole[i].problem) << i;
+    }
+  }
+}
+
+// A stray "=" at the end of a quoted-printable value takes the next line in, even one that
+// begins a vCard: no run may start there, only after an END.
+TEST(VCardReaderTest, NoRunStartsAtABeginThatAValueTakesIn) {
+  const std::string first =
+      "BEGIN:VCARD\r\nFN:A\r\nNOTE:" + std::string(600'000, 'a') + "\r\nEND:VCARD\r\n";
+  const std::string second =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Soft\r\nNOTE:" + std::string(1'000'000, 'x') +
+      "\r\nNOTE;ENCODING=QUOTED-PRINTABLE:y=\r\n"
+      "BEGIN:VCARD\r\nFN:Inner\r\nEND:VCARD\r\n";
+  const std::string third =
+      "BEGIN:VCARD\r\nFN:B\r\nNOTE:" + std::string(1'000'000, 'b') + "\r\nEND:VCARD\r\n";
+  const std::string file = first + second + third;
+  const std::vector<std::string_view> runs = vCardRuns(file, 2);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1], third);
+  const std::vector<ReadContact> read = readVCards(runs[0]);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1].texts[static_cast<size_t>(Name)], "Soft");
+  EXPECT_TRUE(read[1].texts[static_cast<size_t>(Info)].ends_with("\r\nyBEGIN:VCARD"));
 }
 
 }  // namespace

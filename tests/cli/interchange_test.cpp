@@ -322,6 +322,47 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                               "o.kacimi@example.dz"})}));
 }
 
+// A large input is read in pieces side by side: its cards still come in the order of the
+// file, and those left out are named with their place in it.
+TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
+  constexpr int kContacts = 9000;
+  const auto nameOf = [](int i) {
+    return i == 4500 ? "عضو 7" : i == 5200 ? "\xC5\x81ukasz" : "عضو " + std::to_string(i);
+  };
+  std::string vcards, csv = "name,info\r\n";
+  const std::string note(300, 'n');
+  for (int i = 0; i < kContacts; ++i) {
+    vcards +=
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + nameOf(i) + "\r\nNOTE:" + note + "\r\nEND:VCARD\r\n";
+    csv += nameOf(i) + "," + note + "\r\n";
+  }
+  std::vector<std::string> kept;
+  for (int i = 0; i < kContacts; ++i)
+    if (i != 4500 && i != 5200) kept.push_back(nameOf(i));
+  for (const auto& [format, input] : {std::pair{"vcard", vcards}, std::pair{"csv", csv}}) {
+    SCOPED_TRACE(format);
+    std::filesystem::remove(path("cards.hat"));
+    writeBytes(path("in"), input);
+    const Outcome imported = run({"import", path("cards.hat"), "--format", format, path("in")});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err,
+              "vardelo-cards: contact 4501 \"عضو 7\" is left out: another card has that name\n"
+              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\" is left out: its name has a character "
+              "that Windows-1256 cannot hold\n"
+              "vardelo-cards: added 8998 cards to " +
+                  path("cards.hat") +
+                  ", left out 2 contacts (1 with a name another card has, 1 with a character "
+                  "outside Windows-1256)\n");
+    const QJsonArray cards = jsonArray(dumpOf(path("cards.hat")));
+    ASSERT_EQ(cards.size(), static_cast<qsizetype>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const QJsonObject card = cards[static_cast<qsizetype>(i)].toObject();
+      ASSERT_EQ(card["name"].toString().toStdString(), kept[i]) << i;
+      ASSERT_EQ(card["info"].toString().toStdString(), note) << i;
+    }
+  }
+}
+
 // When nothing is added, the card file is neither written nor made.
 TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
   ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "Ali"}])").status, 0);
