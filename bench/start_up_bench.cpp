@@ -38,42 +38,9 @@ void BM_StartUpHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpHeadless)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
 
-// The same with real widgets on Qt's offscreen platform, up to the first card painted.
-void BM_StartUpQt(benchmark::State& state) {
-  const int cards = static_cast<int>(state.range(0));
-  test::TemporaryHome home;
-  writeCardFileOf(cards, home.programFolder() + "/contacts.hat");
-  for (auto _ : state) {
-    Application app;
-    QtBackend backend(app);
-    CardWindow form(app, backend.services(), test::windowSettings());
-    backend.attach(form);
-    backend.attach(form.aboutWindow());
-    form.start();
-    QApplication::processEvents();
-    form.aboutWindow().Timer1.tick();  // the splash's first tick, without waiting for it
-    QApplication::processEvents();
-    backend.widget(form.Text1)->repaint();
-    backend.widget(form.List2)->repaint();
-    if (cards > 0 && form.Text1.text().empty()) state.SkipWithError("no card shown");
-  }
-  state.counters["cards"] = cards;
-}
-BENCHMARK(BM_StartUpQt)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
-
-// What one whole start of the program costs, as the system counts it: a process of its own
-// makes the Qt application, the backend and the windows, shows the first card, paints and
-// ends; its processor time (user and system) and its peak memory come back.
-struct ProcessCost {
-  double cpuMilliseconds;
-  double peakMegabytes;
-};
-
-// One start, as the program itself makes it, in this process: the Qt application, the
-// backend, the windows, the first card shown and painted. The exit status says whether a
-// card was shown where there are cards.
-int startOnce(int argc, char** argv, int cards) {
-  QApplication qt(argc, argv);
+// One start as the program makes it, in a running Qt application: the backend, the windows,
+// the first card shown and painted. False when there are cards and none was shown.
+bool startWithWidgets(int cards) {
   Application app;
   QtBackend backend(app);
   CardWindow form(app, backend.services(), test::windowSettings());
@@ -86,7 +53,33 @@ int startOnce(int argc, char** argv, int cards) {
   backend.widget(form.Text1)->repaint();
   backend.widget(form.List2)->repaint();
   QApplication::processEvents();
-  return cards > 0 && form.Text1.text().empty() ? 1 : 0;
+  return cards == 0 || !form.Text1.text().empty();
+}
+
+// The same with real widgets on Qt's offscreen platform, up to the first card painted.
+void BM_StartUpQt(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  test::TemporaryHome home;
+  writeCardFileOf(cards, home.programFolder() + "/contacts.hat");
+  for (auto _ : state)
+    if (!startWithWidgets(cards)) state.SkipWithError("no card shown");
+  state.counters["cards"] = cards;
+}
+BENCHMARK(BM_StartUpQt)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
+
+// What one whole start of the program costs, as the system counts it: a process of its own
+// makes the Qt application, the backend and the windows, shows the first card, paints and
+// ends; its processor time (user and system) and its peak memory come back.
+struct ProcessCost {
+  double cpuMilliseconds;
+  double peakMegabytes;
+};
+
+// One start in this process, the Qt application made first. The exit status says whether a
+// card was shown where there are cards.
+int startOnce(int argc, char** argv, int cards) {
+  QApplication qt(argc, argv);
+  return startWithWidgets(cards) ? 0 : 1;
 }
 
 constexpr const char* kOneStart = "--one-start";
