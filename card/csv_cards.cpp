@@ -5,20 +5,10 @@
 
 #include "card/csv.h"
 #include "platform/ansi_text.h"
+#include "platform/ascii.h"
 
 namespace vardelo {
 namespace {
-
-// A header's name as a key would be written: without blanks around it, in lower case.
-std::string keyForm(std::string_view name) {
-  const size_t first = name.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  return key;
-}
 
 // The text of a card that each column fills, found by the names of the header; none for a
 // column that is no key, or repeats one.
@@ -27,7 +17,7 @@ std::vector<std::optional<size_t>> columnTexts(const std::vector<std::string>& h
   std::vector<std::optional<size_t>> texts;
   std::array<bool, kCardTextCount> taken{};
   for (const std::string& name : header) {
-    const auto key = std::find(kCardKeys.begin(), kCardKeys.end(), keyForm(name));
+    const auto key = std::find(kCardKeys.begin(), kCardKeys.end(), lowerAscii(trimmed(name)));
     const size_t text = static_cast<size_t>(key - kCardKeys.begin());
     if (key == kCardKeys.end() || taken[text]) {
       ignored.push_back(name);

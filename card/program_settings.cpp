@@ -1,6 +1,7 @@
 #include "card/program_settings.h"
 
 #include "card/edit_password.h"
+#include "platform/ascii.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -22,12 +23,6 @@ constexpr Delivered kDelivered[] = {
     {kCodecKeySetting, "§5"},
     {kEditPasswordSetting, kDeliveredEditPasswordHash},
 };
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 }  // namespace
 

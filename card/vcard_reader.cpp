@@ -63,7 +63,7 @@ struct Params {
 
 // Marks what one word of a type list or an encoding says.
 void noteWord(std::string_view word, Params& params) {
-  word = vcard::trimmed(word);
+  word = trimmed(word);
   if (isWord(word, "cell") || isWord(word, "mobile"))
     params.cell = true;
   else if (isWord(word, "fax"))
@@ -77,14 +77,14 @@ Params readParams(std::string_view list) {
   std::string_view name;
   std::string_view value;
   while (vcard::nextParam(list, name, value)) {
-    name = vcard::trimmed(name);
+    name = trimmed(name);
     if (name.empty() || isWord(name, "type")) {
       // 2.1 names its types bare ("TEL;CELL;VOICE"), the later versions as TYPE lists.
       for (std::string_view item; vcard::nextListItem(value, item);) noteWord(item, params);
     } else if (isWord(name, "encoding")) {
       noteWord(value, params);
     } else if (isWord(name, "charset")) {
-      params.charset = vcard::trimmed(value);
+      params.charset = trimmed(value);
     } else if (isWord(name, "label")) {
       params.label = value;
     }
@@ -247,7 +247,7 @@ void ContactBuilder::add(const vcard::ContentLine& line) {
         appendJoinedParts(*value, {1, 0}, " ", unescaped_, nameFromParts_);
       break;
     case Property::Number:
-      addNumber(vcard::trimmed(withoutTelScheme(singleLine(*value))), params);
+      addNumber(trimmed(withoutTelScheme(singleLine(*value))), params);
       break;
     case Property::Email:
       place(singleLine(*value), {CardText::Email1, CardText::Email2}, "بريد: ");
@@ -289,9 +289,7 @@ const ReadContact& ContactBuilder::finish() {
   return contact_;
 }
 
-bool hasWord(std::string_view value, std::string_view word) {
-  return isWord(vcard::trimmed(value), word);
-}
+bool hasWord(std::string_view value, std::string_view word) { return isWord(trimmed(value), word); }
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 namespace vardelo::vcard {
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The text without the double quotes around it, when it has them.
 std::string_view unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -46,18 +44,6 @@ bool startsWithWord(std::string_view text, std::string_view lowerPrefix) {
   for (size_t i = 0; i < lowerPrefix.size(); ++i)
     if (lowerAscii(text[i]) != lowerPrefix[i]) return false;
   return true;
-}
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = lowerAscii(c);
-  return lower;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::string_view LineReader::takePhysicalLine() {

@@ -4,18 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace vardelo::vcard {
 
 // Whether text is the word, letter case not counted; the word is lower-case ASCII.
 bool isWord(std::string_view text, std::string_view lowerWord);
 // Whether text starts with the prefix, letter case not counted; the prefix is lower-case ASCII.
 bool startsWithWord(std::string_view text, std::string_view lowerPrefix);
-
-// The text with its ASCII capitals in lower case.
-std::string lowerAscii(std::string_view text);
-
-// The text without the spaces and tabs around it.
-std::string_view trimmed(std::string_view text);
 
 // The logical lines of a vCard file, read in one pass: physical lines end in CRLF or LF, a
 // line that starts with a space or a tab continues the one before (folding), and a

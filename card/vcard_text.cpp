@@ -2,7 +2,6 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,24 +23,7 @@ int hexValue(char c) {
   return -1;
 }
 
-bool isUtf8(std::string_view bytes) {
-  if (bytes.size() > INT32_MAX) return false;
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const auto length = static_cast<int32_t>(bytes.size());
-  for (int32_t i = 0; i < length;) {
-    // ASCII and the two-octet characters of Arabic and Latin text, checked in line.
-    if (s[i] < 0x80) {
-      ++i;
-    } else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
-      i += 2;
-    } else {
-      UChar32 c;
-      U8_NEXT(s, i, length, c);
-      if (c < 0) return false;
-    }
-  }
-  return true;
-}
+bool isUtf8(std::string_view bytes) { return validUtf8Length(bytes) == bytes.size(); }
 
 // A name of a character set as ICU knows them: letters, digits and "-_.:", short. Anything
 // else (a path, a list of options) is no character set, and never reaches ICU.

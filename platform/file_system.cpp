@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ascii.h"
 #include "platform/file_host.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -19,8 +20,6 @@ namespace {
 bool statOf(const AnsiText& path, struct stat& info) {
   return fileHost().stat(toUtf8(path).c_str(), &info) == 0;
 }
-
-unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // A file-name pattern with "*" (any run of characters) and "?" (one character); letter case
 // is not counted. "*.*" stands for every name, with or without a dot, as on the system the
@@ -34,8 +33,7 @@ bool matches(std::string_view name, std::string_view pattern) {
       starAt = p++;
       resumeAt = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || lowerAscii(static_cast<unsigned char>(pattern[p])) ==
-                                         lowerAscii(static_cast<unsigned char>(name[n])))) {
+               (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != std::string_view::npos) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vardelo {
+
+// A byte with an ASCII capital as its small letter; every other byte as it is, so that the
+// code page's letters and UTF-8 sequences pass unchanged.
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The text with its ASCII capitals as small letters.
+std::string lowerAscii(std::string_view text);
+
+// The text without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
+}  // namespace vardelo
