@@ -327,6 +327,26 @@ std::vector<ReadContact> readVCards(std::string_view bytes) {
   return contacts;
 }
 
+namespace {
+
+// Where the first vCard that begins on the line after an END line stands, from the first
+// whole line after from on; npos when none does.
+size_t nextCleanBegin(std::string_view bytes, size_t from) {
+  size_t lineStart = bytes.find('\n', from);
+  bool afterEnd = false;
+  while (lineStart != std::string_view::npos && ++lineStart < bytes.size()) {
+    const std::string_view rest = bytes.substr(lineStart);
+    if (afterEnd && vcard::startsWithWord(rest, "begin:vcard")) return lineStart;
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    // Only blanks may follow the END: one before it would make the line a continuation.
+    afterEnd = isWord(line.substr(0, line.find_last_not_of(" \t\r") + 1), "end:vcard");
+    lineStart = bytes.find('\n', lineStart);
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces) {
   // Below this, a run costs more to start than it saves.
   constexpr size_t kLeastRun = 1 << 20;
@@ -334,23 +354,7 @@ std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces) {
   std::vector<std::string_view> runs;
   size_t start = 0;
   for (size_t piece = 1; piece < pieces; ++piece) {
-    // The first line at or after the even cut that begins a vCard right after an END line.
-    size_t at = bytes.find('\n', std::max(start, bytes.size() / pieces * piece));
-    size_t cut = std::string_view::npos;
-    while (at != std::string_view::npos && cut == std::string_view::npos) {
-      const size_t lineStart = at + 1;
-      const size_t before = bytes.rfind('\n', at == 0 ? 0 : at - 1);
-      const std::string_view previous =
-          bytes.substr(before == std::string_view::npos ? 0 : before + 1,
-                       at - (before == std::string_view::npos ? 0 : before + 1));
-      // Only blanks may follow the END: one before it would make the line a continuation.
-      const std::string_view ended = previous.substr(0, previous.find_last_not_of(" \t\r") + 1);
-      if (vcard::isWord(ended, "end:vcard") &&
-          vcard::startsWithWord(bytes.substr(lineStart), "begin:vcard"))
-        cut = lineStart;
-      else
-        at = bytes.find('\n', lineStart);
-    }
+    const size_t cut = nextCleanBegin(bytes, std::max(start, bytes.size() / pieces * piece));
     if (cut == std::string_view::npos) break;
     runs.push_back(bytes.substr(start, cut - start));
     start = cut;
