@@ -50,7 +50,8 @@ class CardImport {
   // The work on one contact that needs no other: several threads may prepare at once.
   PreparedContact prepare(const ReadContact& contact) const;
   // Makes a prepared contact a card, unless it cannot be one, another card has its name, or
-  // the file is full. Contacts are taken in the order of their file.
+  // the file is full; one left out keeps its name. Contacts are taken in the order of their
+  // file.
   ImportVerdict take(PreparedContact&& contact);
   ImportVerdict add(const ReadContact& contact) { return take(prepare(contact)); }
   // The titles and bodies of the cards added, as the card file stores them.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/byte_forms.h"
+
 namespace vardelo {
 namespace {
 
@@ -17,12 +19,10 @@ enum class Escaping {
   Parameter,  // a parameter value in quotes (RFC 6868): "^", "\"" and line breaks
 };
 
-// One byte of the code page as it stands in a value: its UTF-8 form, or its escape.
-struct Form {
-  char bytes[4];  // three at most: four, so that one store writes them
-  unsigned char size;
-};
-using Forms = std::array<Form, 256>;
+// Each byte of the code page as it stands in a value: its UTF-8 form, or its escape; three
+// bytes at most.
+using Form = ByteForm<4>;
+using Forms = ByteForms<4>;
 
 Forms formsOf(Escaping escaping) {
   Forms forms{};
@@ -37,9 +37,7 @@ Forms formsOf(Escaping escaping) {
       if (b == '"') form = "^'";
       if (lineBreak) form = "^n";
     }
-    Form& entry = forms[static_cast<size_t>(b)];
-    entry.size = static_cast<unsigned char>(form.size());
-    std::memcpy(entry.bytes, form.data(), form.size());
+    forms[static_cast<size_t>(b)] = byteForm<4>(form);
   }
   return forms;
 }
@@ -64,7 +62,7 @@ class ContentLines {
       column_ += ascii.size();
       return;
     }
-    for (const char c : ascii) put(Form{{c}, 1});
+    for (const char c : ascii) put(byteForm<4>(std::string_view(&c, 1)));
   }
 
   // A text of the code page, escaped. A line break, CR LF as the card keeps it or a lone CR

@@ -12,19 +12,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_forms.h"
+
 namespace vardelo::cli {
 namespace {
 
 // Each byte of the code page as it stands inside a JSON string in UTF-8: escaped where
-// JSON asks it ('"', '\\', the control characters), else its UTF-8 form. Built once.
-struct JsonForm {
-  char bytes[8];  // six at most: eight, so that one store writes them
-  unsigned char size;
-};
+// JSON asks it ('"', '\\', the control characters), else its UTF-8 form; six bytes at most.
+// Built once.
+using JsonForms = ByteForms<8>;
 
-const std::array<JsonForm, 256>& jsonForms() {
-  static const std::array<JsonForm, 256> forms = [] {
-    std::array<JsonForm, 256> table{};
+const JsonForms& jsonForms() {
+  static const JsonForms forms = [] {
+    JsonForms table{};
     for (int b = 0; b < 256; ++b) {
       std::string form;
       if (b == '"' || b == '\\') {
@@ -36,9 +36,7 @@ const std::array<JsonForm, 256>& jsonForms() {
       } else {
         form = utf8Of(static_cast<unsigned char>(b));
       }
-      JsonForm& entry = table[static_cast<size_t>(b)];
-      entry.size = static_cast<unsigned char>(form.size());
-      std::copy(form.begin(), form.end(), entry.bytes);
+      table[static_cast<size_t>(b)] = byteForm<8>(form);
     }
     return table;
   }();
@@ -66,13 +64,8 @@ const std::array<std::string, kCardTextCount>& keyHeads() {
 // Writes a text as a JSON string at out, which has room for eight bytes a character and the
 // quotes; gives the end of what it wrote.
 char* writeJsonString(std::string_view ansi, char* out) {
-  const std::array<JsonForm, 256>& forms = jsonForms();
   *out++ = '"';
-  for (const char c : ansi) {
-    const JsonForm& form = forms[static_cast<unsigned char>(c)];
-    std::memcpy(out, form.bytes, sizeof form.bytes);  // a fixed size: one store, no branch
-    out += form.size;
-  }
+  out = writeForms(jsonForms(), ansi, out);
   *out++ = '"';
   return out;
 }

@@ -182,16 +182,16 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   if (made) file.titles.clear(), file.bodies.clear();  // not the blank card of a missing file
   const CodecKey codec(key);
   CardImport import(codec, file.titles.size());
-  AnsiText name;
+  AnsiText held;
   for (size_t c = 0; c < file.titles.size(); ++c) {
     // Cards added with another key than the file's would not read back with either.
-    if (!readStored(codec, file.titles[c], name)) {
+    if (!readStored(codec, file.titles[c], held)) {
       complain("card " + std::to_string(c + 1) + " of " + toUtf8(path) +
                ": its name cannot be decoded: made with another key, or damaged; nothing is "
                "added");
       return kFailure;
     }
-    import.holdName(name);
+    import.holdName(held);
   }
 
   std::vector<Prepared> contacts = format == InterchangeFormat::Csv

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/ansi_text.h"
+#include "platform/byte_forms.h"
 
 namespace vardelo {
 namespace {
@@ -72,15 +73,12 @@ std::u32string foldedCharacters(icu::UnicodeString text) {
 }
 
 // The folded form of one byte of the code page: one byte a folded character, none for what
-// does not count. Four bytes, so that one store writes them.
-struct FoldedForm {
-  char bytes[4];
-  unsigned char size;
-};
+// does not count, four at most.
+using FoldedForm = ByteForm<4>;
 
 // The folding of the whole code page, built once with ICU.
 struct Folding {
-  std::array<FoldedForm, 256> forms{};
+  ByteForms<4> forms{};
   // The byte of each folded character: a folded character of the code page is its own byte
   // (it folds to itself); one the code page lacks, as the Greek mu that "µ" folds to, gets a
   // byte that nothing folds to.
@@ -172,11 +170,7 @@ bool TextSearch::foundInAny(std::span<const std::string_view> texts) {
   char* const start = haystack_.data();
   char* out = start;
   for (const std::string_view text : texts) {
-    for (const char c : text) {
-      const FoldedForm& form = table.forms[static_cast<unsigned char>(c)];
-      std::memcpy(out, form.bytes, sizeof form.bytes);  // a fixed size: one store, no branch
-      out += form.size;
-    }
+    out = writeForms(table.forms, text, out);
     *out++ = table.boundary;
   }
   return ::memmem(start, static_cast<size_t>(out - start), folded_.data(), folded_.size()) !=
