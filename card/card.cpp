@@ -28,9 +28,20 @@ bool Card::isBlankName(std::string_view name) {
   return name.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::optional<CardText> Card::fieldHoldingSeparator() const {
-  for (size_t i = 1; i < kCardTextCount; ++i)
-    if (texts[i].find(kBodySeparator) != AnsiText::npos) return static_cast<CardText>(i);
+std::optional<Refusal> Card::refusalOf(CardText which, std::string_view text) {
+  if (which == CardText::Name && isBlankName(text)) return Refusal::BlankName;
+  if (which != CardText::Name && text.find(kBodySeparator) != std::string_view::npos)
+    return Refusal::HoldsSeparator;
+  if (isWrapped(text)) return Refusal::LooksEncoded;
+  return std::nullopt;
+}
+
+std::optional<CardRefusal> Card::refusal() const {
+  for (size_t i = 0; i < kCardTextCount; ++i) {
+    const CardText which = static_cast<CardText>(i);
+    if (const std::optional<Refusal> why = refusalOf(which, texts[i]))
+      return CardRefusal{*why, which};
+  }
   return std::nullopt;
 }
 

@@ -33,6 +33,24 @@ inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
 // The most cards a card file may hold: the card window keeps their places in 16 bits.
 inline constexpr size_t kMostCards = 32767;
 
+// Why a card may not be stored: read back, it would be lost, or come back other than it was.
+enum class Refusal {
+  BlankName,       // empty or only blanks: it could be neither found by its name nor told
+                   // from no card at all
+  HoldsSeparator,  // "¶" in a field of the body: read back, the field would be cut in two,
+                   // every later field would move on by one and the last would be lost
+  LooksEncoded,    // a text in the codec's wrapper, which reading the file would decode
+  NameTaken,       // another card has that very name: only the later one could be shown
+  FileFull,        // the card file holds kMostCards already
+};
+
+// A refusal and the text of the card at fault.
+struct CardRefusal {
+  Refusal why;
+  CardText text = CardText::Name;
+  friend bool operator==(const CardRefusal&, const CardRefusal&) = default;
+};
+
 // A card as a card file holds it: the title and the body, each encoded, or kept plain where
 // the codec refused it.
 struct StoredCard {
@@ -63,13 +81,12 @@ struct Card {
   // The card of a stored title and body, each decoded when it is wrapped, else as stored.
   static Card decoded(const CodecKey& key, std::string_view title, std::string_view body);
 
-  // Empty or only blanks: such a card could neither be found by its name nor be told from
-  // the blank entry of a card file that could not be opened.
-  bool hasBlankName() const { return isBlankName(name()); }
+  // Why the card may not be stored, as far as that depends on no other card: a blank name,
+  // then the first text holding the body separator or standing in the codec's wrapper.
+  std::optional<CardRefusal> refusal() const;
+  // The same for one of its texts.
   static bool isBlankName(std::string_view name);
-  // The first field of the body holding the body separator: read back, it would be cut in
-  // two, every later field would move on by one and the last would be lost.
-  std::optional<CardText> fieldHoldingSeparator() const;
+  static std::optional<Refusal> refusalOf(CardText which, std::string_view text);
 
   friend bool operator==(const Card&, const Card&) = default;
 };

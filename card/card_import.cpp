@@ -1,6 +1,5 @@
 #include "card/card_import.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "card/field_split.h"
@@ -37,14 +36,24 @@ void windowLineBreaks(AnsiText& text, size_t from) {
   text.replace(from, AnsiText::npos, tail);
 }
 
-}  // namespace
-
-void CardImport::expect(size_t contacts) {
-  const size_t room = std::min(contacts, kMostCards);
-  titles_.reserve(room);
-  bodies_.reserve(room);
-  names_.reserve(names_.size() + room);
+// Why a contact is left out for a text that no card may hold.
+LeftOut leftOutFor(Refusal why) {
+  switch (why) {
+    case Refusal::BlankName:
+      return LeftOut::NoName;
+    case Refusal::HoldsSeparator:
+      return LeftOut::HoldsSeparator;
+    case Refusal::LooksEncoded:
+      return LeftOut::LooksEncoded;
+    case Refusal::NameTaken:
+      return LeftOut::NameTaken;
+    case Refusal::FileFull:
+      break;
+  }
+  return LeftOut::FileFull;
 }
+
+}  // namespace
 
 PreparedContact CardImport::prepare(const ReadContact& contact) const {
   PreparedContact prepared;
@@ -54,27 +63,30 @@ PreparedContact CardImport::prepare(const ReadContact& contact) const {
     return prepared;
   }
   // The name and the plain body, each field followed by the separator, made straight from
-  // the texts.
+  // the texts, each checked as the card window checks a card it saves.
   AnsiText body;
-  std::optional<CardText> holdingSeparator;
+  std::optional<CardRefusal> refusal;
   for (size_t i = 0; i < kCardTextCount; ++i) {
+    const CardText which = static_cast<CardText>(i);
     AnsiText& text = i == 0 ? prepared.name : body;
     const size_t start = text.size();
     if (!appendFromUtf8(contact.texts[i], text)) {
-      verdict = {LeftOut::OutsideCodePage, static_cast<CardText>(i)};
+      verdict = {LeftOut::OutsideCodePage, which};
       return prepared;
     }
+    if (!refusal) {
+      if (const std::optional<Refusal> why =
+              Card::refusalOf(which, std::string_view(text).substr(start)))
+        refusal = CardRefusal{*why, which};
+    }
     if (i == 0) continue;
-    if (!holdingSeparator && text.find(kBodySeparator, start) != AnsiText::npos)
-      holdingSeparator = static_cast<CardText>(i);
     windowLineBreaks(text, start);
     text += kBodySeparator;
   }
-  if (Card::isBlankName(prepared.name))
-    verdict.leftOut = LeftOut::NoName;
-  else if (holdingSeparator)
-    verdict = {LeftOut::HoldsSeparator, *holdingSeparator};
-  if (verdict.leftOut) return prepared;
+  if (refusal) {
+    verdict = {leftOutFor(refusal->why), refusal->text};
+    return prepared;
+  }
   prepared.title = codedOrKept(key_, prepared.name);
   prepared.body = codedOrKept(key_, body);
   return prepared;
@@ -82,11 +94,9 @@ PreparedContact CardImport::prepare(const ReadContact& contact) const {
 
 ImportVerdict CardImport::take(PreparedContact&& contact) {
   if (contact.verdict.leftOut) return contact.verdict;
-  if (names_.contains(contact.name)) return {LeftOut::NameTaken};
-  if (held_ + titles_.size() >= kMostCards) return {LeftOut::FileFull};
-  titles_.push_back(std::move(contact.title));
-  bodies_.push_back(std::move(contact.body));
-  names_.insert(std::move(contact.name));
+  if (cards_.nameTaken(contact.name)) return {LeftOut::NameTaken};
+  if (cards_.size() >= kMostCards) return {LeftOut::FileFull};
+  cards_.append(std::move(contact.title), std::move(contact.body), std::move(contact.name));
   return {};
 }
 

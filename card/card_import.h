@@ -1,12 +1,9 @@
 #pragma once
 
-#include <array>
 #include <optional>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
 
 #include "card/card.h"
+#include "card/card_list.h"
 #include "card/codec.h"
 #include "card/contact.h"
 
@@ -20,8 +17,9 @@ enum class LeftOut {
   OutsideCodePage,  // a character that Windows-1256 cannot hold
   HoldsSeparator,   // "¶", which separates the fields of a card's body
   FileFull,         // the card file holds kMostCards already
+  LooksEncoded,     // a text in the codec's wrapper, which would be read back decoded
 };
-inline constexpr size_t kLeftOutCount = 6;
+inline constexpr size_t kLeftOutCount = 7;
 
 // What became of one contact: a card, or left out, with the text at fault where there is one.
 struct ImportVerdict {
@@ -37,32 +35,22 @@ struct PreparedContact {
   AnsiText title, body;  // as the card file stores them
 };
 
-// Turns contacts into cards stored with a key, for a card file that already holds some: one
-// for each contact that can be a card with a name no other card has, as long as there is room.
+// Turns contacts into cards of a card list, by the rules every card stored follows: one for
+// each contact that can be a card with a name no other card has, as long as there is room.
 class CardImport {
  public:
-  CardImport(const CodecKey& key, size_t cardsHeld) : key_(key), held_(cardsHeld) {}
-  // The name of a card the file holds, plain.
-  void holdName(std::string_view name) { names_.emplace(name); }
-  // Makes room for about this many contacts to come, so that a large input is not copied
-  // again and again as it grows.
-  void expect(size_t contacts);
+  CardImport(const CodecKey& key, CardList& cards) : key_(key), cards_(cards) {}
   // The work on one contact that needs no other: several threads may prepare at once.
   PreparedContact prepare(const ReadContact& contact) const;
-  // Makes a prepared contact a card, unless it cannot be one, another card has its name, or
-  // the file is full; one left out keeps its name. Contacts are taken in the order of their
-  // file.
+  // Adds a prepared contact to the list as a card, unless it cannot be one, another card
+  // has its name, or the list is full; one left out keeps its name. Contacts are taken in
+  // the order of their file.
   ImportVerdict take(PreparedContact&& contact);
   ImportVerdict add(const ReadContact& contact) { return take(prepare(contact)); }
-  // The titles and bodies of the cards added, as the card file stores them.
-  const std::vector<AnsiText>& titles() const { return titles_; }
-  const std::vector<AnsiText>& bodies() const { return bodies_; }
 
  private:
   CodecKey key_;
-  size_t held_;
-  std::unordered_set<AnsiText> names_;
-  std::vector<AnsiText> titles_, bodies_;
+  CardList& cards_;
 };
 
 }  // namespace vardelo

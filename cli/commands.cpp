@@ -6,15 +6,40 @@
 
 #include "card/card.h"
 #include "card/card_file.h"
+#include "card/card_list.h"
 #include "card/codec.h"
 #include "card/csv_cards.h"
 #include "card/vcard_writer.h"
 #include "cli/card_json.h"
 #include "cli/card_output.h"
 #include "cli/standard_streams.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 
 namespace vardelo::cli {
+namespace {
+
+// Why a card of the input cannot be stored, after "card N".
+std::string refusalText(const CardRefusal& refusal) {
+  const std::string text = "\"" + std::string(kCardKeys[static_cast<size_t>(refusal.text)]) + "\"";
+  switch (refusal.why) {
+    case Refusal::BlankName:
+      return "has no name";
+    case Refusal::HoldsSeparator:
+      return "has " + text + " holding \"\xC2\xB6\", which separates the fields of a card";
+    case Refusal::LooksEncoded:
+      return "has " + text +
+             " beginning and ending with the codec's wrapper, which would be read back as "
+             "encoded";
+    case Refusal::NameTaken:
+      return "has the name of an earlier card: only the later one could be shown";
+    case Refusal::FileFull:
+      break;
+  }
+  return "is past the " + std::to_string(kMostCards) + " cards a card file holds";
+}
+
+}  // namespace
 
 int runDump(const AnsiText& path, const AnsiText& key) {
   CardJsonWriter json;
@@ -53,26 +78,25 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
     return kFailure;
   }
   const CodecKey codec(key);
-  std::vector<AnsiText> titles, bodies;
-  titles.reserve(cards->size());
-  bodies.reserve(cards->size());
+  CardList made(codec);
+  made.startNew(path);
+  made.reserve(cards->size());
   for (size_t c = 0; c < cards->size(); ++c) {
     const Card& card = (*cards)[c];
-    if (const std::optional<CardText> field = card.fieldHoldingSeparator()) {
-      complain("card " + std::to_string(c + 1) + ", \"" +
-               std::string(kCardKeys[static_cast<size_t>(*field)]) +
-               "\" holds \"\xC2\xB6\", which separates the fields of a card");
-      return kFailure;
-    }
-    if (card.hasBlankName()) {
-      complain("card " + std::to_string(c + 1) + " has no name");
+    if (const std::optional<CardRefusal> refusal = made.refusal(card, std::nullopt)) {
+      complain("card " + std::to_string(c + 1) + " " + refusalText(*refusal));
       return kFailure;
     }
     StoredCard stored = card.encoded(codec);
-    titles.push_back(std::move(stored.title));
-    bodies.push_back(std::move(stored.body));
+    made.append(std::move(stored.title), std::move(stored.body), card.name());
   }
-  if (std::optional<std::string> failure = writeCardFile(path, titles, bodies)) {
+  // The file is written under its lock, which a window saving into it waits for.
+  FileLock lock;
+  if (std::optional<std::string> failure = lock.take(path)) {
+    complain("cannot lock " + toUtf8(path) + ": " + *failure);
+    return kFailure;
+  }
+  if (std::optional<std::string> failure = made.write()) {
     complain("cannot write " + toUtf8(path) + ": " + *failure);
     return kFailure;
   }

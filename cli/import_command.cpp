@@ -9,13 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "card/card_file.h"
 #include "card/card_import.h"
+#include "card/card_list.h"
 #include "card/codec.h"
 #include "card/csv_cards.h"
 #include "card/vcard_reader.h"
 #include "cli/progress_bar.h"
 #include "cli/standard_streams.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "platform/text_file.h"
 
 namespace vardelo::cli {
@@ -29,6 +31,7 @@ constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
     "with a character outside Windows-1256",
     "holding \"\xC2\xB6\"",
     "beyond the most cards a file holds",
+    "with a text that would be read as encoded",
 };
 
 // A name as standard error shows it: in quotes, a control character as "?", so that no
@@ -54,6 +57,9 @@ std::string why(const ImportVerdict& verdict, const std::string& problem) {
       return "its " + text + " holds \"\xC2\xB6\", which separates the fields of a card";
     case LeftOut::FileFull:
       return "the card file holds " + std::to_string(kMostCards) + " cards, the most it can";
+    case LeftOut::LooksEncoded:
+      return "its " + text +
+             " begins and ends with the codec's wrapper, and would be read back as encoded";
   }
   return {};
 }
@@ -173,31 +179,41 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
       complain(source + ": the column " + shown(column) + " is no field of a card, left out");
   }
 
-  CardFileContent file = readCardFile(path);
-  if (file.state == CardFileState::Unreadable) {
-    complain("cannot read " + toUtf8(path) + ": " + file.error);
+  // Held to the end: a window saving meanwhile waits, then adds its card to these.
+  FileLock lock;
+  if (std::optional<std::string> failure = lock.take(path)) {
+    complain("cannot lock " + toUtf8(path) + ": " + *failure);
     return kFailure;
   }
-  const bool made = file.state == CardFileState::Missing;
-  if (made) file.titles.clear(), file.bodies.clear();  // not the blank card of a missing file
+  const bool made = !files::exists(path);
   const CodecKey codec(key);
-  CardImport import(codec, file.titles.size());
-  AnsiText held;
-  for (size_t c = 0; c < file.titles.size(); ++c) {
-    // Cards added with another key than the file's would not read back with either.
-    if (!readStored(codec, file.titles[c], held)) {
-      complain("card " + std::to_string(c + 1) + " of " + toUtf8(path) +
-               ": its name cannot be decoded: made with another key, or damaged; nothing is "
-               "added");
-      return kFailure;
+  CardList cards(codec);
+  cards.load(path);
+  if (const std::optional<Unopened> unopened = cards.unopened()) {
+    switch (*unopened) {
+      case Unopened::Unreadable:
+        complain("cannot read " + toUtf8(path) + ": " + cards.error());
+        break;
+      case Unopened::TooManyCards:
+        complain(toUtf8(path) + " holds more than " + std::to_string(kMostCards) +
+                 " cards; nothing is added");
+        break;
+      case Unopened::OtherKey:
+        // Cards added with another key than the file's would not read back with either.
+        complain("card " + std::to_string(cards.firstUndecoded() + 1) + " of " + toUtf8(path) +
+                 ": its name cannot be decoded: made with another key, or damaged; nothing is "
+                 "added");
+        break;
     }
-    import.holdName(held);
+    return kFailure;
   }
+  const size_t held = cards.size();
+  CardImport import(codec, cards);
 
   std::vector<Prepared> contacts = format == InterchangeFormat::Csv
                                        ? preparedRows(import, csv.contacts)
                                        : preparedVCards(import, *bytes);
-  import.expect(contacts.size());
+  cards.reserve(contacts.size());
 
   std::array<size_t, kLeftOutCount> leftOut{};
   ProgressBar progress(contacts.size());
@@ -216,17 +232,14 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   }
   progress.clear();
 
-  const size_t added = import.titles().size();
+  const size_t added = cards.size() - held;
   const bool allAdded = added == contacts.size();
   if (added == 0) {
     complain(summary(added, "", leftOut) + "; " + toUtf8(path) +
              (made ? " is not made" : " is left as it was"));
     return allAdded ? kSuccess : kFailure;
   }
-  std::vector<std::string_view> titles(file.titles), bodies(file.bodies);
-  titles.insert(titles.end(), import.titles().begin(), import.titles().end());
-  bodies.insert(bodies.end(), import.bodies().begin(), import.bodies().end());
-  if (std::optional<std::string> failure = writeCardFile(path, titles, bodies)) {
+  if (std::optional<std::string> failure = cards.write()) {
     complain("cannot write " + toUtf8(path) + ", left as it was: " + *failure);
     return kFailure;
   }

@@ -27,9 +27,10 @@ enum class Property {
   MaxLength,
   MultiLine,
   VerticalScrollBar,
-  Masked,     // a box that shows a mask character for each of its own
-  Items,      // the entries of a list, wholly replaced
-  Selection,  // the selected entry of a list
+  Masked,             // a box that shows a mask character for each of its own
+  SelectsAllOnFocus,  // a box whose whole text is selected each time it takes the focus
+  Items,              // the entries of a list, wholly replaced
+  Selection,          // the selected entry of a list
   Interval,
   Picture,
   Border,    // the sunken border of a picture box

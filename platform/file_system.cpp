@@ -126,6 +126,15 @@ bool sameFile(const AnsiText& a, const AnsiText& b) {
          first.st_ino == second.st_ino;
 }
 
+std::optional<FileStamp> stamp(const AnsiText& path) {
+  struct stat info;
+  if (!statOf(path, info)) return std::nullopt;
+  return FileStamp{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::int64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
 std::optional<std::string> copy(const AnsiText& from, const AnsiText& to) {

@@ -17,6 +17,15 @@ bool exists(const AnsiText& path);
 bool isFolder(const AnsiText& path);
 // Whether both paths name one file that is there, by whatever names or links.
 bool sameFile(const AnsiText& a, const AnsiText& b);
+// What tells one version of a file from another: a file replaced by a rename is another
+// inode, and one written in place has another size or time of change.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, changedNanoseconds = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// Empty when nothing is at the path.
+std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
 // Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
 // else the system's reason in UTF-8.

@@ -16,6 +16,9 @@ std::string joined(std::string_view folder, std::string_view name);
 // "/b" gives "/", a bare name ".".
 std::string folderOf(std::string_view path);
 
+// The last part of a path: "/a/b" gives "b", a bare name itself.
+std::string fileNameOf(std::string_view path);
+
 // The folder with a separator at its end, as the data folder is kept: "/a" gives "/a/".
 std::string withTrailingSeparator(std::string_view folder);
 

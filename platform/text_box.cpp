@@ -39,6 +39,12 @@ void TextBox::setMasked(bool m) {
   notify(Property::Masked);
 }
 
+void TextBox::setSelectsAllOnFocus(bool s) {
+  if (s == selectsAllOnFocus_) return;
+  selectsAllOnFocus_ = s;
+  notify(Property::SelectsAllOnFocus);
+}
+
 bool TextBox::userEdited(AnsiText t) {
   if (locked_) return false;
   if (maxLength_ > 0 && t.size() > static_cast<size_t>(maxLength_)) return false;

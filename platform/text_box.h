@@ -45,6 +45,10 @@ class TextBox : public Control {
   void setVerticalScrollBar(bool s);
   bool masked() const { return masked_; }  // shows a mask character for each one of its text
   void setMasked(bool m);
+  // Whether the box's whole text is selected each time it takes the focus, however it is
+  // given, so that what the user types replaces it.
+  bool selectsAllOnFocus() const { return selectsAllOnFocus_; }
+  void setSelectsAllOnFocus(bool s);
 
   // What the user typed, as the peer reports it: stored without echo, then onChange.
   // Refused (false) when the box is locked or the text is longer than the maximum length.
@@ -64,6 +68,7 @@ class TextBox : public Control {
   bool multiLine_ = false;
   bool verticalScrollBar_ = false;
   bool masked_ = false;
+  bool selectsAllOnFocus_ = false;
 };
 
 }  // namespace vardelo

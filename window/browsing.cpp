@@ -4,30 +4,18 @@
 namespace vardelo {
 
 void CardWindow::List2_Click() {
-  if (mode_ == 1) {
+  if (state_ != EditState::Browsing) {
     if (restoringSelection_) return;
-    services_.messages.show(ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + lineBreak_ +
-                                ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
-                            MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف"));
-    // The highlight goes back to the card being edited, so that saving it removes its own
+    showBrowsingRefusal();
+    // The highlight goes back to the card being edited, so that saving it replaces its own
     // entry and not the one clicked.
     restoringSelection_ = true;
     List2.setSelectedIndex(posListe_);
     restoringSelection_ = false;
     return;
   }
-  tampon_.clear();
-  converter.setText(List2.selectedText());
-  codetitre();
   trouver();
   posListe_ = static_cast<std::int16_t>(List2.selectedIndex());
-  posCode_ = static_cast<std::int16_t>(Combo1.currentIndex());
-  // Only the blank entry that a missing card file leaves is taken away: a stored card with
-  // a short name, or none, is shown like any other.
-  if (blankEntryPending_ && List2.selectedIndex() >= 0 && List2.selectedText().empty()) {
-    suppress();
-    blankEntryPending_ = false;
-  }
   Text1.setBackColour(Colour::rgb(255, 159, 255));
   Timecolor.setInterval(500);
   hadjm();

@@ -8,10 +8,11 @@ namespace vardelo {
 CardWindow::CardWindow(Application& app, Services& services, CardWindowSettings settings)
     : Window(app, "Form1"),
       services_(services),
-      codecKey_(std::move(settings.codecKey)),
       editPasswordHash_(std::move(settings.editPasswordHash)),
-      settingsSource_(std::move(settings.source)) {
+      settingsSource_(std::move(settings.source)),
+      cards_(std::move(settings.codecKey)) {
   layOut();
+  enter(EditState::Browsing);
   about_ = std::make_unique<AboutWindow>(app, services, flags_, *this);
   wireHandlers();
 }
@@ -67,8 +68,6 @@ void CardWindow::Form_Load() {
   opendir();
   elcamino();
   centreOn(services_.screen.widthTwips(), services_.screen.heightTwips());
-  mode_ = 0;
-  nouveau_ = "0";
   Clearall();
   List2.setBackColour(Colour::rgb(255, 227, 167));
   Text1.setBackColour(Colour::rgb(255, 243, 115));
@@ -79,8 +78,6 @@ void CardWindow::Form_Load() {
 
 void CardWindow::Clearall() {
   for (TextBox* box : fields_) box->setText(AnsiText());
-  tampon_.clear();
-  converter.setText(AnsiText());
 }
 
 Card CardWindow::shownCard() const {
@@ -117,7 +114,7 @@ void CardWindow::Form_Resize() {
 
 void CardWindow::Form_Unload(bool& cancel) {
   savedir();
-  if (mode_ == 0) {
+  if (state_ == EditState::Browsing) {
     application().end();
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +11,8 @@
 #include "about/program_flags.h"
 #include "about/splash_host.h"
 #include "card/card.h"
+#include "card/card_list.h"
 #include "platform/file_lists.h"
-#include "platform/hidden_list.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
@@ -21,6 +20,7 @@
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "window/edit_states.h"
 
 namespace vardelo {
 
@@ -70,8 +70,6 @@ class CardWindow : public Window, public SplashHost {
   TextBox crypto{this, "crypto"};
   PictureBox Picture1{this, "Picture1"};
   ListBox List1{this, "List1", false};
-  HiddenList Combo1{this, "Combo1"};
-  TextBox converter{this, "converter"};
   PictureBox Picfond{this, "Picfond"};
   DriveList Drive1{this, "Drive1"};
   DirList Dir1{this, "Dir1"};
@@ -111,11 +109,9 @@ class CardWindow : public Window, public SplashHost {
   MenuItem endme{this, "endme"};
 
   // What the window shows and where it stands, for a caller that reads, never sets.
-  std::int16_t mode() const { return mode_; }         // 0 browsing, 1 creating or modifying a card
-  const AnsiText& chemin() const { return chemin_; }  // the current card file's path
+  std::int16_t mode() const { return viewOf(state_).mode; }   // 0 browsing, 1 editing a card
+  const AnsiText& chemin() const { return chemin_; }          // the current card file's path
   const AnsiText& nomFichier() const { return nomFichier_; }  // its name, without a folder
-  std::int16_t posListe() const { return posListe_; }  // the current card's entry, -1 for none
-  std::int16_t posCode() const { return posCode_; }    // its title's place, -1 for none
   // The fields Text1 to Text10, in card order.
   TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
   // The card the ten fields show.
@@ -135,7 +131,7 @@ class CardWindow : public Window, public SplashHost {
   void Form_Resize();
   // Writes the settings file, then ends the program, or asks first while a card is edited.
   void Form_Unload(bool& cancel);
-  // Empties the ten fields, the working text and the scratch box.
+  // Empties the ten fields.
   void Clearall();
   // Tiles the background picture over the whole screen's extent of the window.
   void drawme();
@@ -144,40 +140,28 @@ class CardWindow : public Window, public SplashHost {
   // Shows a card in the ten fields.
   void showCard(const Card& card);
 
-  // Card list.
-  // Empties the name list, the title index and the body table.
-  void vider();
+  // Card list: the window's view of it.
   // Loads the card file of the data folder and nomFichier, and selects its first name.
   void aff();
-  // Rebuilds the name list from the title index, selects the first name, shows the count.
+  // Shows the names of the card list, selects the first, shows the count.
   void lister();
-  // Writes the card list to the card file, then returns the window to browsing.
-  void sauver();
-  // Adds the card shown to the lists and the body table; returns its entry in the name list.
-  int ajout();
-  // Removes the current card: the selected entry, the current title and its body.
-  void suppress();
-  // Finds the title of the selected name and shows its card.
+  // Shows the card list as a change left it, the card saved or the entry removed, and
+  // returns to browsing; or says why the change was not made, and the edit goes on. True
+  // when it was made.
+  bool sauver(const ChangeResult& change);
+  // Shows the card of the selected name.
   void trouver();
-  // Copies body i into the working text; a place outside the table changes nothing.
-  void sh(std::int16_t i);
-
-  // Codec and body layout on the window's texts.
-  // Encodes or decodes the working text in place; a text the codec refuses stays.
-  void codecom();
-  // Encodes or decodes the scratch box in place; a text the codec refuses stays.
-  void codetitre();
-  // The working text becomes the body of the nine fields.
-  void all();
-  // The nine body fields receive the working text's nine fields.
-  void repartir();
+  // The first entry of the name list with this name, -1 for none.
+  int entryOf(const AnsiText& name) const;
+  // Why the card file is not written, as the person reads it.
+  AnsiText unopenedReason() const;
 
   // Editing: the six card commands, three of them behind the edit password.
   // Empties the fields and opens them for a new card, past the password.
   void newfiche_Click();
   // Opens the card shown for changes, past the password.
   void modify_Click();
-  // Stores the new card and returns to browsing, unless saving it would lose a card.
+  // Stores the new card and returns to browsing.
   void saving_Click();
   // Stores the changed card in place of the one modified and returns to browsing.
   void savemod_Click();
@@ -189,16 +173,19 @@ class CardWindow : public Window, public SplashHost {
   bool passesGate(const AnsiText& wrongPasswordPrompt, const AnsiText& wrongPasswordTitle);
   // The gate of the new-card and modify commands, with their wrong-password message.
   bool passesEditGate();
-  // Opens the name and general information to typing, enters editing mode and starts the
-  // recovery writes and the size refresh.
-  void beginEdit();
-  // Whether the card shown may not be saved, saying why: a blank name, a name another entry
-  // of the name list has (the one at ownEntry is the card's own), a list already full, a
-  // body separator in a field. Saving it would lose a card or a field.
-  bool refusesToSave(int ownEntry);
-  // Highlights the card just saved, so that the name list and the title index stand on the
-  // card the fields show and a later modification replaces that card.
-  void highlightSaved(int entry);
+  // Moves the window to a state: its menu items, locks, mode and timers as the table says.
+  void enter(EditState state);
+  // While a card is edited, says that the list cannot be left now and gives true.
+  bool refusesWhileEditing();
+  void showBrowsingRefusal();
+  // Says why a card may not be saved.
+  void showRefusal(const CardRefusal& refusal);
+  // Says that the card modified had changed or gone on disk, and that the person's version
+  // is the one kept.
+  void showOriginalOnDisk(OnDisk original);
+  // Highlights the card just saved, so that the name list stands on the card the fields
+  // show and a later modification replaces that card.
+  void highlightSaved(const AnsiText& name);
 
   // The file panel and the file commands.
   // Brings the panel into view at the data folder.
@@ -261,8 +248,6 @@ class CardWindow : public Window, public SplashHost {
   void Timetemp_Timer();
   // Reads the recovery file back into the ten fields.
   void openbac_Click();
-  // Splits the working text at "}" into the ten fields.
-  void reptemp();
 
   // Settings file and data folder.
   // Finds the folder of the settings file.
@@ -275,7 +260,7 @@ class CardWindow : public Window, public SplashHost {
   void savedir();
   AnsiText settingsPath() const;
   // Tells the user that the card file could not be written, and why.
-  void showSaveFailure(const std::string& reason);
+  void showSaveFailure(const AnsiText& reason);
 
   // SplashHost
   void loadCurrentCardFile() override { aff(); }
@@ -283,38 +268,25 @@ class CardWindow : public Window, public SplashHost {
   const Picture& programIcon() const override { return icon(); }
 
   Services& services_;
-  CodecKey codecKey_;
   std::string editPasswordHash_;
   AnsiText settingsSource_;
   ProgramFlags flags_;
   std::unique_ptr<AboutWindow> about_;
   std::array<TextBox*, 10> fields_;
 
+  // The cards of the current card file: the name list shows their names.
+  CardList cards_;
   // The window state.
-  std::int16_t mode_ = 0;
-  AnsiText nouveau_;  // the new-file flag: "1" from a new card file to the save of its first card
+  EditState state_ = EditState::Browsing;
   AnsiText lineBreak_;
-  AnsiText tampon_;  // the working text
-  std::int16_t posListe_ = 0;
-  std::int16_t posCode_ = 0;
+  std::int16_t posListe_ = 0;  // the current card's entry in the name list, -1 for none
+  std::int16_t posCode_ = 0;   // its place in the card list, -1 for none
   AnsiText chemin_;
   AnsiText nomFichier_;
   AnsiText windir_;  // where the settings file lives
-  // The body table: slot i holds the encoded body of the title at i of Combo1.
-  std::vector<std::string_view> fiches_;
-  int dernier_ = -1;
-  // What the titles of Combo1 and the bodies of fiches_ look into: the card file's bytes as
-  // read, and each title and body added since (a deque, which never moves what it holds).
-  std::shared_ptr<const std::string> storedBytes_;
-  std::deque<AnsiText> storedTexts_;
 
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;
-  // The list holds the blank entry of a card file that could not be opened, which the
-  // selection handler takes away; a stored card is never taken for it.
-  bool blankEntryPending_ = false;
-  // Why the current card file, which exists, could not be read: it is never written over.
-  std::optional<std::string> unreadableReason_;
 };
 
 }  // namespace vardelo

@@ -12,8 +12,7 @@ struct FieldLayout {
   Bounds at;
   int maxLength;
   bool multiLine;
-  bool scrollBar;
-  bool locked;
+  bool scrollBar;  // whether they take typing is the edit state's
   Colour back;
   Colour fore;
   Alignment alignment;
@@ -22,25 +21,25 @@ struct FieldLayout {
 
 // clang-format off
 const FieldLayout kFields[] = {
-  {&CardWindow::Text1, {75, 450, 4230, 450}, 50, false, false, true, Colour::rgb(255, 243, 115), black, Alignment::Center,
+  {&CardWindow::Text1, {75, 450, 4230, 450}, 50, false, false, Colour::rgb(255, 243, 115), black, Alignment::Center,
    " تسمية الشخص أو الـهيئة الـمدونة "},
-  {&CardWindow::Text2, {75, 990, 4215, 975}, 500, true, true, true, Colour::rgb(255, 219, 147), black, Alignment::Right,
+  {&CardWindow::Text2, {75, 990, 4215, 975}, 500, true, true, Colour::rgb(255, 219, 147), black, Alignment::Right,
    " F4 معـلومات خصوصية حول صاحب الـبطاقة،للـتوسـيع إضـغط  "},
-  {&CardWindow::Text3, {105, 2025, 3675, 360}, 30, false, false, false, Colour::rgb(224, 224, 224), Colour::rgb(0, 0, 255), Alignment::Center,
+  {&CardWindow::Text3, {105, 2025, 3675, 360}, 30, false, false, Colour::rgb(224, 224, 224), Colour::rgb(0, 0, 255), Alignment::Center,
    " خاص بالـهاتف الـنقال/ الـجوال GSM "},
-  {&CardWindow::Text4, {90, 2430, 3675, 360}, 30, false, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+  {&CardWindow::Text4, {90, 2430, 3675, 360}, 30, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
    " خاص بالـهاتف الثابت منزل/مكتب الخـط - 1"},
-  {&CardWindow::Text5, {90, 2835, 3675, 390}, 30, false, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+  {&CardWindow::Text5, {90, 2835, 3675, 390}, 30, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
    " خاص بالـهاتف الثابت منزل/مكتب الخـط - 2"},
-  {&CardWindow::Text6, {90, 3255, 3675, 390}, 30, false, false, false, Colour::rgb(128, 255, 255), Colour::rgb(0, 0, 128), Alignment::Center,
+  {&CardWindow::Text6, {90, 3255, 3675, 390}, 30, false, false, Colour::rgb(128, 255, 255), Colour::rgb(0, 0, 128), Alignment::Center,
    " رقـم الفـاكس "},
-  {&CardWindow::Text7, {90, 3675, 3675, 360}, 100, false, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+  {&CardWindow::Text7, {90, 3675, 3675, 360}, 100, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
    " F9 البـريد الإلكتروني 1 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
-  {&CardWindow::Text8, {90, 4080, 3675, 360}, 100, false, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+  {&CardWindow::Text8, {90, 4080, 3675, 360}, 100, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
    " F9 البـريد الإلكتروني 2 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
-  {&CardWindow::Text9, {105, 4455, 3675, 360}, 100, false, false, false, Colour::rgb(255, 224, 192), Colour::rgb(128, 0, 128), Alignment::Center,
+  {&CardWindow::Text9, {105, 4455, 3675, 360}, 100, false, false, Colour::rgb(255, 224, 192), Colour::rgb(128, 0, 128), Alignment::Center,
    " F9 مـوقع الإنترنت الـخاص بـالشخص أو الـهيئة ، للتصفـح ،إضـغط "},
-  {&CardWindow::Text10, {90, 4860, 4035, 690}, 100, true, false, false, Colour::rgb(192, 192, 255), black, Alignment::Right,
+  {&CardWindow::Text10, {90, 4860, 4035, 690}, 100, true, false, Colour::rgb(192, 192, 255), black, Alignment::Right,
    "العـنوان الـكامل للشخص أو الـهيئة "},
 };
 
@@ -67,8 +66,7 @@ const FieldLabelLayout kFieldLabels[] = {
 struct MenuLayout {
   MenuItem CardWindow::*item;
   const char* caption;  // empty for a separator
-  Shortcut shortcut;
-  bool enabled;
+  Shortcut shortcut;  // the items of an edit are enabled by the edit state
   bool visible;
 };
 
@@ -76,31 +74,31 @@ constexpr int F(int n) { return 111 + n; }  // F1 is key code 112
 constexpr Shortcut ctrl(int key) { return {key, true, false}; }
 
 const MenuLayout kMenus[] = {
-  {&CardWindow::file, "   مــلـف  ", {}, true, true},
-  {&CardWindow::openfile, "فــتـح مــلـف", ctrl(F(5)), true, true},
-  {&CardWindow::newfile, "مـلـف جـديد ", ctrl(F(4)), true, true},
-  {&CardWindow::create, "  إنـشاء", {}, true, true},
-  {&CardWindow::undo, "إلــغاء إنشـاء / تـعديل   ", ctrl('U'), false, true},
-  {&CardWindow::lin4, "", {}, true, true},
-  {&CardWindow::newfiche, "بـطاقـة جـديدة", ctrl('N'), true, true},
-  {&CardWindow::saving, "حـفــظ", ctrl('S'), false, true},
-  {&CardWindow::lin1, "", {}, true, true},
-  {&CardWindow::modify, "تـعديــل البطاقة النشـطة", ctrl('M'), true, true},
-  {&CardWindow::savemod, "حـفظ التـعـديلات", {F(4), false, true}, false, true},
-  {&CardWindow::lina, "", {}, true, true},
-  {&CardWindow::archiver, "إنــشاء ملـف توثيق", ctrl(F(9)), true, true},
-  {&CardWindow::lin2, "", {}, true, true},
-  {&CardWindow::openbac, "فـتـح ملـف الإســتـرجاع", ctrl(F(1)), true, true},
-  {&CardWindow::lin04, "", {}, true, true},
-  {&CardWindow::killer, "حـذف البـطاقـة الـنشـطـة", ctrl(F(12)), true, true},
-  {&CardWindow::hlp, "خـيـــارات", {}, true, true},
-  {&CardWindow::resizer, "تـكبير / تصـغير  نافـذة النـص", {}, true, false},
-  {&CardWindow::bolder, "تـثـخين الخـط", {}, true, false},
-  {&CardWindow::caracts, "ســمات و حروف خاصـة", {F(8)}, true, true},
-  {&CardWindow::about, "... بـخـصوص ", {}, true, true},
-  {&CardWindow::ayuda, "مـسـاعـد الـبرنامـج ", {F(1)}, true, true},
-  {&CardWindow::aboutme, "بـخـصوص المـذكرة", {F(12)}, true, true},
-  {&CardWindow::endme, "خــــروج ", {}, true, true},
+  {&CardWindow::file, "   مــلـف  ", {}, true},
+  {&CardWindow::openfile, "فــتـح مــلـف", ctrl(F(5)), true},
+  {&CardWindow::newfile, "مـلـف جـديد ", ctrl(F(4)), true},
+  {&CardWindow::create, "  إنـشاء", {}, true},
+  {&CardWindow::undo, "إلــغاء إنشـاء / تـعديل   ", ctrl('U'), true},
+  {&CardWindow::lin4, "", {}, true},
+  {&CardWindow::newfiche, "بـطاقـة جـديدة", ctrl('N'), true},
+  {&CardWindow::saving, "حـفــظ", ctrl('S'), true},
+  {&CardWindow::lin1, "", {}, true},
+  {&CardWindow::modify, "تـعديــل البطاقة النشـطة", ctrl('M'), true},
+  {&CardWindow::savemod, "حـفظ التـعـديلات", {F(4), false, true}, true},
+  {&CardWindow::lina, "", {}, true},
+  {&CardWindow::archiver, "إنــشاء ملـف توثيق", ctrl(F(9)), true},
+  {&CardWindow::lin2, "", {}, true},
+  {&CardWindow::openbac, "فـتـح ملـف الإســتـرجاع", ctrl(F(1)), true},
+  {&CardWindow::lin04, "", {}, true},
+  {&CardWindow::killer, "حـذف البـطاقـة الـنشـطـة", ctrl(F(12)), true},
+  {&CardWindow::hlp, "خـيـــارات", {}, true},
+  {&CardWindow::resizer, "تـكبير / تصـغير  نافـذة النـص", {}, false},
+  {&CardWindow::bolder, "تـثـخين الخـط", {}, false},
+  {&CardWindow::caracts, "ســمات و حروف خاصـة", {F(8)}, true},
+  {&CardWindow::about, "... بـخـصوص ", {}, true},
+  {&CardWindow::ayuda, "مـسـاعـد الـبرنامـج ", {F(1)}, true},
+  {&CardWindow::aboutme, "بـخـصوص المـذكرة", {F(12)}, true},
+  {&CardWindow::endme, "خــــروج ", {}, true},
 };
 // clang-format on
 
@@ -154,7 +152,6 @@ void CardWindow::layOut() {
     box.setMaxLength(f.maxLength);
     box.setMultiLine(f.multiLine);
     box.setVerticalScrollBar(f.scrollBar);
-    box.setLocked(f.locked);
     box.setBackColour(f.back);
     box.setForeColour(f.fore);
     box.setAlignment(f.alignment);
@@ -185,6 +182,7 @@ void CardWindow::layOut() {
   finder.setAlignment(Alignment::Right);
   finder.setRightToLeft(true);
   finder.setText(ansi("؟"));
+  finder.setSelectsAllOnFocus(true);
   finder.setToolTip(ansi(" بحث عن الإسـم "));
 
   placeLabel(Label10, {7620, 1050, 540, 210}, Colour::rgb(0, 0, 192), tahoma9, "بـحـث :");
@@ -227,10 +225,6 @@ void CardWindow::layOut() {
   List1.setFont({"Tahoma", 9.75, true});
   List1.setItems(specialCharacterEntries());
 
-  Combo1.setBounds({11160, 3645, 1050, 315});
-  converter.setBounds({10980, 135, 960, 345});
-  converter.setVisible(false);
-  converter.setText(ansi("converter"));
   Picfond.setBounds({10485, 4455, 2325, 2010});
   Picfond.setVisible(false);
   Picfond.setBorder(false);
@@ -256,7 +250,6 @@ void CardWindow::layOut() {
     item.setSeparator(*m.caption == '\0');
     item.setCaption(ansi(m.caption));
     item.setShortcut(m.shortcut);
-    item.setEnabled(m.enabled);
     item.setVisible(m.visible);
   }
 

@@ -1,15 +1,14 @@
-// Editing: the two modes, the six card commands and the edit password that guards three.
+// Editing: the edit states, the six card commands and the edit password that guards three.
 #include "card/edit_password.h"
-#include "platform/file_system.h"
 #include "window/card_window.h"
 
 namespace vardelo {
 namespace {
 
-// The fields of the body as the refusal of a body separator names them.
-constexpr const char* kBodyFieldNames[kBodyFieldCount] = {
-    "معلومات عامة",        "الهاتف الجوال",       "الهاتف الثابت 1", "الهاتف الثابت 2", "الفاكس",
-    "البريد الإلكتروني 1", "البريد الإلكتروني 2", "موقع الإنترنت",   "العنوان"};
+// The texts of a card as the refusals name them.
+constexpr const char* kCardTextNames[kCardTextCount] = {
+    "الإسم",  "معلومات عامة",        "الهاتف الجوال",       "الهاتف الثابت 1", "الهاتف الثابت 2",
+    "الفاكس", "البريد الإلكتروني 1", "البريد الإلكتروني 2", "موقع الإنترنت",   "العنوان"};
 
 }  // namespace
 
@@ -39,103 +38,93 @@ bool CardWindow::passesEditGate() {
                     ansi("عملية محمية"));
 }
 
-void CardWindow::beginEdit() {
-  Text1.setLocked(false);
-  Text2.setLocked(false);
-  mode_ = 1;
-  Timetemp.setInterval(10000);
-  countme.setInterval(100);
+void CardWindow::enter(EditState state) {
+  state_ = state;
+  const EditStateView& view = viewOf(state);
+  saving.setEnabled(view.saving);
+  savemod.setEnabled(view.savemod);
+  modify.setEnabled(view.modify);
+  newfiche.setEnabled(view.newfiche);
+  undo.setEnabled(view.undo);
+  for (TextBox* box : fields_) box->setLocked(view.fieldsLocked);
+  Timetemp.setInterval(view.timetemp);
+  countme.setInterval(view.countme);
+}
+
+void CardWindow::showBrowsingRefusal() {
+  services_.messages.show(ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + lineBreak_ +
+                              ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
+                          MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف"));
+}
+
+bool CardWindow::refusesWhileEditing() {
+  if (state_ == EditState::Browsing) return false;
+  showBrowsingRefusal();
+  return true;
 }
 
 void CardWindow::newfiche_Click() {
   if (!passesEditGate()) return;
   Clearall();
-  saving.setEnabled(true);
-  modify.setEnabled(false);
-  newfiche.setEnabled(false);
-  undo.setEnabled(true);
-  beginEdit();
+  enter(EditState::Creating);
 }
 
 void CardWindow::modify_Click() {
   if (!passesEditGate()) return;
-  savemod.setEnabled(true);
-  saving.setEnabled(false);
-  modify.setEnabled(false);
-  newfiche.setEnabled(false);
-  undo.setEnabled(true);
-  beginEdit();  // the fields keep the card they show
+  enter(EditState::Modifying);  // the fields keep the card they show
 }
 
-bool CardWindow::refusesToSave(int ownEntry) {
-  const Card card = shownCard();
-  if (card.hasBlankName()) {
-    services_.messages.show(ansi("يرجى إدخال إسم الشخص أو الهيئة"), MessageButtons::YesNo,
-                            MessageIcon::Question, ansi("إسم المراسل"));
-    return true;
+void CardWindow::showRefusal(const CardRefusal& refusal) {
+  const AnsiText field = ansi(kCardTextNames[static_cast<size_t>(refusal.text)]);
+  AnsiText why;
+  switch (refusal.why) {
+    case Refusal::BlankName:
+      services_.messages.show(ansi("يرجى إدخال إسم الشخص أو الهيئة"), MessageButtons::YesNo,
+                              MessageIcon::Question, ansi("إسم المراسل"));
+      return;
+    case Refusal::NameTaken:
+      why = ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") +
+            lineBreak_ + Text1.text() + lineBreak_ + ansi("يرجى تغيير الإسم ثم الحفظ من جديد");
+      break;
+    case Refusal::FileFull:
+      why = ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه");
+      break;
+    case Refusal::HoldsSeparator:
+      why = ansi("لا يمكن أن يحتوي حقل « ") + field + ansi(" » على الحرف ¶") + lineBreak_ +
+            ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد");
+      break;
+    case Refusal::LooksEncoded:
+      why = ansi("يبدأ حقل « ") + field + ansi(" » وينتهي بحروف التحكم التي تحيط بالنص المرمز،") +
+            lineBreak_ + ansi("فلا يُقرأ كما كُتب، يرجى حذفها ثم الحفظ من جديد");
+      break;
   }
-  // Of two cards of one name only the later can be shown: the earlier would be lost.
-  const std::vector<AnsiText>& names = List2.items();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (static_cast<int>(i) == ownEntry || names[i] != card.name()) continue;
-    services_.messages.show(
-        ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") +
-            lineBreak_ + card.name() + lineBreak_ + ansi("يرجى تغيير الإسم ثم الحفظ من جديد"),
-        MessageButtons::Ok, MessageIcon::Critical, caption());
-    return true;
-  }
-  // A card that replaces none is added; the first of a new card file empties the list.
-  const bool replacesOne = ownEntry >= 0 && Combo1.currentIndex() >= 0;
-  if (!replacesOne && nouveau_ != "1" && static_cast<size_t>(List2.count()) >= kMostCards) {
-    services_.messages.show(
-        ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه"),
-        MessageButtons::Ok, MessageIcon::Critical, caption());
-    return true;
-  }
-  if (const std::optional<CardText> field = card.fieldHoldingSeparator()) {
-    services_.messages.show(
-        ansi("لا يمكن أن يحتوي حقل « ") + ansi(kBodyFieldNames[static_cast<size_t>(*field) - 1]) +
-            ansi(" » على الحرف ¶") + lineBreak_ +
-            ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد"),
-        MessageButtons::Ok, MessageIcon::Critical, caption());
-    return true;
-  }
-  return false;
+  services_.messages.show(why, MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
-void CardWindow::highlightSaved(int entry) { List2.setSelectedIndex(entry); }
+void CardWindow::showOriginalOnDisk(OnDisk original) {
+  if (original == OnDisk::AsLoaded) return;
+  services_.messages.show((original == OnDisk::Changed
+                               ? ansi("عُدلت هذه البطاقة في الملف من مكان آخر بعد أن فُتحت هنا،")
+                               : ansi("حُذفت هذه البطاقة من الملف من مكان آخر بعد أن فُتحت هنا،")) +
+                              lineBreak_ + ansi("وقد حُفظت نسختك منها كما تراها الآن"),
+                          MessageButtons::Ok, MessageIcon::Information, caption());
+}
+
+void CardWindow::highlightSaved(const AnsiText& name) { List2.setSelectedIndex(entryOf(name)); }
 
 void CardWindow::saving_Click() {
-  if (refusesToSave(-1)) return;
-  // The first card of a new card file replaces the blank entry its missing file left; the
-  // cards saved after it are kept.
-  if (List2.count() == 0 || nouveau_ == "1") {
-    vider();
-    mode_ = 0;
-    nouveau_ = "0";
-  }
-  const int entry = ajout();
-  sauver();
-  Timetemp.setInterval(0);
-  saving.setEnabled(false);
-  newfiche.setEnabled(true);
-  modify.setEnabled(true);
-  undo.setEnabled(false);
-  highlightSaved(entry);
+  const Card card = shownCard();
+  if (!sauver(cards_.add(card))) return;
+  highlightSaved(card.name());
 }
 
 void CardWindow::savemod_Click() {
-  if (refusesToSave(List2.selectedIndex())) return;
-  Timetemp.setInterval(0);
-  suppress();
-  const int entry = ajout();
-  sauver();
-  savemod.setEnabled(false);
-  saving.setEnabled(false);
-  modify.setEnabled(true);
-  newfiche.setEnabled(true);
-  undo.setEnabled(false);
-  highlightSaved(entry);
+  const Card card = shownCard();
+  const ChangeResult change =
+      cards_.replace(posCode_ >= 0 ? std::optional<size_t>(posCode_) : std::nullopt, card);
+  if (!sauver(change)) return;
+  highlightSaved(card.name());
+  showOriginalOnDisk(change.original);
 }
 
 void CardWindow::undo_Click() {
@@ -143,27 +132,21 @@ void CardWindow::undo_Click() {
                               MessageButtons::YesNo, MessageIcon::Question,
                               caption()) != MessageAnswer::Yes)
     return;
-  mode_ = 0;
-  savemod.setEnabled(false);
-  saving.setEnabled(false);
-  modify.setEnabled(true);
-  newfiche.setEnabled(true);
-  undo.setEnabled(false);
+  enter(EditState::Browsing);
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }
 
 void CardWindow::killer_Click() {
+  if (refusesWhileEditing()) return;
   if (!passesGate(ansi("لا بـد من إدخال كلمة السـر ") + lineBreak_ + ansi("Password ضمن الـمربع"),
                   ansi("إسـتخدام محمـي")))
     return;
   if (services_.messages.show(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"), MessageButtons::YesNo,
                               MessageIcon::Question, caption()) != MessageAnswer::Yes)
     return;
-  suppress();
-  sauver();
+  if (!sauver(cards_.remove(posCode_ >= 0 ? std::optional<size_t>(posCode_) : std::nullopt)))
+    return;
   if (List2.count() > 0) List2.setSelectedIndex(0);
-  // A card file that could not be read still holds cards nobody has seen: it stays.
-  if (List2.count() == 0 && !unreadableReason_) (void)files::remove(chemin_);
 }
 
 }  // namespace vardelo

@@ -70,6 +70,8 @@ void CardWindow::File1_Click() {
 }
 
 void CardWindow::File1_DblClick() {
+  // The card being edited belongs to the file that is open.
+  if (refusesWhileEditing()) return;
   filename.setCaption(File1.selectedFile());
   nomFichier_ = filename.caption();
   aff();
@@ -95,6 +97,7 @@ std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
 }
 
 void CardWindow::newfile_Click() {
+  if (refusesWhileEditing()) return;
   const AnsiText answer =
       services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak_ +
                               ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
@@ -108,12 +111,10 @@ void CardWindow::newfile_Click() {
   nomFichier_ = name;
   services_.messages.show(ansi("هذه هي البطاقة الأولى من الملف الجديد "), MessageButtons::Ok,
                           MessageIcon::Information, ansi("ملف جديد"));
-  nouveau_ = "1";
-  Combo1.clear();
-  List2.clear();
-  filename.setCaption(nomFichier_);
-  newfiche_Click();
+  // The new file is missing until its first card is saved: it loads with no card, and the
+  // first card saved is added to whatever is then on disk.
   aff();
+  newfiche_Click();
 }
 
 void CardWindow::archiver_Click() {

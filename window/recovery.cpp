@@ -14,7 +14,6 @@ void CardWindow::Timetemp_Timer() {
 
 void CardWindow::openbac_Click() {
   Timetemp.setInterval(0);
-  tampon_.clear();
   const AnsiText path = road.caption() + kRecoveryFileName;
   TextFileReader reader;
   if (!reader.open(path)) {
@@ -23,10 +22,7 @@ void CardWindow::openbac_Click() {
         MessageButtons::Ok, MessageIcon::Information, caption());
     return;
   }
-  tampon_ = reader.readChars(reader.length());
-  reptemp();
+  showCard(splitRecoveryRecord(reader.readChars(reader.length())));
 }
-
-void CardWindow::reptemp() { showCard(splitRecoveryRecord(tampon_)); }
 
 }  // namespace vardelo

@@ -1,13 +1,16 @@
 #include "platform/qt/text_box_peer.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/qt/conversions.h"
 #include "platform/qt/window_peer.h"
@@ -15,8 +18,50 @@
 namespace vardelo {
 
 namespace {
+
 constexpr WidgetPeer::Roles kBoxRoles{QPalette::Base, QPalette::Text};
+
+bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
+bool hasSelection(const QPlainTextEdit& edit) { return edit.textCursor().hasSelection(); }
+
 }  // namespace
+
+template <class Edit>
+class SelectingEdit : public Edit {
+ public:
+  using Edit::Edit;
+
+  bool selectsAllOnFocus = false;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    Edit::focusInEvent(event);
+    selectOnRelease_ = false;
+    // Back from a menu or another window, the box only gets again the focus it had, and
+    // the user's cursor or selection in it stays.
+    const Qt::FocusReason reason = event->reason();
+    if (!selectsAllOnFocus || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason)
+      return;
+    // The click that gives the focus goes on to place the cursor: its release selects.
+    if (reason == Qt::MouseFocusReason)
+      selectOnRelease_ = true;
+    else
+      this->selectAll();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Edit::focusOutEvent(event);
+    selectOnRelease_ = false;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Edit::mouseReleaseEvent(event);
+    // A selection the user dragged out with that click is theirs to keep.
+    if (std::exchange(selectOnRelease_, false) && !hasSelection(*this)) this->selectAll();
+  }
+
+ private:
+  bool selectOnRelease_ = false;
+};
 
 TextBoxPeer::TextBoxPeer(TextBox& box, QWidget* widget, QFont font, const TypingRefusals& refusals)
     : WidgetPeer(box, widget, kBoxRoles, std::move(font)), box_(box), refusals_(refusals) {
@@ -35,6 +80,9 @@ void TextBoxPeer::changed(Property what) {
       break;
     case Property::Locked:
       showLocked();
+      break;
+    case Property::SelectsAllOnFocus:
+      showSelectsAllOnFocus();
       break;
     case Property::MaxLength:
       break;  // the box checks it as the user types; the widget keeps any text
@@ -68,8 +116,8 @@ bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const TypingRefusals& refusals)
-    : TextBoxPeer(box, new QLineEdit(parent), std::move(font), refusals),
-      edit_(static_cast<QLineEdit*>(widget())) {
+    : TextBoxPeer(box, new SelectingEdit<QLineEdit>(parent), std::move(font), refusals),
+      edit_(static_cast<SelectingEdit<QLineEdit>*>(widget())) {
   // The box's own maximum length is checked by the box; the widget keeps any text.
   edit_->setMaxLength(std::numeric_limits<int>::max());
   edit_->setValidator(new CodePageValidator(edit_, refusals));
@@ -96,6 +144,8 @@ void LineBoxPeer::showAlignment() {
 
 void LineBoxPeer::showLocked() { edit_->setReadOnly(box().locked()); }
 
+void LineBoxPeer::showSelectsAllOnFocus() { edit_->selectsAllOnFocus = box().selectsAllOnFocus(); }
+
 void LineBoxPeer::userTyped(const QString& text) {
   // The validator has let only text of the code page through.
   const std::optional<AnsiText> typed = fromQt(text);
@@ -108,8 +158,8 @@ void LineBoxPeer::userTyped(const QString& text) {
 
 MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font,
                                    const TypingRefusals& refusals)
-    : TextBoxPeer(box, new QPlainTextEdit(parent), std::move(font), refusals),
-      edit_(static_cast<QPlainTextEdit*>(widget())) {
+    : TextBoxPeer(box, new SelectingEdit<QPlainTextEdit>(parent), std::move(font), refusals),
+      edit_(static_cast<SelectingEdit<QPlainTextEdit>*>(widget())) {
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int) {
@@ -142,6 +192,10 @@ void MultiLineBoxPeer::showAlignment() {
 }
 
 void MultiLineBoxPeer::showLocked() { edit_->setReadOnly(box().locked()); }
+
+void MultiLineBoxPeer::showSelectsAllOnFocus() {
+  edit_->selectsAllOnFocus = box().selectsAllOnFocus();
+}
 
 void MultiLineBoxPeer::userTyped() {
   const std::optional<AnsiText> typed = linesFromQt(edit_->document()->toRawText());

@@ -9,9 +9,14 @@ class QPlainTextEdit;
 
 namespace vardelo {
 
+// An edit widget that can select its whole text each time it takes the focus.
+template <class Edit>
+class SelectingEdit;
+
 // What the one-line and the multi-line box share: the program hears the keys pressed in
-// the box, the keys of the window's menu reach the menu, a locked box is read-only, and a
-// refused typing is told in the program's words.
+// the box, the keys of the window's menu reach the menu, a locked box is read-only, a box
+// may select its whole text as it takes the focus, and a refused typing is told in the
+// program's words.
 class TextBoxPeer : public WidgetPeer {
  public:
   void changed(Property what) override;
@@ -27,6 +32,7 @@ class TextBoxPeer : public WidgetPeer {
   virtual void showText() = 0;
   virtual void showAlignment() = 0;
   virtual void showLocked() = 0;
+  virtual void showSelectsAllOnFocus() = 0;
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,9 +53,10 @@ class LineBoxPeer : public TextBoxPeer {
   void showText() override;
   void showAlignment() override;
   void showLocked() override;
+  void showSelectsAllOnFocus() override;
   void userTyped(const QString& text);
 
-  QLineEdit* edit_;
+  SelectingEdit<QLineEdit>* edit_;
   int cursorBeforeEdit_ = 0;
 };
 
@@ -64,11 +71,12 @@ class MultiLineBoxPeer : public TextBoxPeer {
   void showText() override;
   void showAlignment() override;
   void showLocked() override;
+  void showSelectsAllOnFocus() override;
   void userTyped();
   // Puts the box's own text back, the cursor where the refused change began.
   void refuse(Refusal why);
 
-  QPlainTextEdit* edit_;
+  SelectingEdit<QPlainTextEdit>* edit_;
   bool showing_ = false;  // the program's own change is on its way to the widget
   int changeAt_ = 0;
 };

@@ -421,7 +421,11 @@ TEST_F(CliTest, BuildWritesTheCardFileThatDumpReadsBack) {
 
 TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
   const std::pair<const char*, const char*> refused[] = {
-      {R"([{"mobile": "1¶2"}])", "separates the fields"},
+      {R"([{"name": "a", "mobile": "1¶2"}])", "card 1 has \"mobile\" holding"},
+      {R"([{"name": "a"}, {"name": "b"}, {"name": "a", "fax": "2"}])",
+       "card 3 has the name of an earlier card"},
+      {R"([{"name": "a", "web": "\u0001\u0001\u0001\u0001x\u0001\u0001\u0001\u0001"}])",
+       "card 1 has \"web\" beginning and ending with the codec's wrapper"},
       {R"([{"name": "漢"}])", "Windows-1256"},
       {R"([{"mobile": "1"}])", "no name"},
       {R"([{"name": "  ", "mobile": "1"}])", "no name"},
@@ -438,6 +442,7 @@ TEST_F(CliTest, BuildRefusesWhatItCannotStoreAndWritesNothing) {
     EXPECT_EQ(build.status, 1);
     EXPECT_NE(build.err.find(reason), std::string::npos) << build.err;
     EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
+    EXPECT_FALSE(std::filesystem::exists(path(".new.hat.lock")));
   }
 }
 

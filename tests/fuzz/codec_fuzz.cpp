@@ -198,7 +198,11 @@ void checkCardRoundTrip(std::string_view key, std::string_view text) {
   Card card;
   std::copy_n(slots.begin(), kCardTextCount, card.texts.begin());
   const StoredCard stored = card.encoded(key);
-  if (card.fieldHoldingSeparator() || isWrapped(card.name())) return;
+  const auto body = card.bodyFields();
+  if (isWrapped(card.name()) || std::any_of(body.begin(), body.end(), [](const AnsiText& field) {
+        return field.find(kBodySeparator) != AnsiText::npos;
+      }))
+    return;
   CHECK(Card::decoded(key, stored.title, stored.body) == card);
   CHECK(stored.body.find_first_of("\r\n") == AnsiText::npos);
 }

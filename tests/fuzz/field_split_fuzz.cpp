@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   card.setBody(body);
   CHECK(std::equal(fields.begin(), fields.end(), card.bodyFields().begin()));
   CHECK(card.body() == body);
-  CHECK(!card.fieldHoldingSeparator());
+  CHECK(std::none_of(card.bodyFields().begin(), card.bodyFields().end(), [](const AnsiText& field) {
+    return field.find(kBodySeparator) != AnsiText::npos;
+  }));
 
   // The body of the text itself reads as its first nine slots at the body separator.
   card.setBody(text);

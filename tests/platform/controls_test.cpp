@@ -312,6 +312,8 @@ TEST(ChangeNotices, EachKindTellsItsOwnPropertiesOnTheirOwn) {
       {"box", "scroll bar", [](EveryKind& f) { f.box.setVerticalScrollBar(true); },
        Property::VerticalScrollBar},
       {"box", "masked", [](EveryKind& f) { f.box.setMasked(true); }, Property::Masked},
+      {"box", "selects all on focus", [](EveryKind& f) { f.box.setSelectsAllOnFocus(true); },
+       Property::SelectsAllOnFocus},
       {"box", "focus", [](EveryKind& f) { f.box.setFocus(); }, Property::Focus, true},
       {"list", "entries", [](EveryKind& f) { f.list.setItems({"c"}); }, Property::Items, true},
       {"list", "cleared", [](EveryKind& f) { f.list.clear(); }, Property::Items},

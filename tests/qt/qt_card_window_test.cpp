@@ -175,6 +175,18 @@ TEST_F(QtCardWindow, TypingInTheSearchBoxSelectsTheName) {
   EXPECT_EQ(shown(form.Text1), QString::fromUtf8("يوسف"));
 }
 
+TEST_F(QtCardWindow, SearchBoxClickedIntoIsTypedOver) {
+  startAndWait();
+  auto* finder = qobject_cast<QLineEdit*>(backend.widget(form.finder));
+  ASSERT_NE(finder, nullptr);
+  ASSERT_FALSE(finder->hasFocus());
+  QTest::mouseClick(finder, Qt::LeftButton, {}, finder->rect().center());
+  EXPECT_EQ(finder->selectedText(), QString::fromUtf8("؟"));
+  typeText(*finder, QString::fromUtf8("hé"));
+  EXPECT_EQ(finder->text(), QString::fromUtf8("hé"));
+  EXPECT_EQ(shown(form.Text1), QString::fromUtf8("Hélène"));
+}
+
 // The panel shows the real folders and card files; a double-click on one opens it.
 TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   const std::string others = home.root() + "/autres";

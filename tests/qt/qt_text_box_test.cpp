@@ -31,6 +31,20 @@ class TextBoxTest : public QtBackendTest, public testing::WithParamInterface<Kin
     if (GetParam() == Kind::OneLine) return widgetOf<QLineEdit>(box()).cursorPosition();
     return widgetOf<QPlainTextEdit>(box()).textCursor().position();
   }
+  QString selected() {
+    if (GetParam() == Kind::OneLine) return widgetOf<QLineEdit>(box()).selectedText();
+    return widgetOf<QPlainTextEdit>(box()).textCursor().selectedText();
+  }
+  // Gives the box the focus the way a person or the program does, from another control.
+  void focusBy(bool click) {
+    backend.widget(form.names)->setFocus();
+    ASSERT_FALSE(edit().hasFocus());
+    if (!click) return box().setFocus();
+    QWidget& target =
+        GetParam() == Kind::OneLine ? edit() : *widgetOf<QPlainTextEdit>(box()).viewport();
+    QTest::mouseClick(&target, Qt::LeftButton, {}, target.rect().center());
+    ASSERT_TRUE(edit().hasFocus());
+  }
   // Types at the end of the box's text.
   void type(const QString& text) {
     edit().setFocus();
@@ -129,6 +143,62 @@ TEST_P(TextBoxTest, KeysPressedReachTheProgramByTheirCodes) {
     QTest::keyClick(&edit(), key);
   const std::vector<int>& heard = GetParam() == Kind::OneLine ? form.keysInName : form.keysInNotes;
   EXPECT_EQ(heard, (std::vector<int>{27, 115, 120, 65}));
+}
+
+TEST_P(TextBoxTest, BoxSelectingAllOnFocusIsTypedOverAfterAClickOrTheProgramsFocus) {
+  box().setSelectsAllOnFocus(true);
+  for (const bool click : {true, false}) {
+    SCOPED_TRACE(click ? "click" : "program");
+    box().setText(ansi("محمد أمين"));
+    focusBy(click);
+    EXPECT_EQ(selected(), QString::fromUtf8("محمد أمين"));
+    typeText(edit(), "x");
+    EXPECT_EQ(box().text(), "x");
+    EXPECT_EQ(shown(), "x");
+  }
+}
+
+TEST_P(TextBoxTest, BoxNotSelectingAllOnFocusKeepsItsTextAsTheFocusComes) {
+  for (const bool click : {true, false}) {
+    SCOPED_TRACE(click ? "click" : "program");
+    box().setText("abc def");
+    focusBy(click);
+    EXPECT_EQ(selected(), "");
+    typeText(edit(), "x");
+    EXPECT_EQ(box().text().size(), 8u);
+  }
+}
+
+TEST_F(QtBackendTest, SearchBoxIsSelectedWholeWhenTabbedIntoEitherWay) {
+  auto& search = widgetOf<QLineEdit>(form.search);
+  QWidget& names = *backend.widget(form.names);  // the control before it in tab order
+  names.setFocus();
+  QTest::keyClick(&names, Qt::Key_Tab);
+  ASSERT_TRUE(search.hasFocus());
+  EXPECT_EQ(search.selectedText(), QString::fromUtf8("؟"));
+  typeText(search, QString::fromUtf8("م"));
+  EXPECT_EQ(form.search.text(), ansi("م"));
+  EXPECT_EQ(search.text(), QString::fromUtf8("م"));
+  // Back into it from the control after it, which the tab order wraps round to.
+  QWidget& name = *backend.widget(form.name);
+  name.setFocus();
+  QTest::keyClick(&name, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(search.hasFocus());
+  EXPECT_EQ(search.selectedText(), QString::fromUtf8("م"));
+}
+
+TEST_F(QtBackendTest, PartDraggedOutByTheClickThatGivesTheFocusStaysSelected) {
+  auto& search = widgetOf<QLineEdit>(form.search);
+  form.search.setText("abcdef");
+  search.setCursorPosition(1);
+  const QPoint from = search.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  search.setCursorPosition(4);
+  const QPoint to = search.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  ASSERT_FALSE(search.hasFocus());
+  QTest::mousePress(&search, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&search, to);
+  QTest::mouseRelease(&search, Qt::LeftButton, {}, to);
+  EXPECT_EQ(search.selectedText(), "bcd");
 }
 
 TEST_F(QtBackendTest, MultiLineBoxBreaksLinesWithCrLf) {

@@ -38,6 +38,10 @@ TestForm::TestForm(Application& app) : window(app, "form") {
   inPanel.setCaption(ansi("Hélène"));
   inPanel.setFont({"MS Sans Serif", 8.25, false});
   scratch.setVisible(false);
+  search.setBounds({3150, 3300, 1200, 315});
+  search.setRightToLeft(true);
+  search.setText(ansi("؟"));
+  search.setSelectsAllOnFocus(true);  // before the backend is attached, which replays it
   timer.onTick = [this] { ++ticks; };
   fileMenu.setCaption(ansi("ملف"));
   save.setCaption(ansi("حفظ"));

@@ -33,6 +33,7 @@ struct TestForm {
   Label inPanel{&window, "inPanel"};
   HiddenList titles{&window, "titles"};
   TextBox scratch{&window, "scratch"};
+  TextBox search{&window, "search"};
   Timer timer{&window, "timer"};
   MenuItem fileMenu{&window, "fileMenu"};
   MenuItem save{&window, "save", &fileMenu};

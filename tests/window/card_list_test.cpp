@@ -76,7 +76,6 @@ TEST(CardListRemoval, KeepsEveryOtherBodyWithItsTitle) {
 
     s.select(indexOf(s, toUtf8(kFile[removed].name())));
     deleteCurrentCard(s);
-    EXPECT_EQ(s.form->Combo1.count(), 2);
     EXPECT_EQ(indexOf(s, toUtf8(kFile[removed].name())), -1);
     EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(left));
     expectEachNameShowsItsCard(s, left);
@@ -88,7 +87,6 @@ TEST_F(CardList, RemovingWithNoNameSelectedChangesNothing) {
   type(form->finder, "#");  // a search that matches no name leaves none selected
   deleteCurrentCard(*this);
   EXPECT_EQ(form->List2.count(), 3);
-  EXPECT_EQ(form->Combo1.count(), 3);
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(kFile));
   expectEachNameShowsItsCard(*this, kFile);
 }
@@ -125,8 +123,8 @@ ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
           MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
 }
 
-// The folder of the loaded card file goes away: the save says so, and the old file (moved
-// aside by the user) is as it was. The rest of the save still runs.
+// The folder of the loaded card file goes away: the save says so, the old file (moved aside
+// by the user) is as it was, and the card typed stays in the fields to be saved again.
 TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
   struct Row {
     const char* what;
@@ -147,8 +145,9 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
     s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(folder + ".ancien/amis.hat"), cardFileBytes(kFile));
-    EXPECT_EQ(s.form->mode(), 0);
-    EXPECT_EQ(s.counter(), " عددالبطاقات : 4");
+    EXPECT_EQ(s.form->mode(), 1);
+    EXPECT_EQ(s.form->shownCard(), kNew);
+    EXPECT_EQ(s.counter(), " عـدد المسجلـين : 3");
     if (row.fileInItsPlace) {
       EXPECT_EQ(readBytes(folder), "x");
     }
@@ -162,7 +161,6 @@ TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
   start(programFolder() + kCrLf + "dossier.hat" + kCrLf);
   h.clock.advance(500);
   EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(form->Combo1.count(), 0);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
 
   typeNewCard(*this);
@@ -209,7 +207,8 @@ TEST_F(CardList, FileOfMoreThanTheMostCardsIsRefusedAndKept) {
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "كريم");
-  h.messages.expect(saveFailure(*this, "it holds more than 32,767 cards"), MessageAnswer::Ok);
+  h.messages.expect(saveFailure(*this, ansi("يحتوي الملف على أكثر من 32767 بطاقة")),
+                    MessageAnswer::Ok);
   form->saving.trigger();
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), bytes);
 }

@@ -116,4 +116,20 @@ class Session {
 
 class CardWindowTest : public ::testing::Test, public Session {};
 
+// What every way out of the current card during an edit says: the name list, the search,
+// the delete command, the file panel and the new-file command.
+inline const ScriptedMessages::Box kBrowsingRefused{
+    ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + kCrLf +
+        ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
+    MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف")};
+
+// What the window says of a card file whose names do not decode with its codec key.
+inline ScriptedMessages::Box otherKeyBox(const Session& s,
+                                         const std::string& fileName = "amis.hat") {
+  return {ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
+               "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :") +
+              kCrLf + s.programFolder() + fileName + kCrLf + s.programSettings.source,
+          MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
+}
+
 }  // namespace vardelo::test

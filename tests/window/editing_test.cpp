@@ -39,33 +39,25 @@ ScriptedMessages::Box separatorInField(const std::string& field) {
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
-// What the editing commands set: the five menu items, the mode, the locks of Text1 and
-// Text2, and the intervals of the two timers of an edit.
-struct EditState {
-  bool saving, savemod, modify, newfiche, undo;
-  int mode;
-  bool locked;
-  int timetemp, countme;
-  friend bool operator==(const EditState&, const EditState&) = default;
-};
-
-void PrintTo(const EditState& s, std::ostream* out) {
+void PrintTo(const EditStateView& s, std::ostream* out) {
   *out << "saving " << s.saving << ", savemod " << s.savemod << ", modify " << s.modify
        << ", newfiche " << s.newfiche << ", undo " << s.undo << ", mode " << s.mode << ", locked "
-       << s.locked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
+       << s.fieldsLocked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
 }
 
-EditState stateOf(const CardWindow& f) {
-  EXPECT_EQ(f.Text1.locked(), f.Text2.locked());
+// What the window shows of its state: the menu items, the mode, whether the ten fields
+// take typing, and the intervals of the two timers of an edit.
+EditStateView stateOf(CardWindow& f) {
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(f.field(i)->locked(), f.Text1.locked()) << i;
   EXPECT_TRUE(f.killer.enabled());
   return {f.saving.enabled(),   f.savemod.enabled(),   f.modify.enabled(),
           f.newfiche.enabled(), f.undo.enabled(),      f.mode(),
           f.Text1.locked(),     f.Timetemp.interval(), f.countme.interval()};
 }
 
-constexpr EditState kBrowsing{false, false, true, true, false, 0, true, 0, 0};
-constexpr EditState kCreating{true, false, false, false, true, 1, false, 10000, 100};
-constexpr EditState kModifying{false, true, false, false, true, 1, false, 10000, 100};
+const EditStateView& kBrowsing = viewOf(EditState::Browsing);
+const EditStateView& kCreating = viewOf(EditState::Creating);
+const EditStateView& kModifying = viewOf(EditState::Modifying);
 
 class Editing : public CardWindowTest {
  protected:
@@ -76,8 +68,9 @@ class Editing : public CardWindowTest {
 void newCard(Session& s) { s.form->newfiche.trigger(); }
 void modifyCard(Session& s) { s.form->modify.trigger(); }
 
-// Each command against what it must set, and what it must leave as the state before it.
-TEST(EditingCommands, SetExactlyTheirMenuItemsLocksModeAndTimers) {
+// Each command against the state it must leave, as the window's table gives it; then
+// Shift+F4 and Ctrl+S, which store nothing unless that state opens them.
+TEST(EditingCommands, LeaveTheWindowInTheStateOfTheTable) {
   using Step = std::function<void(Session&)>;
   const Step nothing = [](Session&) {};
   const auto answering = [](const ScriptedMessages::Box& box, MessageAnswer answer,
@@ -100,33 +93,24 @@ TEST(EditingCommands, SetExactlyTheirMenuItemsLocksModeAndTimers) {
     const char* what;
     Step before;
     Step command;
-    EditState after;
+    const EditStateView& after;
   };
   const Row rows[] = {
       {"new card", nothing, newCard, kCreating},
       {"modify", nothing, modifyCard, kModifying},
       {"save a new card", newCardNamed, save, kBrowsing},
       {"save the changes", modifyCard, saveChanges, kBrowsing},
-      // Cancelling leaves the fields unlocked and both timers running.
-      {"cancel a new card",
-       newCard,
-       answering(kCancelQuestion, MessageAnswer::Yes, cancel),
-       {false, false, true, true, false, 0, false, 10000, 100}},
-      {"cancel a modification",
-       modifyCard,
-       answering(kCancelQuestion, MessageAnswer::Yes, cancel),
-       {false, false, true, true, false, 0, false, 10000, 100}},
-      // Deleting leaves the menu items as they were.
+      {"cancel a new card", newCard, answering(kCancelQuestion, MessageAnswer::Yes, cancel),
+       kBrowsing},
+      {"cancel a modification", modifyCard, answering(kCancelQuestion, MessageAnswer::Yes, cancel),
+       kBrowsing},
       {"delete while browsing", nothing, answering(kDeleteQuestion, MessageAnswer::Yes, remove),
        kBrowsing},
-      {"delete during a new card",
-       newCard,
-       answering(kDeleteQuestion, MessageAnswer::Yes, remove),
-       {true, false, false, false, true, 0, true, 0, 0}},
-      {"delete during a modification",
-       modifyCard,
-       answering(kDeleteQuestion, MessageAnswer::Yes, remove),
-       {false, true, false, false, true, 0, true, 0, 0}},
+      // Deleting during an edit is refused; the edit goes on.
+      {"delete during a new card", newCard, answering(kBrowsingRefused, MessageAnswer::Ok, remove),
+       kCreating},
+      {"delete during a modification", modifyCard,
+       answering(kBrowsingRefused, MessageAnswer::Ok, remove), kModifying},
       // A failed gate, an empty name or an answer No changes nothing.
       {"new card, wrong password", [](Session& s) { s.enterPassword("kestrel"); },
        answering(kWrongPassword, MessageAnswer::Ok, newCard), kBrowsing},
@@ -144,8 +128,8 @@ TEST(EditingCommands, SetExactlyTheirMenuItemsLocksModeAndTimers) {
        answering(kEmptyName, MessageAnswer::No, saveChanges), kModifying},
       {"cancel answered No", modifyCard, answering(kCancelQuestion, MessageAnswer::No, cancel),
        kModifying},
-      {"delete answered No", modifyCard, answering(kDeleteQuestion, MessageAnswer::No, remove),
-       kModifying},
+      {"delete answered No", nothing, answering(kDeleteQuestion, MessageAnswer::No, remove),
+       kBrowsing},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -156,6 +140,12 @@ TEST(EditingCommands, SetExactlyTheirMenuItemsLocksModeAndTimers) {
     row.before(s);
     row.command(s);
     EXPECT_EQ(stateOf(*s.form), row.after);
+    if (&row.after != &kBrowsing) continue;
+    const std::string bytes = readBytes(s.programFolder() + "amis.hat");
+    s.enterPassword("kestrel");
+    s.form->saving.trigger();
+    s.form->savemod.trigger();
+    EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), bytes);
   }
 }
 
@@ -197,7 +187,11 @@ TEST(PasswordGate, OpensOnlyOnTheExactPassword) {
     }
     s.form->modify.trigger();
     EXPECT_EQ(s.form->mode(), row.opens ? 1 : 0);
-    if (row.opens) s.h.messages.expect(kDeleteQuestion, MessageAnswer::No);
+    if (row.opens) {
+      s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
+      s.form->undo.trigger();
+      s.h.messages.expect(kDeleteQuestion, MessageAnswer::No);
+    }
     s.form->killer.trigger();
     EXPECT_EQ(s.storedCards(), kFile);
   }
@@ -274,22 +268,25 @@ TEST_F(Editing, ModifiedCardMovesToItsNewNameAndToTheEndOfTheFile) {
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Amélie", "bernard"}));
 }
 
-// Cancelling shows the first card read back from the card list: the typed changes are gone.
-// The name fields stay open and the recovery file goes on being written.
+// Cancelling shows the first card read back from the card list: the typed changes are gone,
+// the fields take no more typing and the recovery file keeps what the edit last left there.
 TEST_F(Editing, CancelledModificationShowsTheFirstCardAndDropsTheChanges) {
   select(1);
   enterPassword();
   form->modify.trigger();
   type(form->Text1, "bernard modifié");
   type(form->Text3, "999");
+  h.clock.advance(10000);
+  const std::string recovery = readBytes(programFolder() + "Saved_tmp.txt");
+  EXPECT_EQ(recovery, ansi("bernard modifié}b}999}}}}}}}}\r\n"));
   h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
   form->undo.trigger();
   EXPECT_EQ(form->shownCard(), kFile[1]);
   EXPECT_EQ(form->List2.selectedIndex(), 0);
   EXPECT_EQ(storedCards(), kFile);
-  type(form->Text2, "ملاحظة");
-  h.clock.advance(10000);
-  EXPECT_EQ(readBytes(programFolder() + "Saved_tmp.txt"), ansi("أحمد}ملاحظة}}}}}}}}}\r\n"));
+  EXPECT_FALSE(form->Text2.userEdited(ansi("ملاحظة")));
+  h.clock.advance(25000);
+  EXPECT_EQ(readBytes(programFolder() + "Saved_tmp.txt"), recovery);
   select(1);
   EXPECT_EQ(form->shownCard(), kFile[2]);
 }
@@ -354,7 +351,7 @@ TEST(EditingRefusals, SavingRefusesWhatWouldLoseACard) {
     (row.modifying ? s.form->modify : s.form->newfiche).trigger();
     for (const auto& [field, text] : row.typed) s.type(*s.form->field(field), text);
     const Card typed = s.form->shownCard();
-    const EditState before = stateOf(*s.form);
+    const EditStateView before = stateOf(*s.form);
     s.h.messages.expect(row.message, row.answer);
     (row.modifying ? s.form->savemod : s.form->saving).trigger();
     EXPECT_EQ(stateOf(*s.form), before);

@@ -156,10 +156,13 @@ const Writer kHelpPage{
 
 const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup, &kHelpPage};
 
+// The files of a folder, but for the card file's lock, which stays beside it once made.
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!(name.starts_with(".") && name.ends_with(".hat.lock"))) names.insert(name);
+  }
   return names;
 }
 

@@ -106,6 +106,8 @@ TEST_F(FieldHelpers, F9OpensOnlyAPlainAddressOrAWebSite) {
       {&CardWindow::Text9, "", key::F9, "", nullptr},
       {&CardWindow::Text9, "www.example.org", key::F1, "", nullptr},
   };
+  enterPassword();
+  form->modify.trigger();  // the fields take the texts typed
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     TextBox& field = (*form).*row.field;
@@ -120,6 +122,25 @@ TEST_F(FieldHelpers, F9OpensOnlyAPlainAddressOrAWebSite) {
     EXPECT_EQ(h.desktop.opened,
               row.opened.empty() ? std::vector<std::string>() : std::vector{row.opened});
   }
+}
+
+// While browsing, the nine body fields show their card and take no typing, which would be
+// dropped without a word; the aids still work on what they show.
+TEST(FieldHelpersWhileBrowsing, BodyFieldsAreReadOnlyAndTheirAidsWork) {
+  Session s;
+  const Card shown = card("أحمد", "a¶¶¶¶¶a@b.dz¶¶www.b.dz¶¶");
+  s.startOn({shown});
+  for (int i = 1; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(s.form->field(i)->userEdited(ansi("x")));
+  }
+  EXPECT_EQ(s.form->shownCard(), shown);
+  s.form->Text7.userKeyDown(key::F9);
+  s.form->Text9.userKeyDown(key::F9);
+  EXPECT_EQ(s.h.desktop.opened, (std::vector<std::string>{"mailto:a@b.dz", "http://www.b.dz"}));
+  s.form->Text2.userKeyDown(key::F4);
+  EXPECT_EQ(s.form->Text2.bounds(), (Bounds{75, 990, 5025, 4635}));
+  EXPECT_EQ(s.storedCards(), std::vector<Card>{shown});
 }
 
 TEST_F(FieldHelpers, F1WritesTheHelpPageWhenMissingOrCutThenOpensIt) {

@@ -19,10 +19,6 @@ const AnsiText kNewFilePrompt = ansi("                 يرجى كتابة اس�
 const ScriptedMessages::Box kFirstCardOfNewFile{ansi("هذه هي البطاقة الأولى من الملف الجديد "),
                                                 MessageButtons::Ok, MessageIcon::Information,
                                                 ansi("ملف جديد")};
-const ScriptedMessages::Box kBrowsingRefused{
-    ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + kCrLf +
-        ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
-    MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف")};
 const ScriptedMessages::Box kBackupQuestion{ansi("إنشاء نسخة احتياطية للملف النشط"),
                                             MessageButtons::YesNo, MessageIcon::Question, kCaption};
 
@@ -211,7 +207,6 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     if (row.refusal) s.h.messages.expect(*row.refusal, MessageAnswer::Ok);
     if (!row.name.empty()) {
       s.h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
-      s.h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
@@ -225,6 +220,8 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     EXPECT_EQ(toUtf8(s.form->chemin()), s.programFolder() + row.name);
     EXPECT_EQ(s.form->mode(), 1);
     EXPECT_EQ(s.form->shownCard(), Card());
+    EXPECT_EQ(s.form->List2.count(), 0);
+    EXPECT_EQ(s.counter(), " عـدد المسجلـين : 0");
     EXPECT_FALSE(fileExists(s.programFolder() + row.name));  // not before its first card
   }
 }
@@ -263,7 +260,6 @@ TEST_F(FilePanel, NewCardFileWithoutThePasswordStartsEmpty) {
 TEST_F(FilePanel, NewCardFileKeepsEveryCardSavedInIt) {
   enterPassword();
   h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
-  h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
   newFile("nouveau");
   std::vector<Card> saved;
   for (const char* name : {"سلمى", "Karim", "نادية"}) {

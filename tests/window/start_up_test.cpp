@@ -71,7 +71,6 @@ TEST_F(StartUp, BeforeTheSplashEndsNothingIsLoaded) {
   EXPECT_FALSE(form->visible());
   EXPECT_EQ(form->List2.count(), 0);
   EXPECT_EQ(shownCard(), std::vector<std::string>(10));
-  EXPECT_EQ(form->converter.text(), "");
   EXPECT_EQ(form->road.caption(), programFolder());
   EXPECT_EQ(form->Text1.backColour(), kStartColour);
   for (const Timer* timer : {&form->countme, &form->Timecolor, &form->Timetemp})
@@ -106,23 +105,26 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
 }
 
 // A title that is not an encoded text of this program's key is listed, and shown, as it
-// is stored.
+// is stored. One encoded with another key is said at the start: the file is then shown but
+// never written (the editing tests show that).
 TEST(StartUpCardFile, UndecodableTitleIsListedAsStored) {
   struct Row {
     const char* what;
     std::string title;
     std::string body;
     std::string shownText2;
+    bool otherKey;
   };
   const std::vector<Row> rows = {
-      {"plain text", "carte brute", ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1"},
-      {"another key", codeur("autre", ansi("Karim")), codeur("autre", "k1"), ""},
+      {"plain text", "carte brute", ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1", false},
+      {"another key", codeur("autre", ansi("Karim")), codeur("autre", "k1"), "", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
     writeBytes(s.programFolder() + "amis.hat",
                row.title + kCrLf + row.body + kCrLf + cardFileBytes({kAhmed}));
+    if (row.otherKey) s.h.messages.expect(otherKeyBox(s), MessageAnswer::Ok);
     s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
     s.h.clock.advance(500);
 
@@ -131,7 +133,6 @@ TEST(StartUpCardFile, UndecodableTitleIsListedAsStored) {
     EXPECT_EQ(s.form->List2.item(stored), row.title);
     s.select(stored);
     EXPECT_EQ(s.form->Text1.text(), row.title);
-    EXPECT_EQ(s.form->Combo1.currentIndex(), 0);
     if (!row.shownText2.empty()) {
       EXPECT_EQ(toUtf8(s.form->Text2.text()), row.shownText2);
     }
@@ -148,16 +149,16 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     std::string dataFolder;
     std::string fileName;
     int cards;
-    bool shownCard;  // whether the selection handler ran
+    bool shownCard;  // whether a name was selected, which highlights the name field
     std::string settingsAfterClose;
   };
   const std::vector<Row> rows = {
-      {"no settings file", std::nullopt, std::nullopt, "{program}", "contacts.hat", 0, true,
+      {"no settings file", std::nullopt, std::nullopt, "{program}", "contacts.hat", 0, false,
        "{program}\r\ncontacts.hat\r\n"},
-      {"empty first line", "\r\nautres.hat\r\n", std::nullopt, "{program}", "autres.hat", 0, true,
+      {"empty first line", "\r\nautres.hat\r\n", std::nullopt, "{program}", "autres.hat", 0, false,
        "{program}\r\nautres.hat\r\n"},
       {"card file missing", "{program}\r\nabsent.hat\r\n", std::nullopt, "{program}", "absent.hat",
-       0, true, "{program}\r\nabsent.hat\r\n"},
+       0, false, "{program}\r\nabsent.hat\r\n"},
       {"zero-byte card file", "{program}\r\nvide.hat\r\n", "", "{program}", "vide.hat", 0, false,
        "{program}\r\nvide.hat\r\n"},
       {"commas in the folder and the name", "{program}a,b/\r\nx,y.hat\r\n", cardFileBytes({kAhmed}),
@@ -181,7 +182,6 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     EXPECT_EQ(s.form->road.caption(), placed(row.dataFolder));
     EXPECT_EQ(s.form->nomFichier(), row.fileName);
     EXPECT_EQ(s.form->List2.count(), row.cards);
-    EXPECT_EQ(s.form->Combo1.count(), row.cards);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : " + std::to_string(row.cards));
     EXPECT_EQ(s.form->Text1.backColour(), row.shownCard ? kHighlight : kStartColour);
 

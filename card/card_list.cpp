@@ -1,0 +1,216 @@
+#include "card/card_list.h"
+
+#include <algorithm>
+
+#include "card/card_file.h"
+#include "platform/file_lock.h"
+
+namespace vardelo {
+
+void CardList::startNew(const AnsiText& path) {
+  path_ = path;
+  unopened_.reset();
+  error_.clear();
+  owned_.clear();
+  titles_.clear();
+  bodies_.clear();
+  names_.clear();
+  bytes_.reset();
+  nameCounts_.clear();
+  namesIndexed_ = false;
+  stamp_.reset();
+}
+
+void CardList::reserve(size_t more) {
+  const size_t room = size() + std::min(more, kMostCards);
+  titles_.reserve(room);
+  bodies_.reserve(room);
+  names_.reserve(room);
+  if (namesIndexed_) nameCounts_.reserve(room);
+}
+
+void CardList::load(const AnsiText& path) {
+  startNew(path);
+  // Taken before the read: a write that comes between is then seen at the next change.
+  stamp_ = files::stamp(path);
+  CardFileContent content = readCardFile(path);
+  if (content.state == CardFileState::Missing) return;
+  if (content.state == CardFileState::Unreadable) {
+    unopened_ = Unopened::Unreadable;
+    error_ = std::move(content.error);
+    return;
+  }
+  // Past the most cards the window can place, cards would be shown under other names.
+  if (content.titles.size() > kMostCards) {
+    unopened_ = Unopened::TooManyCards;
+    return;
+  }
+  bytes_ = std::move(content.bytes);
+  titles_ = std::move(content.titles);
+  bodies_ = std::move(content.bodies);
+  names_.reserve(titles_.size());
+  AnsiText name;
+  for (size_t i = 0; i < titles_.size(); ++i) {
+    if (!readStored(key_, titles_[i], name) && !unopened_) {
+      unopened_ = Unopened::OtherKey;
+      firstUndecoded_ = i;
+    }
+    names_.emplace_back(name);
+  }
+}
+
+Card CardList::card(size_t index) const {
+  return Card::fromPlain(names_[index], decodedOrKept(key_, bodies_[index]));
+}
+
+std::optional<size_t> CardList::lastNamed(std::string_view name) const {
+  for (size_t i = names_.size(); i-- > 0;)
+    if (names_[i] == name) return i;
+  return std::nullopt;
+}
+
+void CardList::indexNames() const {
+  if (namesIndexed_) return;
+  nameCounts_.reserve(names_.size());
+  for (const AnsiText& name : names_) ++nameCounts_[name];
+  namesIndexed_ = true;
+}
+
+bool CardList::nameTaken(std::string_view name, std::optional<size_t> own) const {
+  indexNames();
+  const auto counted = nameCounts_.find(AnsiText(name));
+  size_t others = counted == nameCounts_.end() ? 0 : counted->second;
+  if (own && *own < names_.size() && names_[*own] == name) --others;
+  return others > 0;
+}
+
+std::optional<CardRefusal> CardList::refusal(const Card& card, std::optional<size_t> own) const {
+  if (std::optional<CardRefusal> why = card.refusal()) return why;
+  if (nameTaken(card.name(), own)) return CardRefusal{Refusal::NameTaken};
+  if (!own && size() >= kMostCards) return CardRefusal{Refusal::FileFull};
+  return std::nullopt;
+}
+
+void CardList::insertAt(size_t index, std::string_view title, std::string_view body,
+                        AnsiText name) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  titles_.insert(titles_.begin() + at, title);
+  bodies_.insert(bodies_.begin() + at, body);
+  if (namesIndexed_) ++nameCounts_[name];
+  names_.insert(names_.begin() + at, std::move(name));
+}
+
+void CardList::eraseAt(size_t index) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  if (namesIndexed_) --nameCounts_[names_[index]];
+  titles_.erase(titles_.begin() + at);
+  bodies_.erase(bodies_.begin() + at);
+  names_.erase(names_.begin() + at);
+}
+
+void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
+  const std::string_view storedTitle = owned_.emplace_back(std::move(title));
+  const std::string_view storedBody = owned_.emplace_back(std::move(body));
+  insertAt(size(), storedTitle, storedBody, std::move(name));
+}
+
+std::optional<std::string> CardList::write() const {
+  return writeCardFile(path_, titles_, bodies_);
+}
+
+std::optional<std::string> CardList::store() {
+  if (titles_.empty()) {
+    (void)files::remove(path_);  // already gone is as good
+  } else if (std::optional<std::string> failure = write()) {
+    return failure;
+  }
+  stamp_ = files::stamp(path_);
+  return std::nullopt;
+}
+
+bool CardList::catchUp(ChangeResult& result) {
+  if (files::stamp(path_) == stamp_) return true;
+  load(path_);
+  result.reread = true;
+  result.unopened = unopened_;
+  return !unopened_;
+}
+
+std::optional<size_t> CardList::find(const StoredCard& card, const AnsiText& name,
+                                     OnDisk& found) const {
+  for (size_t i = titles_.size(); i-- > 0;) {
+    if (titles_[i] == card.title && bodies_[i] == card.body) {
+      found = OnDisk::AsLoaded;
+      return i;
+    }
+  }
+  const std::optional<size_t> named = lastNamed(name);
+  found = named ? OnDisk::Changed : OnDisk::Gone;
+  return named;
+}
+
+ChangeResult CardList::add(const Card& card) {
+  ChangeResult result;
+  if ((result.refusal = card.refusal())) return result;
+  if ((result.unopened = unopened_)) return result;
+  FileLock lock;
+  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
+  if ((result.refusal = refusal(card, std::nullopt))) return result;
+  StoredCard stored = card.encoded(key_);
+  const size_t at = size();
+  append(std::move(stored.title), std::move(stored.body), card.name());
+  if ((result.failure = store())) {
+    eraseAt(at);
+    return result;
+  }
+  result.saved = at;
+  return result;
+}
+
+ChangeResult CardList::replace(std::optional<size_t> wanted, const Card& card) {
+  if (!wanted || *wanted >= size()) return add(card);
+  const size_t index = *wanted;
+  ChangeResult result;
+  if ((result.refusal = card.refusal())) return result;
+  if ((result.unopened = unopened_)) return result;
+  const StoredCard was{AnsiText(titles_[index]), AnsiText(bodies_[index])};
+  const AnsiText wasName = names_[index];
+  FileLock lock;
+  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
+  const std::optional<size_t> at =
+      result.reread ? find(was, wasName, result.original) : std::optional<size_t>(index);
+  if ((result.refusal = refusal(card, at))) return result;
+  if (at) eraseAt(*at);
+  StoredCard stored = card.encoded(key_);
+  append(std::move(stored.title), std::move(stored.body), card.name());
+  if ((result.failure = store())) {
+    eraseAt(size() - 1);
+    if (at) insertAt(*at, owned_.emplace_back(was.title), owned_.emplace_back(was.body), wasName);
+    return result;
+  }
+  result.saved = size() - 1;
+  result.removed = at.has_value();
+  return result;
+}
+
+ChangeResult CardList::remove(std::optional<size_t> wanted) {
+  ChangeResult result;
+  if ((result.unopened = unopened_)) return result;
+  if (!wanted || *wanted >= size()) return result;
+  const size_t index = *wanted;
+  const StoredCard was{AnsiText(titles_[index]), AnsiText(bodies_[index])};
+  const AnsiText wasName = names_[index];
+  FileLock lock;
+  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
+  const std::optional<size_t> at =
+      result.reread ? find(was, wasName, result.original) : std::optional<size_t>(index);
+  if (!at) return result;  // someone else took it away already
+  eraseAt(*at);
+  if ((result.failure = store()))
+    insertAt(*at, owned_.emplace_back(was.title), owned_.emplace_back(was.body), wasName);
+  else
+    result.removed = true;
+  return result;
+}
+
+}  // namespace vardelo

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "card/card.h"
+#include "card/codec.h"
+#include "platform/ansi_text.h"
+#include "platform/file_system.h"
+
+namespace vardelo {
+
+// Why a card file that is there was not opened: it is shown as far as it can be, and never
+// written over nor deleted, since a save would lose what could not be read.
+enum class Unopened {
+  Unreadable,    // a folder, no permission, a read that failed ...
+  TooManyCards,  // more than kMostCards
+  OtherKey,      // names that do not decode: made with another codec key, or damaged
+};
+
+// Where the card that a change replaces or removes stood when the change was applied.
+enum class OnDisk {
+  AsLoaded,  // as this list last read or wrote it
+  Changed,   // changed since by someone else: a card of its name is there, with another body
+  Gone,      // no card of its name is there any more
+};
+
+// What became of a change to the card file. Nothing was written unless done().
+struct ChangeResult {
+  std::optional<CardRefusal> refusal;  // the card may not be stored
+  std::optional<Unopened> unopened;    // the card file was not opened
+  std::optional<std::string> failure;  // the system's reason the write failed, in UTF-8
+  OnDisk original = OnDisk::AsLoaded;  // for a replacement or a removal
+  bool reread = false;                 // the file had changed on disk and was read again
+  std::optional<size_t> saved;         // the card stored, by its place in the file
+  bool removed = false;                // the card named was taken out (replaced or removed)
+  bool done() const { return !refusal && !unopened && !failure; }
+};
+
+// The cards of one card file, in file order, and the one way they change. Each card is
+// kept as stored (its title and body, encoded) with its name decoded for the name list.
+// Every change (add a card, replace one, remove one) is applied to the file as it is on
+// disk at that moment: under the file's lock, the file is read again when someone else
+// wrote it since, the change is made on what is there, and the file is written again in
+// one atomic replacement. Two windows, or the window and the command-line tool, on one
+// file thus never drop each other's cards.
+class CardList {
+ public:
+  explicit CardList(CodecKey key) : key_(std::move(key)) {}
+
+  // Reads the card file at path. A missing file holds no card and comes into being with its
+  // first one.
+  void load(const AnsiText& path);
+  const AnsiText& path() const { return path_; }
+  std::optional<Unopened> unopened() const { return unopened_; }
+  // The system's reason, in UTF-8, when the file is Unreadable.
+  const std::string& error() const { return error_; }
+  // The place of the first name that does not decode, when the file is OtherKey.
+  size_t firstUndecoded() const { return firstUndecoded_; }
+
+  size_t size() const { return titles_.size(); }
+  // The decoded names, in file order; a title that does not decode as it is stored.
+  const std::vector<AnsiText>& names() const { return names_; }
+  // The card at a place of the file, decoded.
+  Card card(size_t index) const;
+  // The last card of the file with this name, which is the one shown for it.
+  std::optional<size_t> lastNamed(std::string_view name) const;
+
+  // Why this card may not be stored in the list: the card's own refusal, a name that
+  // another card has (the one at own, which it replaces, does not count), or a full list.
+  std::optional<CardRefusal> refusal(const Card& card, std::optional<size_t> own) const;
+  // Whether another card than the one at own has this name.
+  bool nameTaken(std::string_view name, std::optional<size_t> own = std::nullopt) const;
+
+  // The changes. The card at index is named by its place in the list as it is now; if the
+  // file changed on disk since, it is looked for there by its stored texts, then by its name.
+  ChangeResult add(const Card& card);
+  // The card replaced goes, and the new one takes the end of the file. With no index, or a
+  // card gone from the disk meanwhile, the card is added: the person's version is what they
+  // saw last.
+  ChangeResult replace(std::optional<size_t> index, const Card& card);
+  // A card file left with no card is deleted. With no index nothing is removed.
+  ChangeResult remove(std::optional<size_t> index);
+
+  // In memory only, for a writer that holds the file's lock itself: an empty list for the
+  // file at path, whose cards write() puts in place of what the file holds; room for about
+  // this many cards more; a card added already stored (its title and body encoded); then
+  // every card written to the file.
+  void startNew(const AnsiText& path);
+  void reserve(size_t more);
+  void append(AnsiText title, AnsiText body, AnsiText name);
+  [[nodiscard]] std::optional<std::string> write() const;
+
+ private:
+  // Under the lock: reads the file again when it changed since this list last saw it.
+  // False when it can no longer be opened.
+  bool catchUp(ChangeResult& result);
+  // Where a card as this list knew it stands in the file as it now is.
+  std::optional<size_t> find(const StoredCard& card, const AnsiText& name, OnDisk& found) const;
+  void eraseAt(size_t index);
+  void insertAt(size_t index, std::string_view title, std::string_view body, AnsiText name);
+  // Writes the list, or deletes the file when it holds no card.
+  std::optional<std::string> store();
+  void indexNames() const;
+
+  CodecKey key_;
+  AnsiText path_;
+  std::optional<Unopened> unopened_;
+  std::string error_;
+  size_t firstUndecoded_ = 0;
+  // The file as this list last read or wrote it: none when it was missing.
+  std::optional<files::FileStamp> stamp_;
+  // What the titles and bodies look into: the file's bytes as read, and each text added
+  // since (a deque, which never moves what it holds).
+  std::shared_ptr<const std::string> bytes_;
+  std::deque<AnsiText> owned_;
+  std::vector<std::string_view> titles_, bodies_;
+  std::vector<AnsiText> names_;
+  // How many cards have each name, made when first asked for.
+  mutable std::unordered_map<AnsiText, size_t> nameCounts_;
+  mutable bool namesIndexed_ = false;
+};
+
+}  // namespace vardelo
