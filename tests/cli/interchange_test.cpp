@@ -7,11 +7,13 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "card/card.h"
 #include "card/card_file.h"
 #include "platform/ansi_text.h"
+#include "platform/file_lock.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
 
@@ -242,6 +244,27 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
             dumpText({dumpObject("موجود"),
                       dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+}
+
+// A window saving into the card file holds its lock: the import waits for it to let go,
+// then adds its contacts to the file as that save left it.
+TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
+  ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
+  ASSERT_EQ(run({"build", path("saved.hat")}, R"([{"name": "موجود"}, {"name": "جديد"}])").status,
+            0);
+  writeBytes(path("in.csv"), "name\r\nمريم\r\n");
+  FileLock window;
+  ASSERT_EQ(window.take(path("cards.hat")), std::nullopt);
+  std::thread save([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::filesystem::rename(path("saved.hat"), path("cards.hat"));
+    window.release();
+  });
+  const Outcome imported = run({"import", path("cards.hat"), "--format", "csv", path("in.csv")});
+  save.join();
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(dumpOf(path("cards.hat")),
+            dumpText({dumpObject("موجود"), dumpObject("جديد"), dumpObject("مريم")}));
 }
 
 // Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a

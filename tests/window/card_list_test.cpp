@@ -190,27 +190,66 @@ std::vector<Card> numberedCards(size_t n) {
   return cards;
 }
 
-// Past 32,767 cards the window could not place them all: the file is not opened, and not
-// written over by a later save.
-TEST_F(CardList, FileOfMoreThanTheMostCardsIsRefusedAndKept) {
-  const std::string bytes = cardFileBytes(numberedCards(kMostCards + 1));
-  writeBytes(programFolder() + "amis.hat", bytes);
-  h.messages.expect({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج "
-                          "فتحه ولا الحفظ فيه :") +
-                         kCrLf + programFolder() + "amis.hat",
-                     MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
-                    MessageAnswer::Ok);
-  start(programFolder() + kCrLf + "amis.hat" + kCrLf);
-  h.clock.advance(500);
-  EXPECT_EQ(form->List2.count(), 0);
+// A card file that could not be opened whole is shown as far as it can be and never
+// written nor deleted: past 32,767 cards the window could not place them all; names that
+// do not decode were made with another key. Delete, save and save changes each refuse.
+TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string openingPrompt;  // UTF-8; the file's path follows it
+    std::string reason;         // why a save is refused
+    bool otherKey;
+  };
+  const Row rows[] = {
+      {"more than the most cards", cardFileBytes(numberedCards(kMostCards + 1)),
+       "يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ فيه :",
+       "يحتوي الملف على أكثر من 32767 بطاقة", false},
+      {"made with another key",
+       codeur("autre", ansi("Karim")) + kCrLf + codeur("autre", "k1¶") + kCrLf +
+           cardFileBytes(kFile),
+       "", "لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    const std::string file = s.programFolder() + "amis.hat";
+    writeBytes(file, row.bytes);
+    s.h.messages.expect(
+        row.otherKey
+            ? otherKeyBox(s)
+            : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + file, MessageButtons::Ok,
+                                    MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
+        MessageAnswer::Ok);
+    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.h.clock.advance(500);
+    EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
+    s.enterPassword();
 
-  enterPassword();
-  form->newfiche.trigger();
-  type(form->Text1, "كريم");
-  h.messages.expect(saveFailure(*this, ansi("يحتوي الملف على أكثر من 32767 بطاقة")),
-                    MessageAnswer::Ok);
-  form->saving.trigger();
-  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), bytes);
+    s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+    s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+    s.form->killer.trigger();
+    EXPECT_EQ(readBytes(file), row.bytes);
+
+    if (row.otherKey) {  // a card is shown, to be modified
+      s.form->modify.trigger();
+      s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+      s.form->savemod.trigger();
+      EXPECT_EQ(readBytes(file), row.bytes);
+      s.h.messages.expect(
+          {ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
+           MessageIcon::Question, ansi("Vardelo    zuravozovi")},
+          MessageAnswer::Yes);
+      s.form->undo.trigger();
+    }
+
+    s.form->newfiche.trigger();
+    s.type(s.form->Text1, "كريم");
+    s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+    s.form->saving.trigger();
+    EXPECT_EQ(readBytes(file), row.bytes);
+    EXPECT_EQ(s.form->mode(), 1);
+  }
 }
 
 // A full list takes no new card; its cards can still be modified.

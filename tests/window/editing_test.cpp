@@ -5,6 +5,16 @@
 
 #include "tests/window/card_window_fixture.h"
 
+namespace vardelo {
+
+void PrintTo(const EditStateView& s, std::ostream* out) {
+  *out << "saving " << s.saving << ", savemod " << s.savemod << ", modify " << s.modify
+       << ", newfiche " << s.newfiche << ", undo " << s.undo << ", mode " << s.mode << ", locked "
+       << s.fieldsLocked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
+}
+
+}  // namespace vardelo
+
 namespace vardelo::test {
 namespace {
 
@@ -37,12 +47,6 @@ ScriptedMessages::Box separatorInField(const std::string& field) {
   return {ansi("لا يمكن أن يحتوي حقل « ") + ansi(field) + ansi(" » على الحرف ¶") + kCrLf +
               ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد"),
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
-}
-
-void PrintTo(const EditStateView& s, std::ostream* out) {
-  *out << "saving " << s.saving << ", savemod " << s.savemod << ", modify " << s.modify
-       << ", newfiche " << s.newfiche << ", undo " << s.undo << ", mode " << s.mode << ", locked "
-       << s.fieldsLocked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
 }
 
 // What the window shows of its state: the menu items, the mode, whether the ten fields

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/file_system.h"
 #include "tests/window/card_window_fixture.h"
@@ -271,6 +272,96 @@ TEST_F(FilePanel, NewCardFileKeepsEveryCardSavedInIt) {
     EXPECT_EQ(storedCards("nouveau.hat"), saved);
   }
   EXPECT_EQ(storedCards(), kFriends);
+}
+
+// Every way out of a new card file before its first card is saved, then back to amis.hat by
+// the panel and a card saved there: amis.hat keeps each of its cards and takes the new one,
+// and the new file is never made.
+TEST(NewCardFileLeft, EveryWayOutKeepsTheCardsOfTheFileOpenedNext) {
+  using Step = std::function<void(Session&)>;
+  const Step newFile = [](Session& s) {
+    s.h.input.expect(ansi("nouveau"));
+    s.h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+    s.form->newfile.trigger();
+  };
+  const Step cancel = [](Session& s) {
+    s.h.messages.expect({ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
+                         MessageIcon::Question, kCaption},
+                        MessageAnswer::Yes);
+    s.form->undo.trigger();
+  };
+  struct Row {
+    const char* what;
+    Step leave;
+  };
+  const Row rows[] = {
+      {"its first card cancelled",
+       [=](Session& s) {
+         s.enterPassword();
+         newFile(s);
+         cancel(s);
+       }},
+      {"a second new file, cancelled",
+       [=](Session& s) {
+         s.enterPassword();
+         newFile(s);
+         cancel(s);
+         s.h.input.expect(ansi("autre"));
+         s.h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+         s.form->newfile.trigger();
+         cancel(s);
+       }},
+      {"made before the password",
+       [=](Session& s) {
+         s.h.input.expect(ansi("nouveau"));
+         s.h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+         s.h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, ansi("عملية محمية"),
+                                MessageAnswer::Ok);
+         s.form->newfile.trigger();
+         s.enterPassword();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    s.startOn(kFriends);
+    row.leave(s);
+    s.form->openfile.trigger();
+    s.form->File1.setSelectedIndex(0);
+    ASSERT_EQ(s.form->File1.selectedFile(), "amis.hat");
+    s.form->File1.userDoubleClicked();
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+    s.form->newfiche.trigger();
+    s.type(s.form->Text1, "كريم");
+    s.form->saving.trigger();
+    std::vector<Card> kept = kFriends;
+    kept.push_back(card("كريم", "¶¶¶¶¶¶¶¶¶"));
+    EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(kept));
+    EXPECT_FALSE(fileExists(s.programFolder() + "nouveau.hat"));
+    EXPECT_FALSE(fileExists(s.programFolder() + "autre.hat"));
+  }
+}
+
+// The card being edited belongs to the file that is open: another one cannot be opened, by
+// the panel or as a new file, until the edit is saved or cancelled. The card then goes to
+// its own file.
+TEST_F(FilePanel, AnotherCardFileCannotBeOpenedDuringAnEdit) {
+  select(0);
+  enterPassword();
+  form->modify.trigger();
+  type(form->Text3, "0661");
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  form->File1.setSelectedIndex(0);
+  h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
+  form->File1.userDoubleClicked();
+  h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
+  form->newfile.trigger();
+  EXPECT_EQ(form->filename.caption(), "amis.hat");
+  EXPECT_EQ(toUtf8(form->Text3.text()), "0661");
+  form->savemod.trigger();
+  EXPECT_EQ(storedCards(), (std::vector<Card>{kFriends[0], card("أحمد", "a¶0661¶¶¶¶¶¶¶¶")}));
+  EXPECT_EQ(readBytes(others() + "/b.hat"), cardFileBytes(kOthers));
 }
 
 TEST_F(FilePanel, BackupIsTheCardFileAsLastSaved) {
