@@ -57,7 +57,6 @@ class CardList {
   // Reads the card file at path. A missing file holds no card and comes into being with its
   // first one.
   void load(const AnsiText& path);
-  const AnsiText& path() const { return path_; }
   std::optional<Unopened> unopened() const { return unopened_; }
   // The system's reason, in UTF-8, when the file is Unreadable.
   const std::string& error() const { return error_; }

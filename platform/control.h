@@ -51,7 +51,6 @@ enum class Property {
 enum class ControlKind {
   TextBox,
   ListBox,
-  HiddenList,
   Label,
   Button,
   PictureBox,

@@ -5,7 +5,6 @@
 #include <QLocale>
 
 #include "platform/file_lists.h"
-#include "platform/hidden_list.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
@@ -76,7 +75,6 @@ void QtBackend::attachControl(Control& control, WindowPeer& window) {
     case ControlKind::Timer:
       attachTimer(static_cast<Timer&>(control));
       return;
-    case ControlKind::HiddenList:
     case ControlKind::Window:
       return;  // nothing to show on the window
     case ControlKind::TextBox: {

@@ -6,7 +6,6 @@
 
 #include "platform/application.h"
 #include "platform/file_lists.h"
-#include "platform/hidden_list.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
@@ -78,19 +77,6 @@ TEST(ListBox, PrefixSearchIgnoresCaseAndFindsTheFirstInOrder) {
     const int at = list.findPrefix(c.prefix);
     EXPECT_EQ(at < 0 ? AnsiText() : list.item(at), c.found) << toUtf8(c.prefix);
   }
-}
-
-TEST(HiddenList, KeepsInsertionOrderAndRefusesPositionsPastTheLast) {
-  Application app;
-  Window w(app, "w");
-  HiddenList list(&w, "list");
-  list.append("z");
-  list.append("a");
-  EXPECT_FALSE(list.remove(2));
-  list.setCurrentIndex(1);
-  EXPECT_TRUE(list.remove(0));
-  EXPECT_EQ(list.items(), (std::vector<std::string_view>{"a"}));
-  EXPECT_EQ(list.currentIndex(), 0);
 }
 
 TEST(TextBox, TypingIsRefusedWhenLockedOrTooLong) {
@@ -199,8 +185,7 @@ class RecordingPeer : public ControlPeer {
 struct EveryKind {
   EveryKind() {
     list.setItems({"a", "b"});
-    // Shown, so that hiding them is a change.
-    hidden.setVisible(true);
+    // Shown, so that hiding it is a change.
     window.setVisible(true);
     for (Control* control : all()) {
       peers.push_back(std::make_unique<RecordingPeer>());
@@ -227,7 +212,6 @@ struct EveryKind {
   Window window{app, "window"};
   TextBox box{&window, "box"};
   ListBox list{&window, "list", false};
-  HiddenList hidden{&window, "hidden"};
   Label label{&window, "label"};
   Button button{&window, "button"};
   PictureBox picture{&window, "picture"};

@@ -63,8 +63,7 @@ TEST_F(WindowTest, ControlInAPanelSitsInsideIt) {
   EXPECT_EQ(label->geometry(), QRect(10, 10, 80, 20));
 }
 
-TEST_F(WindowTest, HiddenListAndInvisibleControlsShowNothing) {
-  EXPECT_EQ(backend.widget(form.titles), nullptr);
+TEST_F(WindowTest, InvisibleControlsShowNothing) {
   // An invisible box the program writes into leaves the window's background as it was.
   form.scratch.setBounds({320 * 15, 255 * 15, 60 * 15, 30 * 15});
   form.scratch.setText("encoded");

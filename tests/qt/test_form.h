@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include "platform/application.h"
-#include "platform/hidden_list.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
@@ -31,7 +30,6 @@ struct TestForm {
   Label caption{&window, "caption"};
   PictureBox panel{&window, "panel"};
   Label inPanel{&window, "inPanel"};
-  HiddenList titles{&window, "titles"};
   TextBox scratch{&window, "scratch"};
   TextBox search{&window, "search"};
   Timer timer{&window, "timer"};
