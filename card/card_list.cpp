@@ -136,17 +136,28 @@ bool CardList::catchUp(ChangeResult& result) {
   return !unopened_;
 }
 
-std::optional<size_t> CardList::find(const StoredCard& card, const AnsiText& name,
-                                     OnDisk& found) const {
+CardList::Held CardList::held(size_t index) const {
+  return {{AnsiText(titles_[index]), AnsiText(bodies_[index])}, names_[index]};
+}
+
+std::optional<size_t> CardList::lockAndFind(FileLock& lock, const Held& card, size_t index,
+                                            ChangeResult& result) {
+  if ((result.failure = lock.take(path_)) || !catchUp(result)) return std::nullopt;
+  if (!result.reread) return index;
   for (size_t i = titles_.size(); i-- > 0;) {
-    if (titles_[i] == card.title && bodies_[i] == card.body) {
-      found = OnDisk::AsLoaded;
+    if (titles_[i] == card.stored.title && bodies_[i] == card.stored.body) {
+      result.original = OnDisk::AsLoaded;
       return i;
     }
   }
-  const std::optional<size_t> named = lastNamed(name);
-  found = named ? OnDisk::Changed : OnDisk::Gone;
+  const std::optional<size_t> named = lastNamed(card.name);
+  result.original = named ? OnDisk::Changed : OnDisk::Gone;
   return named;
+}
+
+void CardList::putBack(size_t index, const Held& card) {
+  insertAt(index, owned_.emplace_back(card.stored.title), owned_.emplace_back(card.stored.body),
+           card.name);
 }
 
 ChangeResult CardList::add(const Card& card) {
@@ -173,19 +184,16 @@ ChangeResult CardList::replace(std::optional<size_t> wanted, const Card& card) {
   ChangeResult result;
   if ((result.refusal = card.refusal())) return result;
   if ((result.unopened = unopened_)) return result;
-  const StoredCard was{AnsiText(titles_[index]), AnsiText(bodies_[index])};
-  const AnsiText wasName = names_[index];
+  const Held was = held(index);
   FileLock lock;
-  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
-  const std::optional<size_t> at =
-      result.reread ? find(was, wasName, result.original) : std::optional<size_t>(index);
-  if ((result.refusal = refusal(card, at))) return result;
+  const std::optional<size_t> at = lockAndFind(lock, was, index, result);
+  if (result.failure || result.unopened || (result.refusal = refusal(card, at))) return result;
   if (at) eraseAt(*at);
   StoredCard stored = card.encoded(key_);
   append(std::move(stored.title), std::move(stored.body), card.name());
   if ((result.failure = store())) {
     eraseAt(size() - 1);
-    if (at) insertAt(*at, owned_.emplace_back(was.title), owned_.emplace_back(was.body), wasName);
+    if (at) putBack(*at, was);
     return result;
   }
   result.saved = size() - 1;
@@ -198,16 +206,13 @@ ChangeResult CardList::remove(std::optional<size_t> wanted) {
   if ((result.unopened = unopened_)) return result;
   if (!wanted || *wanted >= size()) return result;
   const size_t index = *wanted;
-  const StoredCard was{AnsiText(titles_[index]), AnsiText(bodies_[index])};
-  const AnsiText wasName = names_[index];
+  const Held was = held(index);
   FileLock lock;
-  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
-  const std::optional<size_t> at =
-      result.reread ? find(was, wasName, result.original) : std::optional<size_t>(index);
-  if (!at) return result;  // someone else took it away already
+  const std::optional<size_t> at = lockAndFind(lock, was, index, result);
+  if (!at) return result;  // not opened, or someone else took it away already
   eraseAt(*at);
   if ((result.failure = store()))
-    insertAt(*at, owned_.emplace_back(was.title), owned_.emplace_back(was.body), wasName);
+    putBack(*at, was);
   else
     result.removed = true;
   return result;

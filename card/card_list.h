@@ -16,6 +16,8 @@
 
 namespace vardelo {
 
+class FileLock;
+
 // Why a card file that is there was not opened: it is shown as far as it can be, and never
 // written over nor deleted, since a save would lose what could not be read.
 enum class Unopened {
@@ -100,8 +102,18 @@ class CardList {
   // Under the lock: reads the file again when it changed since this list last saw it.
   // False when it can no longer be opened.
   bool catchUp(ChangeResult& result);
-  // Where a card as this list knew it stands in the file as it now is.
-  std::optional<size_t> find(const StoredCard& card, const AnsiText& name, OnDisk& found) const;
+  // A card as this list knew it before a change: to find it again, or to put it back.
+  struct Held {
+    StoredCard stored;
+    AnsiText name;
+  };
+  Held held(size_t index) const;
+  // Takes the file's lock and catches up, then says where the card held at index stands in
+  // the file as it now is (result.original). None when it is gone, or the change stops at
+  // the lock or the read (result says why).
+  std::optional<size_t> lockAndFind(FileLock& lock, const Held& card, size_t index,
+                                    ChangeResult& result);
+  void putBack(size_t index, const Held& card);
   void eraseAt(size_t index);
   void insertAt(size_t index, std::string_view title, std::string_view body, AnsiText name);
   // Writes the list, or deletes the file when it holds no card.

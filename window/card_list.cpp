@@ -26,7 +26,6 @@ void CardWindow::aff() {
 
 void CardWindow::lister() {
   List2.setItems(cards_.names());
-  posCode_ = -1;
   if (List2.count() > 0) List2.setSelectedIndex(0);
   counter.setCaption(ansi(" عـدد المسجلـين : ") + std::to_string(List2.count()));
 }
@@ -47,8 +46,6 @@ bool CardWindow::sauver(const ChangeResult& change) {
       List2.setSelectedIndex(entryOf(highlighted));
       restoringSelection_ = false;
       posListe_ = static_cast<std::int16_t>(List2.selectedIndex());
-      const std::optional<size_t> at = cards_.lastNamed(highlighted);
-      posCode_ = at ? static_cast<std::int16_t>(*at) : -1;
     }
     if (change.refusal) {
       showRefusal(*change.refusal);
@@ -82,11 +79,13 @@ void CardWindow::showSaveFailure(const AnsiText& reason) {
                           MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
+std::optional<size_t> CardWindow::cardOfEntry(int entry) const {
+  if (entry < 0 || entry >= List2.count()) return std::nullopt;
+  return cards_.lastNamed(List2.item(entry));  // of two cards of one name, the last is shown
+}
+
 void CardWindow::trouver() {
-  const AnsiText name = List2.selectedText();
-  const std::optional<size_t> at =
-      List2.selectedIndex() >= 0 ? cards_.lastNamed(name) : std::nullopt;  // the last one wins
-  posCode_ = at ? static_cast<std::int16_t>(*at) : -1;
+  const std::optional<size_t> at = cardOfEntry(List2.selectedIndex());
   showCard(at ? cards_.card(*at) : Card());
 }
 

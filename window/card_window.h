@@ -151,6 +151,8 @@ class CardWindow : public Window, public SplashHost {
   bool sauver(const ChangeResult& change);
   // Shows the card of the selected name.
   void trouver();
+  // The place in the card list of the card that an entry of the name list shows.
+  std::optional<size_t> cardOfEntry(int entry) const;
   // The first entry of the name list with this name, -1 for none.
   int entryOf(const AnsiText& name) const;
   // Why the card file is not written, as the person reads it.
@@ -280,7 +282,6 @@ class CardWindow : public Window, public SplashHost {
   EditState state_ = EditState::Browsing;
   AnsiText lineBreak_;
   std::int16_t posListe_ = 0;  // the current card's entry in the name list, -1 for none
-  std::int16_t posCode_ = 0;   // its place in the card list, -1 for none
   AnsiText chemin_;
   AnsiText nomFichier_;
   AnsiText windir_;  // where the settings file lives

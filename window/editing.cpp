@@ -120,8 +120,7 @@ void CardWindow::saving_Click() {
 
 void CardWindow::savemod_Click() {
   const Card card = shownCard();
-  const ChangeResult change =
-      cards_.replace(posCode_ >= 0 ? std::optional<size_t>(posCode_) : std::nullopt, card);
+  const ChangeResult change = cards_.replace(cardOfEntry(posListe_), card);
   if (!sauver(change)) return;
   highlightSaved(card.name());
   showOriginalOnDisk(change.original);
@@ -144,8 +143,7 @@ void CardWindow::killer_Click() {
   if (services_.messages.show(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"), MessageButtons::YesNo,
                               MessageIcon::Question, caption()) != MessageAnswer::Yes)
     return;
-  if (!sauver(cards_.remove(posCode_ >= 0 ? std::optional<size_t>(posCode_) : std::nullopt)))
-    return;
+  if (!sauver(cards_.remove(cardOfEntry(posListe_)))) return;
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }
 

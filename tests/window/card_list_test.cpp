@@ -14,12 +14,6 @@ const std::vector<Card> kFile = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أح
 const Card kNew = card("كريم", "k¶0661¶¶¶¶¶¶¶¶");
 const std::vector<std::string> kNewTyped = {"كريم", "k", "0661", "", "", "", "", "", "", ""};
 
-int indexOf(const Session& s, const std::string& name) {
-  const std::vector<std::string> listed = s.names();
-  const auto at = std::find(listed.begin(), listed.end(), name);
-  return at == listed.end() ? -1 : static_cast<int>(at - listed.begin());
-}
-
 // Every listed name shows its own card: the first body field is the card's own.
 void expectEachNameShowsItsCard(Session& s, const std::vector<Card>& cards) {
   for (const Card& card : cards) {
@@ -54,10 +48,6 @@ TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
   EXPECT_FALSE(form->Timetemp.running());
   expectEachNameShowsItsCard(*this, saved);
 }
-
-const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
-                                            MessageButtons::YesNo, MessageIcon::Question,
-                                            ansi("Vardelo    zuravozovi")};
 
 // Ctrl+F12 after the password, answered Yes.
 void deleteCurrentCard(Session& s) {
@@ -236,10 +226,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
       s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
       s.form->savemod.trigger();
       EXPECT_EQ(readBytes(file), row.bytes);
-      s.h.messages.expect(
-          {ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
-           MessageIcon::Question, ansi("Vardelo    zuravozovi")},
-          MessageAnswer::Yes);
+      s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
       s.form->undo.trigger();
     }
 
@@ -266,9 +253,7 @@ TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
   EXPECT_EQ(form->mode(), 1);
   EXPECT_EQ(form->List2.count(), static_cast<int>(kMostCards));
 
-  h.messages.expect({ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
-                     MessageIcon::Question, ansi("Vardelo    zuravozovi")},
-                    MessageAnswer::Yes);
+  h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
   form->undo.trigger();
   form->modify.trigger();
   type(form->Text3, "0661");

@@ -116,6 +116,22 @@ class Session {
 
 class CardWindowTest : public ::testing::Test, public Session {};
 
+// The place of a name in the name list, -1 when it is not listed.
+inline int indexOf(const Session& s, const std::string& name) {
+  const std::vector<std::string> listed = s.names();
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (listed[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// The questions of the delete and cancel commands.
+inline const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
+                                                   MessageButtons::YesNo, MessageIcon::Question,
+                                                   ansi("Vardelo    zuravozovi")};
+inline const ScriptedMessages::Box kCancelQuestion{
+    ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
+    MessageIcon::Question, ansi("Vardelo    zuravozovi")};
+
 // What every way out of the current card during an edit says: the name list, the search,
 // the delete command, the file panel and the new-file command.
 inline const ScriptedMessages::Box kBrowsingRefused{

@@ -32,10 +32,6 @@ const ScriptedMessages::Box kWrongPasswordToDelete{
 const ScriptedMessages::Box kEmptyName{ansi("يرجى إدخال إسم الشخص أو الهيئة"),
                                        MessageButtons::YesNo, MessageIcon::Question,
                                        ansi("إسم المراسل")};
-const ScriptedMessages::Box kCancelQuestion{ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "),
-                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
-const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
-                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
 
 ScriptedMessages::Box duplicateName(const std::string& name) {
   return {ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") + kCrLf +

@@ -285,9 +285,7 @@ TEST(NewCardFileLeft, EveryWayOutKeepsTheCardsOfTheFileOpenedNext) {
     s.form->newfile.trigger();
   };
   const Step cancel = [](Session& s) {
-    s.h.messages.expect({ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
-                         MessageIcon::Question, kCaption},
-                        MessageAnswer::Yes);
+    s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
     s.form->undo.trigger();
   };
   struct Row {

@@ -16,15 +16,6 @@ namespace {
 const std::vector<Card> kFile = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"),
                                  card("bernard", "b¶¶¶¶¶¶¶¶¶")};
 const AnsiText kCaption = ansi("Vardelo    zuravozovi");
-const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
-                                            MessageButtons::YesNo, MessageIcon::Question, kCaption};
-
-int indexOf(const Session& s, const std::string& name) {
-  const std::vector<std::string> listed = s.names();
-  for (size_t i = 0; i < listed.size(); ++i)
-    if (listed[i] == name) return static_cast<int>(i);
-  return -1;
-}
 
 // A second run of the program, on the card file of a running one. Made once the first has
 // started, since each run takes its folders from the environment as it starts.
