@@ -2,10 +2,10 @@
 
 #include "about/program_flags.h"
 #include "about/splash_host.h"
-#include "platform/label.h"
-#include "platform/services.h"
-#include "platform/timer.h"
-#include "platform/window.h"
+#include "controls/label.h"
+#include "controls/services.h"
+#include "controls/timer.h"
+#include "controls/window.h"
 
 namespace vardelo {
 

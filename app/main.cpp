@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "card/program_settings.h"
-#include "platform/application.h"
-#include "platform/qt/qt_backend.h"
+#include "controls/application.h"
+#include "controls/qt/qt_backend.h"
 #include "window/card_window.h"
 #include "window/typing_refusals.h"
 

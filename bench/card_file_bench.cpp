@@ -16,7 +16,7 @@
 #include "card/card_file.h"
 #include "card/codec.h"
 #include "card/field_split.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 namespace {

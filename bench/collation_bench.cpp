@@ -11,10 +11,10 @@
 
 #include "bench/sample_cards.h"
 #include "card/codec.h"
-#include "platform/application.h"
-#include "platform/collation.h"
-#include "platform/list_box.h"
-#include "platform/window.h"
+#include "controls/application.h"
+#include "controls/list_box.h"
+#include "controls/window.h"
+#include "text/collation.h"
 
 namespace vardelo {
 namespace {

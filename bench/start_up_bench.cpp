@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bench/sample_cards.h"
-#include "platform/qt/qt_backend.h"
+#include "controls/qt/qt_backend.h"
 #include "tests/support/headless.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"

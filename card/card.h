@@ -7,7 +7,7 @@
 
 #include "card/codec.h"
 #include "card/field_split.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -1,6 +1,6 @@
 #include "card/card_file.h"
 
-#include "platform/file_system.h"
+#include "system/file_system.h"
 
 namespace vardelo {
 namespace {

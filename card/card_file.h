@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansi_text.h"
-#include "platform/text_file.h"
+#include "system/text_file.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "card/card_file.h"
-#include "platform/file_lock.h"
+#include "system/file_lock.h"
 
 namespace vardelo {
 

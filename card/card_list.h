@@ -11,8 +11,8 @@
 
 #include "card/card.h"
 #include "card/codec.h"
-#include "platform/ansi_text.h"
-#include "platform/file_system.h"
+#include "system/file_system.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "card/card.h"
-#include "platform/byte_buffer.h"
+#include "system/byte_buffer.h"
 
 namespace vardelo {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_buffer.h"
+#include "system/byte_buffer.h"
 
 namespace vardelo {
 

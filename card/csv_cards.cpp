@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "card/csv.h"
-#include "platform/ansi_text.h"
-#include "platform/ascii.h"
+#include "text/ansi_text.h"
+#include "text/ascii.h"
 
 namespace vardelo {
 namespace {

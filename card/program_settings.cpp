@@ -1,10 +1,10 @@
 #include "card/program_settings.h"
 
 #include "card/edit_password.h"
-#include "platform/ascii.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/text_file.h"
+#include "system/file_system.h"
+#include "system/path.h"
+#include "system/text_file.h"
+#include "text/ascii.h"
 
 namespace vardelo {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card/codec.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "card/card.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -1,6 +1,6 @@
 #include "card/settings_file.h"
 
-#include "platform/text_file.h"
+#include "system/text_file.h"
 
 namespace vardelo {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace vardelo::vcard {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "card/vcard_syntax.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo::vcard {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/byte_forms.h"
+#include "text/byte_forms.h"
 
 namespace vardelo {
 namespace {

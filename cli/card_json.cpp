@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/byte_forms.h"
+#include "text/byte_forms.h"
 
 namespace vardelo::cli {
 namespace {

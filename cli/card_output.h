@@ -7,8 +7,8 @@
 
 #include "card/card_writer.h"
 #include "card/decoded_card_reader.h"
-#include "platform/ansi_text.h"
-#include "platform/text_file.h"
+#include "system/text_file.h"
+#include "text/ansi_text.h"
 
 namespace vardelo::cli {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo::cli {
 

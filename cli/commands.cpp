@@ -13,8 +13,8 @@
 #include "cli/card_json.h"
 #include "cli/card_output.h"
 #include "cli/standard_streams.h"
-#include "platform/file_lock.h"
-#include "platform/file_system.h"
+#include "system/file_lock.h"
+#include "system/file_system.h"
 
 namespace vardelo::cli {
 namespace {

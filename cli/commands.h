@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ansi_text.h"
-#include "platform/text_search.h"
+#include "text/ansi_text.h"
+#include "text/text_search.h"
 
 namespace vardelo::cli {
 

@@ -16,9 +16,9 @@
 #include "card/vcard_reader.h"
 #include "cli/progress_bar.h"
 #include "cli/standard_streams.h"
-#include "platform/file_lock.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
+#include "system/file_lock.h"
+#include "system/file_system.h"
+#include "system/text_file.h"
 
 namespace vardelo::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "cli/commands.h"
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo::cli {
 

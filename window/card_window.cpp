@@ -1,7 +1,7 @@
 // The card window's life: its load step, activation, resize and closing.
 #include "window/card_window.h"
 
-#include "platform/application.h"
+#include "controls/application.h"
 
 namespace vardelo {
 

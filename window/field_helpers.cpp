@@ -1,8 +1,8 @@
 // The aids on the card fields: the size and font of the general information, the special
 // characters, mail and web from their fields, and the help page.
-#include "platform/addresses.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
+#include "system/file_system.h"
+#include "system/text_file.h"
+#include "text/addresses.h"
 #include "window/card_window.h"
 
 namespace vardelo {

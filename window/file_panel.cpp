@@ -4,8 +4,8 @@
 #include <clocale>
 #include <cstdio>
 
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "system/file_system.h"
+#include "system/path.h"
 #include "window/card_window.h"
 
 namespace vardelo {

@@ -1,6 +1,6 @@
 // The recovery file: the fields of the card being edited, written every ten seconds.
 #include "card/recovery_file.h"
-#include "platform/text_file.h"
+#include "system/text_file.h"
 #include "window/card_window.h"
 
 namespace vardelo {

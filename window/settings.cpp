@@ -1,7 +1,7 @@
 // The settings file and the data folder: which card file the next start opens.
 #include "card/settings_file.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "system/file_system.h"
+#include "system/path.h"
 #include "window/card_window.h"
 
 namespace vardelo {

@@ -1,6 +1,6 @@
 #include "window/typing_refusals.h"
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 

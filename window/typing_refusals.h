@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text_box.h"
+#include "controls/text_box.h"
 
 namespace vardelo {
 

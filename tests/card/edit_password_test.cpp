@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "card/program_settings.h"
-#include "platform/ansi_text.h"
 #include "tests/support/headless.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 namespace {

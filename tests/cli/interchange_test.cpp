@@ -12,10 +12,10 @@
 
 #include "card/card.h"
 #include "card/card_file.h"
-#include "platform/ansi_text.h"
-#include "platform/file_lock.h"
+#include "system/file_lock.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 namespace {

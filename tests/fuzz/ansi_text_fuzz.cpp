@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ansi_text.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 namespace {

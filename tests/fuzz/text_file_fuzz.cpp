@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "system/text_file.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
 

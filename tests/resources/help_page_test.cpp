@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/ansi_text.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/file_host.h"
+#include "system/file_host.h"
 
 namespace vardelo::test {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/services.h"
-#include "platform/timer.h"
-#include "platform/window.h"
+#include "controls/application.h"
+#include "controls/services.h"
+#include "controls/timer.h"
+#include "controls/window.h"
 
 namespace vardelo::test {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/file_system.h"
+#include "system/file_system.h"
 #include "tests/window/card_window_fixture.h"
 #include "tests/window/unwritable_folder.h"
 

@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.25)
+# Run by vardelo_library: fails, naming the file and the line, when a source of FOLDER
+# includes a project header from a folder that is not in USES (a comma-separated list).
+string(REPLACE "," ";" allowed "${USES}")
+file(GLOB files ${FOLDER}/*.cpp ${FOLDER}/*.h)
+set(wrong "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX "^#include \"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+    get_filename_component(from ${header} DIRECTORY)
+    if(from STREQUAL "" OR NOT EXISTS ${TOP}/${header})
+      continue()  # a header of the build (moc, generated code) or of a library
+    endif()
+    if(NOT from IN_LIST allowed)
+      file(RELATIVE_PATH shown ${TOP} ${file})
+      string(APPEND wrong "\n  ${shown}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "Includes against the layers (allowed: ${USES}):${wrong}")
+endif()

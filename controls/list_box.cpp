@@ -1,0 +1,71 @@
+#include "controls/list_box.h"
+
+#include <algorithm>
+
+#include "text/collation.h"
+
+namespace vardelo {
+
+ListBox::ListBox(Window* owner, std::string name, bool sorted)
+    : Control(owner, std::move(name)), sorted_(sorted) {}
+
+int ListBox::addItem(AnsiText text) {
+  auto at = items_.end();
+  if (sorted_) {
+    const Collation& order = Collation::instance();
+    at = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [&](const AnsiText& a, const AnsiText& b) { return order.compare(a, b) < 0; });
+  }
+  const int index = static_cast<int>(at - items_.begin());
+  items_.insert(at, std::move(text));
+  if (selected_ >= index) ++selected_;
+  if (peer()) peer()->itemInserted(index);
+  return index;
+}
+
+void ListBox::setItems(std::vector<AnsiText> texts) {
+  if (sorted_) Collation::instance().sort(texts);
+  items_ = std::move(texts);
+  selected_ = -1;
+  notify(Property::Items);
+}
+
+void ListBox::removeItem(int index) {
+  if (index < 0 || index >= count()) return;
+  items_.erase(items_.begin() + index);
+  if (selected_ == index)
+    selected_ = -1;
+  else if (selected_ > index)
+    --selected_;
+  if (peer()) peer()->itemRemoved(index);
+}
+
+void ListBox::clear() {
+  if (items_.empty() && selected_ == -1) return;
+  items_.clear();
+  selected_ = -1;
+  notify(Property::Items);
+}
+
+AnsiText ListBox::selectedText() const {
+  return selected_ >= 0 && selected_ < count() ? items_[static_cast<size_t>(selected_)]
+                                               : AnsiText();
+}
+
+void ListBox::setSelectedIndex(int index) {
+  if (index < -1 || index >= count()) return;
+  const bool changed = index != selected_;
+  selected_ = index;
+  if (changed) notify(Property::Selection);
+  if (onClick) onClick();
+}
+
+int ListBox::findPrefix(const AnsiText& prefix) const {
+  const AnsiText wanted = foldCase(prefix);  // once, not for every entry
+  for (int i = 0; i < count(); ++i)
+    if (startsWithFolded(items_[static_cast<size_t>(i)], wanted)) return i;
+  return -1;
+}
+
+}  // namespace vardelo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFrame>
+
+#include "controls/label.h"
+#include "controls/qt/widget_peer.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vardelo {
+
+// A Label as a QLabel: plain text, transparent over the window's image when asked,
+// sized to its caption when auto-size, wrapping inside its box when not.
+class LabelPeer : public WidgetPeer {
+ public:
+  LabelPeer(Label& label, QWidget* parent, QFont font);
+  void changed(Property what) override;
+
+ private:
+  // The size the caption takes, or the box's width with the height its wrapped lines need.
+  void showSize();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  Label& label_;
+  QLabel* widget_;
+};
+
+// A Button as a QPushButton.
+class ButtonPeer : public WidgetPeer {
+ public:
+  ButtonPeer(Button& button, QWidget* parent, QFont font);
+  void changed(Property what) override;
+
+ private:
+  Button& button_;
+  QPushButton* widget_;
+};
+
+// The surface of a picture box: its back colour, then its picture at the top left.
+class PictureWidget : public QFrame {
+ public:
+  using QFrame::QFrame;
+  void setPicture(const Picture& picture);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Picture picture_;
+};
+
+// A PictureBox, which may also hold other controls as a panel.
+class PictureBoxPeer : public WidgetPeer {
+ public:
+  PictureBoxPeer(PictureBox& box, QWidget* parent, QFont font);
+  void changed(Property what) override;
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  PictureBox& box_;
+  PictureWidget* widget_;
+};
+
+// Whether an event is a click of the left button on the widget itself, not on a child.
+bool isClickOn(const QWidget& widget, const QEvent& event);
+
+}  // namespace vardelo

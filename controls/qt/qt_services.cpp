@@ -1,0 +1,97 @@
+#include "controls/qt/qt_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "controls/qt/conversions.h"
+#include "controls/qt/typing_guard.h"
+
+namespace vardelo {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer QtMessageBoxes::show(const AnsiText& prompt, MessageButtons buttons, MessageIcon icon,
+                                   const AnsiText& title) {
+  QMessageBox box(
+      toQtIcon(icon), linesToQt(title), linesToQt(prompt),
+      buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+      QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setLayoutDirection(Qt::RightToLeft);
+  const int answer = box.exec();
+  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+AnsiText QtInputBoxes::ask(const AnsiText& prompt, const AnsiText& title) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLayoutDirection(Qt::RightToLeft);
+  dialog.setWindowTitle(linesToQt(title));
+  dialog.setLabelText(linesToQt(prompt));
+  if (auto* edit = dialog.findChild<QLineEdit*>())
+    edit->setValidator(new CodePageValidator(edit, refusals_));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return fromQt(dialog.textValue()).value_or(AnsiText());
+}
+
+void QtClipboard::setText(const AnsiText& text) {
+  QGuiApplication::clipboard()->setText(toQt(text));
+}
+
+QtKeyboard::QtKeyboard(std::function<QWidget*()> focusedWidget)
+    : focusedWidget_(std::move(focusedWidget)) {}
+
+void QtKeyboard::sendCtrlShift() {
+  QWidget* target = focusedWidget_();
+  if (!target) target = QApplication::focusWidget();
+  if (!target) return;
+  const auto send = [target](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers held) {
+    QKeyEvent event(type, key, held);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  send(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+  send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier);
+  send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+int QtScreen::widthTwips() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? toTwips(screen->geometry().width()) : 0;
+}
+
+int QtScreen::heightTwips() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? toTwips(screen->geometry().height()) : 0;
+}
+
+bool QtDesktop::open(const std::string& utf8Address) {
+  const QUrl address(QString::fromStdString(utf8Address), QUrl::StrictMode);
+  return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+}  // namespace vardelo

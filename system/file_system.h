@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/ansi_text.h"
+
+namespace vardelo {
+
+// Files by name. Paths are Windows-1256 texts; "/" separates folders.
+namespace files {
+
+std::optional<std::int64_t> size(const AnsiText& path);  // empty for a missing file
+bool exists(const AnsiText& path);
+bool isFolder(const AnsiText& path);
+// Whether both paths name one file that is there, by whatever names or links.
+bool sameFile(const AnsiText& a, const AnsiText& b);
+// What tells one version of a file from another: a file replaced by a rename is another
+// inode, and one written in place has another size or time of change.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, changedNanoseconds = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// Empty when nothing is at the path.
+std::optional<FileStamp> stamp(const AnsiText& path);
+bool remove(const AnsiText& path);  // false for a missing file
+// Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
+// else the system's reason in UTF-8.
+[[nodiscard]] std::optional<std::string> copy(const AnsiText& from, const AnsiText& to);
+
+// The process's current folder, without a trailing separator unless it is the root.
+AnsiText currentFolder();
+bool setCurrentFolder(const AnsiText& folder);
+
+// "/" and the mounted volumes a user keeps files on.
+std::vector<AnsiText> drives();
+
+// The names of the regular files in a folder that match a pattern such as "*.hat", in
+// order with letter case not counted; nor is it counted in the match.
+std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern);
+
+}  // namespace files
+
+// The program's two folders, made when missing.
+namespace folders {
+// Where the settings live: $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo.
+AnsiText settingsFolder();
+// Where the card files live: $XDG_DATA_HOME/vardelo, else ~/.local/share/vardelo.
+AnsiText programFolder();
+}  // namespace folders
+
+}  // namespace vardelo

@@ -1,0 +1,409 @@
+#include "system/text_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+
+#include "system/file_host.h"
+#include "system/path.h"
+
+namespace vardelo {
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
+constexpr std::string_view kTemporaryHead = ".vardelo-";
+constexpr std::string_view kTemporaryTail = ".tmp";
+constexpr size_t kTemporaryDigits = 16;
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Closes a file descriptor when it goes out of scope, unless it was closed already.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) fileHost().close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) fileHost().close(fd_);
+    fd_ = fd;
+  }
+  // Hands the descriptor over, to be closed by its new holder.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes now and says whether the system took the data: some write errors show only here.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fileHost().close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens a regular file for reading and gives its descriptor, or -1 with the reason in error.
+// Non-blocking, so that a named pipe is refused rather than waited on.
+int openRegularFile(const AnsiText& path, struct stat& info, std::string& error) {
+  Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) {
+    error = reason(errno);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
+    return -1;
+  }
+  return file.release();
+}
+
+// Reads an open file to its end. The buffer starts one byte larger than the expected size,
+// so that a file of that size is read in one call and its end seen by the next.
+bool readAll(int fd, size_t expectedSize, std::string& data) {
+  data.resize(expectedSize + 1);
+  size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = fileHost().read(fd, data.data() + used, data.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  data.resize(used);
+  return true;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = fileHost().write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// What a write replaces: the file a path names once its links are followed, so that the
+// link itself stays a link.
+struct Target {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// Follows the links of a path one by one. Refused, with the reason: a link to nothing, a
+// loop of links, and anything that is not a regular file (a folder, a device, a named pipe,
+// a socket), which renaming over it would destroy.
+std::optional<std::string> findTarget(const std::string& path, Target& target) {
+  target.path = path;
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (fileHost().lstat(target.path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return reason(errno);
+      if (links > 0) return "Link to a file that does not exist";
+      return std::nullopt;  // a new file
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
+      target.exists = true;
+      target.mode = info.st_mode;
+      return std::nullopt;
+    }
+    if (links == kMostLinks) return reason(ELOOP);
+    char named[PATH_MAX];
+    const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
+    if (n < 0) return reason(errno);
+    if (n == sizeof named) return reason(ENAMETOOLONG);
+    const std::string next(named, static_cast<size_t>(n));
+    target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
+  }
+}
+
+// Whether a name is one this writer gives its new files: ".vardelo-", 16 hex digits, ".tmp".
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryHead.size() + kTemporaryDigits + kTemporaryTail.size() ||
+      !name.starts_with(kTemporaryHead) || !name.ends_with(kTemporaryTail))
+    return false;
+  const std::string_view digits = name.substr(kTemporaryHead.size(), kTemporaryDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A path in the folder with a new name of that form.
+std::string freshTemporaryName(const std::string& folder) {
+  static std::mt19937_64 random{std::random_device{}()};
+  char digits[kTemporaryDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+  return paths::joined(folder, std::string(kTemporaryHead) + digits + std::string(kTemporaryTail));
+}
+
+// Takes away the temporary files that writes cut short left in the folder. A write holds a
+// lock on its file to the end, so the file of a write still going on, in this process or
+// another, is left alone.
+void removeStaleTemporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (fileHost().listFolder(folder.c_str(), names) != 0) return;
+  for (const std::string& name : names) {
+    if (!isTemporaryName(name)) continue;
+    const std::string path = paths::joined(folder, name);
+    const Descriptor file(
+        fileHost().open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
+    struct stat info;
+    if (file.get() >= 0 && fileHost().fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        fileHost().flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+      fileHost().unlink(path.c_str());
+  }
+}
+
+// The new file of a write until it takes the target's place. It is made without a name
+// where the file system allows it, so that a write cut short leaves nothing behind, and is
+// named only just before the rename; elsewhere it is a hidden file with a fresh name. A
+// name that is not moved over the target is taken away.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string folder) : folder_(std::move(folder)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) fileHost().unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return file_.get(); }
+  // False with errno set when no file could be made. Made with mode 0666 so that the user's
+  // umask decides, as for any new file.
+  bool create() {
+    // An unnamed file is named through /proc: without it, only a named file will do.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (canName)
+      file_.reset(fileHost().open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!canName || (file_.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR))) createNamed();
+    if (file_.get() < 0) return false;
+    // Held to the end through a second descriptor, which outlives the checked close.
+    fileHost().flock(file_.get(), LOCK_EX | LOCK_NB);
+    lock_.reset(fileHost().dup(file_.get()));
+    return true;
+  }
+  // Gives an unnamed file its name in the folder; a named one has it already.
+  bool name() {
+    if (!path_.empty()) return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = freshTemporaryName(folder_);
+      if (fileHost().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
+        path_ = path;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+  bool close() { return file_.close(); }
+  bool moveOver(const std::string& target) {
+    if (fileHost().rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  void createNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = freshTemporaryName(folder_);
+      file_.reset(fileHost().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (file_.get() >= 0) path_ = path;
+      if (file_.get() >= 0 || errno != EEXIST) return;
+    }
+  }
+
+  std::string folder_;
+  std::string path_;  // empty while the file has no name, and once it is in place
+  Descriptor file_;
+  Descriptor lock_;
+};
+
+// Makes a rename durable. The new file is in place whatever this gives, so a failure here
+// is not a failure of the write.
+void syncFolder(const std::string& folder) {
+  const Descriptor fd(fileHost().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (fd.get() >= 0) fileHost().fsync(fd.get());
+}
+
+}  // namespace
+
+bool TextFileReader::open(const AnsiText& path) {
+  data_.clear();
+  pos_ = 0;
+  error_.clear();
+  struct stat info;
+  Descriptor file(openRegularFile(path, info, error_));
+  if (file.get() < 0) return false;
+  if (!readAll(file.get(), static_cast<size_t>(info.st_size), data_)) {
+    error_ = reason(errno);
+    data_.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string_view nextLine(std::string_view data, size_t& pos) {
+  const size_t start = pos;
+  size_t end = data.find('\n', start);
+  if (end == std::string_view::npos) {
+    pos = end = data.size();
+  } else {
+    pos = end + 1;
+    if (end > start && data[end - 1] == '\r') --end;
+  }
+  return data.substr(start, end - start);
+}
+
+std::optional<AnsiText> TextFileReader::readLine() {
+  if (atEnd()) return std::nullopt;
+  return AnsiText(nextLine(data_, pos_));
+}
+
+std::string TextFileReader::takeAll() {
+  std::string all = std::move(data_);
+  data_.clear();
+  pos_ = 0;
+  return all;
+}
+
+AnsiText TextFileReader::readChars(std::int64_t n) {
+  if (n <= 0 || atEnd()) return AnsiText();
+  const size_t count = std::min(static_cast<size_t>(n), data_.size() - pos_);
+  AnsiText chars = data_.substr(pos_, count);
+  pos_ += count;
+  return chars;
+}
+
+size_t lineCount(std::string_view data) {
+  if (data.empty()) return 0;
+  // memchr runs in vector registers; a plain counting loop was many times slower.
+  size_t breaks = 0;
+  const char* end = data.data() + data.size();
+  for (const char* p = data.data();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+    ++breaks;
+  return data.back() == '\n' ? breaks : breaks + 1;
+}
+
+size_t TextFileReader::linesLeft() const {
+  return atEnd() ? 0 : lineCount(std::string_view(data_).substr(pos_));
+}
+
+TextFileStream::TextFileStream(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 1)) {}
+
+TextFileStream::~TextFileStream() {
+  if (fd_ >= 0) fileHost().close(fd_);
+}
+
+bool TextFileStream::open(const AnsiText& path) {
+  if (fd_ >= 0) fileHost().close(fd_);
+  begin_ = end_ = 0;
+  fileEnded_ = false;
+  error_.clear();
+  struct stat info;
+  fd_ = openRegularFile(path, info, error_);
+  return fd_ >= 0;
+}
+
+bool TextFileStream::fill() {
+  if (fd_ < 0) return false;
+  // What is still to be read moves to the front; a line longer than the room makes it grow.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == capacity_) {
+    const size_t larger = std::max(blockSize_, capacity_ * 2);
+    std::unique_ptr<char[]> grown(new char[larger]);  // no zero-fill: every byte is read into
+    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
+    capacity_ = larger;
+  }
+  for (;;) {
+    const ssize_t n = fileHost().read(fd_, buffer_.get() + end_, capacity_ - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = reason(errno);
+    if (n <= 0) return false;
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+}
+
+size_t TextFileStream::readLines(std::span<std::string_view> lines) {
+  // The lines are found as places in the buffer, which a fill may move, and only then seen.
+  found_.clear();
+  size_t first = begin_;
+  size_t scan = begin_;
+  while (found_.size() < lines.size() && error_.empty()) {
+    const char* held = buffer_.get();
+    const void* lineFeed = scan < end_ ? std::memchr(held + scan, '\n', end_ - scan) : nullptr;
+    if (lineFeed) {
+      const size_t at = static_cast<size_t>(static_cast<const char*>(lineFeed) - held);
+      const size_t end = at > scan && held[at - 1] == '\r' ? at - 1 : at;
+      found_.emplace_back(scan - first, end - scan);
+      scan = at + 1;
+    } else if (fileEnded_) {
+      if (scan < end_) found_.emplace_back(scan - first, end_ - scan);
+      scan = end_;
+      break;
+    } else {
+      // The lines found so far move with the bytes after them.
+      begin_ = first;
+      const size_t scanned = scan - first;
+      fileEnded_ = !fill();
+      scan = begin_ + scanned;
+      first = begin_;
+    }
+  }
+  begin_ = scan;
+  for (size_t i = 0; i < found_.size(); ++i)
+    lines[i] = std::string_view(buffer_.get() + first + found_[i].first, found_[i].second);
+  return found_.size();
+}
+
+AtomicFileWriter::AtomicFileWriter(AnsiText path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+std::optional<std::string> AtomicFileWriter::commit() {
+  Target target;
+  if (std::optional<std::string> refusal = findTarget(toUtf8(path_), target)) return refusal;
+  // A file its owner made read-only is not to be written, even though renaming over it
+  // would succeed.
+  if (target.exists && (target.mode & S_IWUSR) == 0) return reason(EACCES);
+  const std::string folder = paths::folderOf(target.path);
+  removeStaleTemporaries(folder);
+
+  TemporaryFile temp(folder);
+  if (!temp.create()) return reason(errno);
+  // The new file keeps the old one's permissions: a private address book stays private.
+  if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
+  if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
+      !temp.close() || !temp.moveOver(target.path))
+    return reason(errno);
+  syncFolder(folder);
+  return std::nullopt;
+}
+
+}  // namespace vardelo

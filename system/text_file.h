@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "text/ansi_text.h"
+
+namespace vardelo {
+
+// Paths are Windows-1256 texts like every other text of the program; they are turned into
+// the host's UTF-8 names only when a file is opened.
+
+// The line of data that starts at pos, without its line break: a line ends at CR LF, or at
+// a lone LF; a last line without a line break ends with the data. pos moves past it.
+std::string_view nextLine(std::string_view data, size_t& pos);
+// How many lines nextLine finds in data.
+size_t lineCount(std::string_view data);
+
+// A text file opened for sequential reading. The whole file is read when it is opened and
+// the file closed at once, so nothing stays open between two events.
+class TextFileReader {
+ public:
+  // False when the file is missing, cannot be read or is not a regular file; the reason
+  // is then in error().
+  bool open(const AnsiText& path);
+  const std::string& error() const { return error_; }
+
+  bool atEnd() const { return pos_ >= data_.size(); }
+  std::int64_t length() const { return static_cast<std::int64_t>(data_.size()); }
+
+  // One line without its line break. A line ends at CR LF, or at a lone LF; a last line
+  // without a line break ends at the end of the file. Empty optional at the end.
+  std::optional<AnsiText> readLine();
+  // Up to n characters, line breaks included.
+  AnsiText readChars(std::int64_t n);
+  // How many lines readLine would still give, so that callers can reserve room for them.
+  size_t linesLeft() const;
+  // Every byte of the file, handed over: the reader is left at its end, holding nothing.
+  std::string takeAll();
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+  std::string error_;
+};
+
+// A text file read a block at a time, for a reader that goes through it once and need not
+// hold it whole: only the block being read is held, and a line longer than a block. The file
+// stays open until the stream is dropped.
+class TextFileStream {
+ public:
+  static constexpr size_t kBlockSize = 128 * 1024;
+  explicit TextFileStream(size_t blockSize = kBlockSize);
+  ~TextFileStream();
+  TextFileStream(const TextFileStream&) = delete;
+  TextFileStream& operator=(const TextFileStream&) = delete;
+
+  // As TextFileReader::open.
+  bool open(const AnsiText& path);
+  // The system's reason when the file could not be opened, or a read failed on the way.
+  const std::string& error() const { return error_; }
+
+  // The next lines, as many as lines has room for, each as TextFileReader::readLine reads
+  // it; fewer at the end of the file, or when a read fails, which error() then says. The
+  // views are valid until the next call.
+  size_t readLines(std::span<std::string_view> lines);
+
+ private:
+  // Reads more of the file onto the end of what is held. False at the end of the file and
+  // when the read fails.
+  bool fill();
+
+  int fd_ = -1;
+  size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;  // where the next line starts
+  size_t end_ = 0;    // the end of what has been read
+  bool fileEnded_ = false;
+  std::vector<std::pair<size_t, size_t>> found_;  // the lines of one call: start and length
+  std::string error_;
+};
+
+// Writes a file in full and then puts it in place of the old one: the text goes to a new
+// file in the same folder, is flushed to disk and renamed over the target. Until commit()
+// succeeds the old file stays as it was, and a write cut short by a crash leaves no file of
+// its own behind. A link is written through to the file it names; a link to nothing, and a
+// target that is not a regular file, are refused.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(AnsiText path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void reserve(size_t bytes) { buffer_.reserve(bytes); }
+  void write(std::string_view text) { buffer_.append(text); }
+  // A text followed by CR LF.
+  void writeLine(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+  }
+  // Empty on success; else the system's reason, in UTF-8.
+  [[nodiscard]] std::optional<std::string> commit();
+
+ private:
+  AnsiText path_;
+  std::string buffer_;
+};
+
+}  // namespace vardelo

@@ -1,0 +1,99 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "controls/file_lists.h"
+#include "tests/controls/qt/test_form.h"
+#include "text/ansi_text.h"
+
+namespace vardelo {
+namespace {
+
+// The file panel's controls in a window of their own, over a folder of card files.
+class FileListsTest : public QtBackendTest {
+ protected:
+  FileListsTest() {
+    QDir root(folder.path());
+    root.mkdir(QString::fromUtf8("بطاقات"));
+    root.mkdir("docs");
+    for (const char* name : {"b.hat", "a.hat", "notes.txt"}) {
+      QFile file(root.filePath(name));
+      file.open(QIODevice::WriteOnly);
+    }
+    panel.setBounds({0, 0, 5190, 5475});
+    drives.setBounds({735, 120, 3600, 315});
+    dirs.setBounds({735, 450, 3600, 1890});
+    files.setBounds({720, 2385, 3630, 2040});
+    files.setPattern("*.hat");
+    cancel.setBounds({2655, 4815, 1800, 300});
+    cancel.setCaption(ansi("إلغاء عملية الفتح"));
+    dirs.onChange = [this] { ++folderChanges; };
+    files.onClick = [this] { ++fileClicks; };
+    cancel.onClick = [this] { ++cancels; };
+    backend.attach(panel);
+    panel.show();
+  }
+  AnsiText root() const { return *fromUtf8(folder.path().toStdString()); }
+
+  QTemporaryDir folder;
+  Window panel{app, "panel"};
+  DriveList drives{&panel, "drives"};
+  DirList dirs{&panel, "dirs"};
+  FileList files{&panel, "files"};
+  Button cancel{&panel, "cancel"};
+  int folderChanges = 0;
+  int fileClicks = 0;
+  int cancels = 0;
+};
+
+TEST_F(FileListsTest, FolderListShowsThePathDownFromTheRootThenTheFoldersInIt) {
+  ASSERT_TRUE(dirs.setPath(root()));
+  auto& list = widgetOf<QListWidget>(dirs);
+  const int depth = static_cast<int>(QDir(folder.path()).absolutePath().count('/'));
+  ASSERT_EQ(list.count(), depth + 1 + 2);
+  EXPECT_EQ(list.item(0)->text(), "/");
+  EXPECT_EQ(list.currentRow(), depth);
+  EXPECT_EQ(list.item(depth + 1)->text().trimmed(), "docs");
+  EXPECT_EQ(list.item(depth + 2)->text().trimmed(), QString::fromUtf8("بطاقات"));
+}
+
+TEST_F(FileListsTest, OpeningAFolderSetsThePathOnce) {
+  ASSERT_TRUE(dirs.setPath(root()));
+  const int changesBefore = folderChanges;
+  auto& list = widgetOf<QListWidget>(dirs);
+  doubleClickEntry(list, list.indexFromItem(list.item(list.count() - 1)));
+  EXPECT_EQ(dirs.path(), root() + "/" + ansi("بطاقات"));
+  EXPECT_EQ(folderChanges, changesBefore + 1);
+}
+
+TEST_F(FileListsTest, FileListShowsTheMatchingFilesAndTheUsersPickClicksOnce) {
+  files.setPath(root());
+  auto& list = widgetOf<QListWidget>(files);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(0)->text(), "a.hat");
+  list.setCurrentRow(1);
+  EXPECT_EQ(files.selectedFile(), "b.hat");
+  EXPECT_EQ(fileClicks, 1);
+  files.setSelectedIndex(0);
+  EXPECT_EQ(list.currentRow(), 0);
+  EXPECT_EQ(fileClicks, 2);
+}
+
+TEST_F(FileListsTest, DriveListOffersTheRootAndShowsTheDrive) {
+  auto& combo = widgetOf<QComboBox>(drives);
+  EXPECT_EQ(combo.itemText(0), "/");
+  EXPECT_EQ(combo.currentText(), "/");
+}
+
+TEST_F(FileListsTest, ButtonClickRunsItsHandlerOnce) {
+  auto& button = widgetOf<QPushButton>(cancel);
+  EXPECT_EQ(button.text(), QString::fromUtf8("إلغاء عملية الفتح"));
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+}
+
+}  // namespace
+}  // namespace vardelo

@@ -1,0 +1,96 @@
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QSignalSpy>
+
+#include "tests/controls/qt/test_form.h"
+#include "text/ansi_text.h"
+
+namespace vardelo {
+namespace {
+
+class ListBoxTest : public QtBackendTest {
+ protected:
+  ListBoxTest() : view(widgetOf<QListView>(form.names)) {}
+
+  std::vector<AnsiText> someNames(int n) {
+    std::vector<AnsiText> texts;
+    for (int i = n; i > 0; --i) texts.push_back(ansi("اسم ") + std::to_string(i));
+    return texts;
+  }
+  QString rowText(int row) { return view.model()->index(row, 0).data().toString(); }
+  int rowShownSelected() {
+    const QModelIndexList rows = view.selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+  }
+  void clickRow(int row) { clickEntry(view, view.model()->index(row, 0)); }
+
+  QListView& view;
+};
+
+TEST_F(ListBoxTest, ThousandNamesSetInOneCallShowAtOnceInOrder) {
+  QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(view.model(), &QAbstractItemModel::rowsInserted);
+  form.names.setItems(someNames(1000));
+  EXPECT_EQ(view.model()->rowCount(), 1000);
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(inserts.count(), 0);
+  // In the case-insensitive order, digit by digit.
+  EXPECT_EQ(rowText(0), QString::fromUtf8("اسم 1"));
+  EXPECT_EQ(rowText(1), QString::fromUtf8("اسم 10"));
+  EXPECT_EQ(rowText(999), QString::fromUtf8("اسم 999"));
+  EXPECT_EQ(view.indexAt(QPoint(5, 5)).row(), 0);
+  EXPECT_EQ(form.listClicks, 0);
+}
+
+TEST_F(ListBoxTest, UserPickRaisesOneClick) {
+  form.names.setItems(someNames(1000));
+  clickRow(3);
+  EXPECT_EQ(form.names.selectedIndex(), 3);
+  EXPECT_EQ(form.listClicks, 1);
+  clickRow(3);  // the entry already picked
+  EXPECT_EQ(form.listClicks, 1);
+}
+
+TEST_F(ListBoxTest, SelectionSetInCodeShowsWithOneClick) {
+  form.names.setItems(someNames(1000));
+  form.names.setSelectedIndex(700);
+  EXPECT_EQ(form.listClicks, 1);
+  EXPECT_EQ(rowShownSelected(), 700);
+  EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(view.model()->index(700, 0))));
+  form.names.setSelectedIndex(700);  // the same again: the handler runs again, once
+  EXPECT_EQ(form.listClicks, 2);
+  form.names.setSelectedIndex(-1);
+  EXPECT_EQ(rowShownSelected(), -1);
+}
+
+TEST_F(ListBoxTest, HandlerThatPutsTheSelectionBackIsShown) {
+  form.names.setItems(someNames(20));
+  form.names.setSelectedIndex(2);
+  form.names.onClick = [this] {
+    ++form.listClicks;
+    if (form.names.selectedIndex() != 2) form.names.setSelectedIndex(2);
+  };
+  clickRow(5);
+  EXPECT_EQ(rowShownSelected(), 2);
+  EXPECT_EQ(view.currentIndex().row(), 2);
+}
+
+TEST_F(ListBoxTest, EntriesAddedAndRemovedOneByOneShow) {
+  form.names.setItems({ansi("بدر"), ansi("سعيد")});
+  form.names.setSelectedIndex(1);
+  form.names.addItem(ansi("أحمد"));  // sorts first
+  EXPECT_EQ(view.model()->rowCount(), 3);
+  EXPECT_EQ(rowText(0), QString::fromUtf8("أحمد"));
+  // The selected entry stays shown selected where it moved to.
+  EXPECT_EQ(rowText(rowShownSelected()), QString::fromUtf8("سعيد"));
+  form.names.removeItem(0);
+  EXPECT_EQ(view.model()->rowCount(), 2);
+  EXPECT_EQ(rowText(rowShownSelected()), QString::fromUtf8("سعيد"));
+  form.names.clear();
+  EXPECT_EQ(view.model()->rowCount(), 0);
+}
+
+TEST_F(ListBoxTest, ReadsRightToLeft) { EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft); }
+
+}  // namespace
+}  // namespace vardelo

@@ -1,0 +1,57 @@
+#include "system/file_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::readBytes;
+using test::writeBytes;
+
+class FileLockTest : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
+  test::TemporaryHome home_;
+};
+
+// One holder at a time: a second writer waits for the first to let go, or gives up with
+// a reason once its patience is spent.
+TEST_F(FileLockTest, OneHolderAtATime) {
+  const std::string cards = path("amis.hat");
+  FileLock first, second;
+  ASSERT_EQ(first.take(cards), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path(".amis.hat.lock")));
+  EXPECT_FALSE(std::filesystem::exists(cards));  // the lock does not make the file
+  EXPECT_EQ(second.take(cards, 50ms), "Another program is writing the file");
+
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(100ms);
+    first.release();
+  });
+  EXPECT_EQ(second.take(cards, 5s), std::nullopt);
+  letGo.join();
+  // Another file of the folder has a lock of its own.
+  FileLock other;
+  EXPECT_EQ(other.take(path("b.hat"), 0ms), std::nullopt);
+}
+
+// Something planted where the lock file goes is never followed nor written.
+TEST_F(FileLockTest, APlantedLockFileIsRefused) {
+  writeBytes(path("victim"), "keep");
+  std::filesystem::create_symlink(path("victim"), path(".amis.hat.lock"));
+  std::filesystem::create_directory(path(".b.hat.lock"));
+  FileLock lock;
+  EXPECT_EQ(lock.take(path("amis.hat"), 0ms), "The lock file is a link");
+  EXPECT_NE(lock.take(path("b.hat"), 0ms), std::nullopt);
+  EXPECT_EQ(readBytes(path("victim")), "keep");
+  EXPECT_EQ(lock.take(path("missing/amis.hat"), 0ms), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace vardelo

@@ -1,0 +1,360 @@
+#include "system/text_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/failing_file_host.h"
+#include "tests/support/headless.h"
+
+namespace vardelo {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return home_.root() + "/" + name; }
+  TextFileReader openWith(const std::string& bytes) {
+    writeBytes(path("file.txt"), bytes);
+    TextFileReader reader;
+    EXPECT_TRUE(reader.open(path("file.txt"))) << reader.error();
+    return reader;
+  }
+  // The names in the test's folder, to see that no temporary file is left behind.
+  std::vector<std::string> namesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.root()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TemporaryHome home_;
+};
+
+struct LinesCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const LinesCase kLinesCases[] = {
+    {"", {}},
+    {"\r\n", {""}},
+    {"one\r\ntwo\r\n", {"one", "two"}},
+    {"one\ntwo", {"one", "two"}},
+    {"one\r\n\r\nthree", {"one", "", "three"}},
+    {"lone\rreturn\r\n", {"lone\rreturn"}},
+    {"return at end\r", {"return at end\r"}},
+    {std::string("\0\x1A\xB6\x01", 4) + "\r\n\xFF", {std::string("\0\x1A\xB6\x01", 4), "\xFF"}},
+};
+
+TEST_F(TextFileTest, LinesEndAtCrLfOrLoneLfAndTheLastAtTheEnd) {
+  for (const LinesCase& c : kLinesCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    TextFileReader reader = openWith(c.bytes);
+    EXPECT_EQ(reader.length(), static_cast<std::int64_t>(c.bytes.size()));
+    EXPECT_EQ(reader.linesLeft(), c.lines.size());
+    std::vector<std::string> lines;
+    while (std::optional<AnsiText> line = reader.readLine()) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(reader.linesLeft(), 0u);
+  }
+}
+
+TEST_F(TextFileTest, CharactersAreReadWithTheirLineBreaks) {
+  TextFileReader reader = openWith("ab\r\ncd\r\n");
+  EXPECT_EQ(reader.readLine(), "ab");
+  EXPECT_EQ(reader.readChars(3), "cd\r");
+  EXPECT_EQ(reader.readChars(0), "");
+  EXPECT_EQ(reader.readChars(100), "\n");
+  EXPECT_EQ(reader.readChars(1), "");
+  EXPECT_EQ(reader.readLine(), std::nullopt);
+}
+
+TEST_F(TextFileTest, OpeningFailsOnAMissingFileAndOnAFolder) {
+  std::filesystem::create_directory(path("folder"));
+  for (const std::string name : {"missing.txt", "folder"}) {
+    SCOPED_TRACE(name);
+    TextFileReader reader = openWith("old text");
+    EXPECT_FALSE(reader.open(path(name)));
+    EXPECT_FALSE(reader.error().empty());
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(reader.readLine(), std::nullopt);
+  }
+}
+
+// Blocks of a few bytes cut every line, and every line break, somewhere.
+TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
+  for (const LinesCase& c : kLinesCases) {
+    for (const size_t blockSize : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{64}}) {
+      for (const size_t perCall : {size_t{1}, size_t{2}, size_t{3}}) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " +
+                     std::to_string(blockSize) + ", " + std::to_string(perCall) + " a call");
+        writeBytes(path("file.txt"), c.bytes);
+        TextFileStream stream(blockSize);
+        ASSERT_TRUE(stream.open(path("file.txt"))) << stream.error();
+        std::vector<std::string> lines;
+        std::vector<std::string_view> room(perCall);
+        for (size_t n; (n = stream.readLines(room)) > 0;) {
+          lines.insert(lines.end(), room.begin(), room.begin() + static_cast<long>(n));
+          if (n < perCall) {
+            EXPECT_EQ(stream.readLines(room), 0u);
+          }
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(stream.error(), "");
+      }
+    }
+  }
+}
+
+TEST_F(TextFileTest, StreamThatCannotReadOnSaysWhy) {
+  writeBytes(path("file.txt"), "first\r\nsecond\r\nthird\r\n");
+  test::FailingFileHost host(test::FileStep::Read, 2, EIO);
+  const test::FileHostScope scope(host);
+  TextFileStream stream(8);
+  ASSERT_TRUE(stream.open(path("file.txt")));
+  std::string_view line[1];
+  EXPECT_EQ(stream.readLines(line), 1u);
+  EXPECT_EQ(line[0], "first");
+  EXPECT_EQ(stream.readLines(line), 0u);
+  EXPECT_EQ(stream.error(), "Input/output error");
+  EXPECT_TRUE(host.struck());
+}
+
+TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
+  std::filesystem::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  for (const std::string name : {"missing.txt", "folder", "pipe"}) {
+    SCOPED_TRACE(name);
+    TextFileStream stream;
+    EXPECT_FALSE(stream.open(path(name)));
+    EXPECT_FALSE(stream.error().empty());
+    std::string_view line[1];
+    EXPECT_EQ(stream.readLines(line), 0u);
+  }
+}
+
+TEST_F(TextFileTest, WriterReplacesTheFileWithExactlyItsBytes) {
+  writeBytes(path("cards.hat"), "old content that is longer");
+  AtomicFileWriter writer(path("cards.hat"));
+  writer.write("A");
+  writer.writeLine("B");
+  writer.writeLine("");
+  EXPECT_EQ(writer.commit(), std::nullopt);
+  EXPECT_EQ(readBytes(path("cards.hat")), "AB\r\n\r\n");
+  EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
+}
+
+// Made without a name, or, where the file system cannot do that, with a hidden one.
+TEST_F(TextFileTest, WriterKeepsTheOldFilesPermissionsAndGivesNewOnesTheUmask) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    test::FailingFileHost host;
+    if (!unnamed) host.refuseUnnamedFiles();
+    const test::FileHostScope scope(host);
+    writeBytes(path("private.hat"), "old");
+    ::chmod(path("private.hat").c_str(), 0600);
+    std::filesystem::remove(path("new.hat"));
+    const mode_t oldMask = ::umask(022);
+    AtomicFileWriter replacing(path("private.hat"));
+    replacing.write("new");
+    EXPECT_EQ(replacing.commit(), std::nullopt);
+    EXPECT_EQ(AtomicFileWriter(path("new.hat")).commit(), std::nullopt);
+    ::umask(oldMask);
+    EXPECT_EQ(readBytes(path("private.hat")), "new");
+    EXPECT_EQ(std::filesystem::status(path("private.hat")).permissions(),
+              std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(path("new.hat")).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(namesInFolder(),
+              (std::vector<std::string>{"config", "data", "new.hat", "private.hat"}));
+  }
+}
+
+// Names the folder holds at each write of the new file's bytes.
+class FolderWatchingHost : public SystemFileHost {
+ public:
+  explicit FolderWatchingHost(std::string folder) : folder_(std::move(folder)) {}
+  ssize_t write(int fd, const void* data, size_t size) override {
+    std::vector<std::string> names;
+    listFolder(folder_.c_str(), names);
+    std::sort(names.begin(), names.end());
+    seen.push_back(names);
+    return SystemFileHost::write(fd, data, size);
+  }
+  std::vector<std::vector<std::string>> seen;
+
+ private:
+  std::string folder_;
+};
+
+// A write cut short by a crash leaves nothing: while the bytes are written, the new file has
+// no name in the folder.
+TEST_F(TextFileTest, NewFileHasNoNameWhileItIsWritten) {
+  writeBytes(path("cards.hat"), "old");
+  FolderWatchingHost host(home_.root());
+  {
+    const test::FileHostScope scope(host);
+    AtomicFileWriter writer(path("cards.hat"));
+    writer.write("new");
+    EXPECT_EQ(writer.commit(), std::nullopt);
+  }
+  const std::vector<std::string> before{"cards.hat", "config", "data"};
+  EXPECT_EQ(host.seen, std::vector<std::vector<std::string>>{before});
+  EXPECT_EQ(readBytes(path("cards.hat")), "new");
+}
+
+// What earlier writes cut short left behind goes at the next write in the folder; the file
+// of a write still going on, which holds its lock, stays, and so does every other name.
+TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
+  const std::string stale[] = {".vardelo-0123456789abcdef.tmp", ".vardelo-ffffffffffffffff.tmp"};
+  for (const std::string& name : stale) writeBytes(path(name), "half a card file");
+  const std::vector<std::string> kept = {".vardelo-0123456789ABCDEF.tmp", ".vardelo-0123.tmp",
+                                         ".vardelo-0123456789abcdef.tmp.hat", "vardelo.tmp"};
+  for (const std::string& name : kept) writeBytes(path(name), "someone else's");
+  const std::string live = ".vardelo-00000000000000aa.tmp";
+  writeBytes(path(live), "being written");
+  const int liveFd = ::open(path(live).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+  AtomicFileWriter writer(path("cards.hat"));
+  writer.write("new");
+  EXPECT_EQ(writer.commit(), std::nullopt);
+  ::close(liveFd);
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {live, "cards.hat", "config", "data"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesInFolder(), expected);
+  EXPECT_EQ(readBytes(path(live)), "being written");
+}
+
+TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
+  writeBytes(path("locked.hat"), "old");
+  ::chmod(path("locked.hat").c_str(), 0444);
+  AtomicFileWriter writer(path("locked.hat"));
+  writer.write("new");
+  EXPECT_NE(writer.commit(), std::nullopt);
+  EXPECT_EQ(readBytes(path("locked.hat")), "old");
+  EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
+}
+
+// Each link is followed, an absolute or a relative one, so that the file at the end is
+// replaced and every link stays as it was.
+TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
+  std::filesystem::create_directory(path("cards"));
+  writeBytes(path("cards/real.hat"), "old");
+  std::filesystem::create_symlink(path("cards/real.hat"), path("absolute.hat"));
+  std::filesystem::create_symlink("cards/real.hat", path("relative.hat"));
+  std::filesystem::create_symlink("relative.hat", path("chain.hat"));
+  for (const std::string link : {"absolute.hat", "relative.hat", "chain.hat"}) {
+    SCOPED_TRACE(link);
+    AtomicFileWriter writer(path(link));
+    writer.write("new " + link);
+    EXPECT_EQ(writer.commit(), std::nullopt);
+    EXPECT_EQ(readBytes(path("cards/real.hat")), "new " + link);
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(path("absolute.hat")), path("cards/real.hat"));
+  EXPECT_EQ(std::filesystem::read_symlink(path("relative.hat")), "cards/real.hat");
+  EXPECT_EQ(std::filesystem::read_symlink(path("chain.hat")), "relative.hat");
+  EXPECT_EQ(std::filesystem::directory_iterator(path("cards"))->path().filename(), "real.hat");
+}
+
+// Renaming over anything but a regular file would destroy it: a named pipe, a socket, a
+// folder, directly or behind a link, and a link to nothing, are refused and kept as they were.
+TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder"));
+  std::filesystem::create_symlink(path("pipe"), path("to-pipe.hat"));
+  std::filesystem::create_symlink(path("folder"), path("to-folder.hat"));
+  std::filesystem::create_symlink(path("missing.hat"), path("dangling.hat"));
+  std::filesystem::create_symlink("loop-b.hat", path("loop-a.hat"));
+  std::filesystem::create_symlink("loop-a.hat", path("loop-b.hat"));
+  const std::pair<std::string, std::string> refused[] = {
+      {"pipe", "Not a regular file"},
+      {"to-pipe.hat", "Not a regular file"},
+      {"folder", "Is a directory"},
+      {"to-folder.hat", "Is a directory"},
+      {"dangling.hat", "Link to a file that does not exist"},
+      {"loop-a.hat", "Too many levels of symbolic links"},
+  };
+  for (const auto& [name, why] : refused) {
+    SCOPED_TRACE(name);
+    AtomicFileWriter writer(path(name));
+    writer.write("new");
+    EXPECT_EQ(writer.commit(), why);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path("pipe"))));
+  EXPECT_TRUE(std::filesystem::is_empty(path("folder")));
+  for (const char* link : {"to-pipe.hat", "to-folder.hat", "dangling.hat", "loop-a.hat"})
+    EXPECT_TRUE(std::filesystem::is_symlink(path(link))) << link;
+  EXPECT_EQ(std::filesystem::read_symlink(path("dangling.hat")), path("missing.hat"));
+  EXPECT_EQ(namesInFolder(),
+            (std::vector<std::string>{"config", "dangling.hat", "data", "folder", "loop-a.hat",
+                                      "loop-b.hat", "pipe", "to-folder.hat", "to-pipe.hat"}));
+}
+
+TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
+  writeBytes(path("cards.hat"), "cards");
+  test::FailingFileHost host(test::FileStep::Read, 1, EIO);
+  const test::FileHostScope scope(host);
+  TextFileReader reader;
+  EXPECT_FALSE(reader.open(path("cards.hat")));
+  EXPECT_EQ(reader.error(), "Input/output error");
+  EXPECT_EQ(reader.length(), 0);
+  EXPECT_TRUE(host.struck());
+}
+
+TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) {
+  writeBytes(path("plain.txt"), "a file, not a folder");
+  std::filesystem::create_directory(path("folder.hat"));
+  const std::string targets[] = {path("missing/cards.hat"), path("plain.txt/cards.hat"),
+                                 path("folder.hat")};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    AtomicFileWriter writer(target);
+    writer.writeLine("new");
+    const std::optional<std::string> failure = writer.commit();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(path("folder.hat")));
+  EXPECT_TRUE(std::filesystem::is_empty(path("folder.hat")));
+  EXPECT_EQ(readBytes(path("plain.txt")), "a file, not a folder");
+  EXPECT_EQ(namesInFolder(),
+            (std::vector<std::string>{"config", "data", "folder.hat", "plain.txt"}));
+}
+
+// A disk that fills up in the middle of a write, made with the process's file size limit,
+// which holds for root as well.
+TEST_F(TextFileTest, WriterThatRunsOutOfRoomKeepsTheOldFile) {
+  writeBytes(path("cards.hat"), "old cards\r\n");
+  AtomicFileWriter writer(path("cards.hat"));
+  writer.write(std::string(64 * 1024, 'x'));
+  rlimit saved;
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const std::optional<std::string> failure = writer.commit();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "File too large");
+  EXPECT_EQ(readBytes(path("cards.hat")), "old cards\r\n");
+  EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
+}
+
+}  // namespace
+}  // namespace vardelo

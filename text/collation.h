@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/ansi_text.h"
+
+namespace vardelo {
+
+// How the quick order of Collation::sort sees one character of the code page: the ranks, among
+// the characters of the code page, of the primary weights ICU gives it (none for a character
+// that weighs nothing at that level), or that only ICU can place a text holding it.
+struct CharacterRanks {
+  static constexpr int kMost = 3;  // "…" weighs as three full stops
+
+  bool onlyIcu = false;
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, kMost> ranks{};
+};
+
+// Case-insensitive order of Windows-1256 texts, the order of a sorted list box: ICU's Arabic
+// collation at secondary strength (letter case does not count, accents and marks do).
+class Collation {
+ public:
+  Collation();
+  ~Collation();
+  Collation(const Collation&) = delete;
+  Collation& operator=(const Collation&) = delete;
+
+  // The shared instance; building a collator is costly.
+  static const Collation& instance();
+
+  // Negative, zero or positive as a sorts before, with or after b.
+  int compare(const AnsiText& a, const AnsiText& b) const;
+
+  // A byte key whose plain byte order is the collation order.
+  std::string sortKey(const AnsiText& text) const;
+
+  // Puts texts in the collation order, equal texts keeping the order they came in: exactly
+  // what a stable sort on compare gives, at a fraction of its cost.
+  void sort(std::vector<AnsiText>& texts) const;
+
+  // The same order by one ICU sort key per text: slower, but it places any text.
+  void sortByKeys(std::vector<AnsiText>& texts) const;
+
+  // What the quick order of sort knows of one character.
+  const CharacterRanks& ranksOf(unsigned char byte) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vardelo
