@@ -18,7 +18,8 @@ namespace vardelo::bench {
 // A card file of n cards with names and bodies of the usual sizes, two in three Arabic.
 inline void writeCardFileOf(int n, const std::string& path) {
   const test::SampleCards cards = test::sampleCards(n, 42);
-  if (const std::optional<std::string> failure = writeCardFile(path, cards.titles, cards.bodies)) {
+  if (const std::optional<std::string> failure =
+          writeCardFile(ansi(path), cards.titles, cards.bodies)) {
     std::fprintf(stderr, "cannot write the sample card file %s: %s\n", path.c_str(),
                  failure->c_str());
     std::exit(1);

@@ -23,16 +23,16 @@ enum class CardFileState {
 // body, both encoded, as views into them, in file order.
 struct CardFileContent {
   std::shared_ptr<const std::string> bytes;  // what the views look into
-  std::vector<std::string_view> titles;
-  std::vector<std::string_view> bodies;
+  std::vector<AnsiView> titles;
+  std::vector<AnsiView> bodies;
   CardFileState state = CardFileState::Read;
   std::string error;  // the system's reason when the file was not read, in UTF-8
 };
 
 // A card as a card file holds it: its title and body, seen in the bytes of the file.
 struct StoredCardView {
-  std::string_view title;
-  std::string_view body;
+  AnsiView title;
+  AnsiView body;
 };
 
 // Reads a card file one card at a time, for a reader that need not hold them all. Every pair
@@ -65,8 +65,8 @@ CardFileContent readCardFile(const AnsiText& path);
 // carriage return reads back as it was, even at the end of a line.
 // Empty on success, else the reason in UTF-8.
 [[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
-                                                       std::span<const std::string_view> titles,
-                                                       std::span<const std::string_view> bodies);
+                                                       std::span<const AnsiView> titles,
+                                                       std::span<const AnsiView> bodies);
 // The same from texts of their own.
 [[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
                                                        std::span<const AnsiText> titles,

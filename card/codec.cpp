@@ -548,8 +548,8 @@ struct CodecKey::Tables {
   KeyStreamCodes codes;
 };
 
-CodecKey::CodecKey(std::string_view key)
-    : tables_(keyFits(key) ? std::make_shared<const Tables>(key) : nullptr) {}
+CodecKey::CodecKey(AnsiView key)
+    : tables_(keyFits(key.bytes()) ? std::make_shared<const Tables>(key.bytes()) : nullptr) {}
 
 CodecStream::CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size)
     : kernel_(kernel), decodes_(decodes), tables_(key.tables_), failed_(!key.fits()), size_(size) {}
@@ -619,7 +619,7 @@ char* CodecStream::finish(char* out) {
   return out;
 }
 
-AnsiText codeur(const CodecKey& key, std::string_view text) {
+AnsiText codeur(const CodecKey& key, AnsiView text) {
   return codeurOn(fastestCodecKernel(), key, text);
 }
 
@@ -630,31 +630,31 @@ bool kernelRuns(CodecKernel kernel) {
   return kernel == CodecKernel::kPortable;
 }
 
-AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, std::string_view text) {
+AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text) {
   if (!key.fits() || text.empty()) return {};
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result(codec.roomFor(text.size()), '\0');
-  char* end = codec.put(text, result.data());
+  char* end = codec.put(text.bytes(), result.data());
   if (end != nullptr) end = codec.finish(end);
   if (end == nullptr) return {};
   result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
 }
 
-bool isWrapped(std::string_view text) {
-  return text.size() >= kWrapperLength && allEscapes(text.substr(0, kWrapperLength)) &&
-         allEscapes(text.substr(text.size() - kWrapperLength));
+bool isWrapped(AnsiView text) {
+  return text.size() >= kWrapperLength && allEscapes(text.bytes().substr(0, kWrapperLength)) &&
+         allEscapes(text.bytes().substr(text.size() - kWrapperLength));
 }
 
-bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
+bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   if (!isWrapped(stored) || !key.fits()) {
     plain.assign(stored);
     return !isWrapped(stored);
   }
   CodecStream codec = CodecStream::decoding(key, stored.size());
   plain.resize(codec.roomFor(stored.size()));
-  char* end = codec.put(stored, plain.data());
+  char* end = codec.put(stored.bytes(), plain.data());
   if (end != nullptr) end = codec.finish(end);
   // Never empty when it decodes: no empty text is encoded.
   if (end == nullptr) {
@@ -665,13 +665,13 @@ bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
   return true;
 }
 
-AnsiText decodedOrKept(const CodecKey& key, std::string_view stored) {
+AnsiText decodedOrKept(const CodecKey& key, AnsiView stored) {
   AnsiText text;
   readStored(key, stored, text);
   return text;
 }
 
-AnsiText codedOrKept(const CodecKey& key, std::string_view text) {
+AnsiText codedOrKept(const CodecKey& key, AnsiView text) {
   AnsiText result = codeur(key, text);
   return result.empty() ? AnsiText(text) : result;
 }

@@ -66,13 +66,13 @@ bool CsvReader::readField(std::string& field) {
   return true;
 }
 
-void appendCsvRecord(ByteBuffer& out, std::span<const std::string_view> ansiFields) {
+void appendCsvRecord(ByteBuffer& out, std::span<const AnsiView> ansiFields) {
   // Three octets at most a character, doubled quotes included, the field's quotes and comma.
   size_t most = 2;
-  for (const std::string_view field : ansiFields) most += 3 * field.size() + 3;
+  for (const AnsiView field : ansiFields) most += 3 * field.size() + 3;
   char* at = out.room(most);
   for (size_t i = 0; i < ansiFields.size(); ++i) {
-    const std::string_view field = ansiFields[i];
+    const AnsiView field = ansiFields[i];
     if (i > 0) *at++ = ',';
     const bool quoted = std::any_of(field.begin(), field.end(), [](char c) {
       return c == ',' || c == '"' || c == '\r' || c == '\n';

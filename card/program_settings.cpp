@@ -27,19 +27,20 @@ constexpr Delivered kDelivered[] = {
 }  // namespace
 
 ProgramSettings ProgramSettings::load() {
-  return ProgramSettings(paths::joined(folders::settingsFolder(), kProgramSettingsFileName));
+  return ProgramSettings(paths::joined(folders::settingsFolder(), ansi(kProgramSettingsFileName)));
 }
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
   TextFileReader reader;
   if (reader.open(path_)) {
+    // The file is in UTF-8: its lines are taken as bytes.
     while (std::optional<AnsiText> line = reader.readLine()) {
-      const std::string_view text = *line;
+      const std::string_view text = line->bytes();
       const size_t equals = text.find('=');
       const std::string_view key =
           equals == std::string_view::npos ? std::string_view() : trimmed(text.substr(0, equals));
       if (key.empty() || key.front() == '#')
-        lines_.push_back({std::string(), std::move(*line)});
+        lines_.push_back({std::string(), line->bytes()});
       else
         lines_.push_back({std::string(key), std::string(trimmed(text.substr(equals + 1)))});
     }

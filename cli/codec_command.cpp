@@ -212,7 +212,7 @@ std::optional<Text> fileText(off_t start, off_t fileSize, std::string& error) {
   ::posix_fadvise(STDIN_FILENO, start, static_cast<off_t>(size), POSIX_FADV_SEQUENTIAL);
   const std::string ends =
       endsOf(std::string_view(first, firstLength), std::string_view(last, lastLength), size);
-  return Text{Source({}, STDIN_FILENO, size), isWrapped(ends), size};
+  return Text{Source({}, STDIN_FILENO, size), isWrapped(AnsiView::fromBytes(ends)), size};
 }
 
 // The input of a pipe, or of anything that cannot be read from its end: its first
@@ -246,7 +246,9 @@ class Spool {
   }
 
   // Whether the head is a wrapper: then the text is wrapped or not as its end is.
-  bool beginsWrapped() const { return isWrapped(memory_.substr(0, kWrapperLength)); }
+  bool beginsWrapped() const {
+    return isWrapped(AnsiView::fromBytes(std::string_view(memory_).substr(0, kWrapperLength)));
+  }
 
   // Keeps the rest of the input, after the head if it was read, to its end.
   bool readRest(std::string& error) {
@@ -324,7 +326,7 @@ class Spool {
 // All of the input, kept aside before it is worked.
 std::optional<Text> keptText(Spool& spool, std::string& error) {
   if (!spool.readRest(error)) return std::nullopt;
-  return Text{spool.kept(), isWrapped(spool.ends()), spool.size()};
+  return Text{spool.kept(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
 }
 
 // The text on a pipe. One that does not begin as a wrapper is encoded, whatever its end: it

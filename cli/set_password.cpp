@@ -122,7 +122,7 @@ std::optional<std::string> windows1256Of(std::string_view typed, std::string& by
   std::optional<AnsiText> converted = fromUtf8(typed);
   if (!converted)
     return "the password has a character that Windows-1256 cannot hold, or is not UTF-8";
-  bytes.assign(*converted);
+  bytes.assign(converted->bytes());
   explicit_bzero(converted->data(), converted->size());
   return std::nullopt;
 }

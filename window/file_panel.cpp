@@ -21,15 +21,16 @@ AnsiText decimalSeparator() {
   const std::lconv* numbers = std::localeconv();
   const std::optional<AnsiText> separator =
       numbers && numbers->decimal_point ? fromUtf8(numbers->decimal_point) : std::nullopt;
-  return separator && !separator->empty() ? *separator : AnsiText(".");
+  return separator && !separator->empty() ? *separator : ansi(".");
 }
 
 // A number as plain decimal text, with at most 15 significant digits and no exponent.
 AnsiText plainDecimal(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.15g", value);
-  if (AnsiText(text).find('e') != AnsiText::npos) std::snprintf(text, sizeof text, "%.0f", value);
-  AnsiText plain = text;
+  if (std::string_view(text).find('e') != std::string_view::npos)
+    std::snprintf(text, sizeof text, "%.0f", value);
+  AnsiText plain = ansi(text);
   if (const size_t point = plain.find('.'); point != AnsiText::npos)
     plain.replace(point, 1, decimalSeparator());
   return plain;
@@ -64,7 +65,7 @@ void CardWindow::File1_Click() {
   if (const std::optional<std::int64_t> bytes =
           files::size(paths::joined(Dir1.path(), File1.selectedFile())))
     filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
-  filesize.setCaption(filesize.caption().substr(0, 7) + " ko");
+  filesize.setCaption(filesize.caption().substr(0, 7) + ansi(" ko"));
   if (road.caption() != folders::programFolder()) road.setCaption(Dir1.path());
   elcamino();
 }
@@ -103,7 +104,7 @@ void CardWindow::newfile_Click() {
                               ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
                           AnsiText());
   if (answer.empty()) return;
-  const AnsiText name = answer.ends_with(".hat") ? answer : answer + ".hat";
+  const AnsiText name = answer.ends_with(ansi(".hat")) ? answer : answer + ansi(".hat");
   if (const std::optional<AnsiText> why = whyNotANewCardFile(answer, name)) {
     services_.messages.show(*why, MessageButtons::Ok, MessageIcon::Critical, caption());
     return;
@@ -122,7 +123,7 @@ void CardWindow::archiver_Click() {
                               MessageIcon::Question, caption()) != MessageAnswer::Yes)
     return;
   // The earlier backup is replaced only by a whole new one.
-  const AnsiText backup = chemin_ + ".bak";
+  const AnsiText backup = chemin_ + ansi(".bak");
   if (const std::optional<std::string> failure = files::copy(chemin_, backup))
     services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
                                 lineBreak_ + backup + lineBreak_ +

@@ -8,7 +8,9 @@ namespace vardelo {
 
 void CardWindow::readWindowsFolder() { windir_ = folders::settingsFolder(); }
 
-AnsiText CardWindow::settingsPath() const { return paths::joined(windir_, kSettingsFileName); }
+AnsiText CardWindow::settingsPath() const {
+  return paths::joined(windir_, ansi(kSettingsFileName));
+}
 
 void CardWindow::opendir() {
   const SettingsLines lines = readSettingsFile(settingsPath());

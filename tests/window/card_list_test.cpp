@@ -109,7 +109,7 @@ TEST_F(CardList, AStoredCardWithoutANameIsKept) {
 
 ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
   return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin() +
-              kCrLf + reason,
+              kCrLf + ansi(reason),
           MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
 }
 
@@ -148,7 +148,7 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
 // the blank entry and is never written over.
 TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
   std::filesystem::create_directory(programFolder() + "dossier.hat");
-  start(programFolder() + kCrLf + "dossier.hat" + kCrLf);
+  start(programFolder() + "\r\ndossier.hat\r\n");
   h.clock.advance(500);
   EXPECT_EQ(form->List2.count(), 0);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
@@ -196,7 +196,8 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
        "يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ فيه :",
        "يحتوي الملف على أكثر من 32767 بطاقة", false},
       {"made with another key",
-       codeur("autre", ansi("Karim")) + kCrLf + codeur("autre", "k1¶") + kCrLf +
+       (codeur(ansi("autre"), ansi("Karim")) + kCrLf + codeur(ansi("autre"), ansi("k1¶")) + kCrLf)
+               .bytes() +
            cardFileBytes(kFile),
        "", "لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات", true},
   };
@@ -205,25 +206,25 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     Session s;
     const std::string file = s.programFolder() + "amis.hat";
     writeBytes(file, row.bytes);
-    s.h.messages.expect(
-        row.otherKey
-            ? otherKeyBox(s)
-            : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + file, MessageButtons::Ok,
-                                    MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
-        MessageAnswer::Ok);
-    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.h.messages.expect(row.otherKey
+                            ? otherKeyBox(s)
+                            : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + ansi(file),
+                                                    MessageButtons::Ok, MessageIcon::Critical,
+                                                    ansi("Vardelo    zuravozovi")},
+                        MessageAnswer::Ok);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
     EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
     s.enterPassword();
 
     s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
-    s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
 
     if (row.otherKey) {  // a card is shown, to be modified
       s.form->modify.trigger();
-      s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+      s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
       s.form->savemod.trigger();
       EXPECT_EQ(readBytes(file), row.bytes);
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
@@ -232,7 +233,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
 
     s.form->newfiche.trigger();
     s.type(s.form->Text1, "كريم");
-    s.h.messages.expect(saveFailure(s, ansi(row.reason)), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
     EXPECT_EQ(s.form->mode(), 1);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "system/file_system.h"
+#include "tests/support/ansi_texts.h"
 #include "tests/window/card_window_fixture.h"
 #include "tests/window/unwritable_folder.h"
 
@@ -48,42 +49,42 @@ class FilePanel : public CardWindowTest {
 TEST_F(FilePanel, OpensInViewAtTheDataFolder) {
   EXPECT_EQ(panel(), (Bounds{9855, 585, 5190, 5475}));
   EXPECT_EQ(form->Picture1.backColour(), kSilver);
-  EXPECT_EQ(files::currentFolder(), dataFolder());  // the current folder follows the list
+  EXPECT_EQ(toUtf8(files::currentFolder()), dataFolder());  // the current folder follows the list
 
   form->openfile.trigger();
   EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
   EXPECT_EQ(form->Picture1.backColour(), kGreen);
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
-  EXPECT_EQ(form->filesize.caption(), "");
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"amis.hat"}));
+  EXPECT_EQ(toUtf8(form->filesize.caption()), "");
 
   // Opened again while in view: back at the data folder, the size emptied.
   form->File1.setSelectedIndex(0);
-  EXPECT_NE(form->filesize.caption(), "");
-  form->Dir1.setPath(others());
+  EXPECT_NE(toUtf8(form->filesize.caption()), "");
+  form->Dir1.setPath(ansi(others()));
   form->openfile.trigger();
   EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->filesize.caption(), "");
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(toUtf8(form->filesize.caption()), "");
 }
 
 // Browsing moves the current folder, not the data folder; the next opening starts at the
 // data folder again.
 TEST_F(FilePanel, BrowsingThenCancellingKeepsTheDataFolder) {
   form->openfile.trigger();
-  form->Dir1.setPath(others());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
-  EXPECT_EQ(files::currentFolder(), others());
+  form->Dir1.setPath(ansi(others()));
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"b.hat"}));
+  EXPECT_EQ(toUtf8(files::currentFolder()), others());
   form->Annuler.userClicked();
   EXPECT_EQ(panel(), (Bounds{80, -7000, 5190, 5475}));
-  EXPECT_EQ(form->road.caption(), programFolder());
-  EXPECT_EQ(files::currentFolder(), others());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
+  EXPECT_EQ(toUtf8(form->road.caption()), programFolder());
+  EXPECT_EQ(toUtf8(files::currentFolder()), others());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"b.hat"}));
 
   form->openfile.trigger();
   EXPECT_EQ(panel().top, 445);
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"amis.hat"}));
 }
 
 // A click shows the file's size in kilobytes, cut to seven characters, and makes its folder
@@ -101,7 +102,7 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
       {"seven digits, no separator", 1234567890, "1205632 ko"},
   };
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const std::string file = others() + "/taille.hat";
@@ -109,25 +110,25 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
     std::filesystem::resize_file(file, row.bytes);  // sparse: takes no room
     form->File1.refresh();
     form->File1.setSelectedIndex(1);
-    ASSERT_EQ(form->File1.selectedFile(), "taille.hat");
-    EXPECT_EQ(form->filesize.caption(), row.shown);
-    EXPECT_EQ(form->road.caption(), others() + "/");
+    ASSERT_EQ(toUtf8(form->File1.selectedFile()), "taille.hat");
+    EXPECT_EQ(toUtf8(form->filesize.caption()), row.shown);
+    EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
   }
   // A file gone since it was listed: right after the panel opened, only the unit shows.
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   std::filesystem::remove(others() + "/taille.hat");
   form->File1.setSelectedIndex(1);
-  EXPECT_EQ(form->filesize.caption(), " ko");
+  EXPECT_EQ(toUtf8(form->filesize.caption()), " ko");
 }
 
 TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);  // the first press of the double-click
   form->File1.userDoubleClicked();
-  EXPECT_EQ(form->road.caption(), others() + "/");
-  EXPECT_EQ(form->chemin(), others() + "/b.hat");
+  EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
+  EXPECT_EQ(toUtf8(form->chemin()), others() + "/b.hat");
   EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
   EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
   EXPECT_EQ(form->shownCard(), kOthers[0]);
@@ -144,9 +145,9 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
 TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   writeBytes(others() + "/c.hat", cardFileBytes(kOthers));
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(1);
-  ASSERT_EQ(form->File1.selectedFile(), "c.hat");
+  ASSERT_EQ(toUtf8(form->File1.selectedFile()), "c.hat");
   std::filesystem::remove(others() + "/c.hat");
   std::filesystem::create_directory(others() + "/c.hat");
   form->File1.userDoubleClicked();
@@ -155,7 +156,7 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   form->newfiche.trigger();
   type(form->Text1, "كريم");
   h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                         form->chemin() + kCrLf + "Is a directory",
+                         form->chemin() + kCrLf + ansi("Is a directory"),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->saving.trigger();
@@ -167,11 +168,11 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
 TEST(CurrentFolder, RelativeDataFolderIsTakenFromWhereTheProgramStarted) {
   Session s;
   writeBytes(s.programFolder() + "amis.hat", cardFileBytes(kFriends));
-  ASSERT_TRUE(files::setCurrentFolder(s.home.root()));
+  ASSERT_TRUE(files::setCurrentFolder(ansi(s.home.root())));
   s.start(std::string("data/vardelo\r\namis.hat\r\n"));
   s.h.clock.advance(500);
-  EXPECT_EQ(s.form->road.caption(), s.home.root() + "/data/vardelo/");
-  EXPECT_EQ(files::currentFolder(), s.home.programFolder());
+  EXPECT_EQ(toUtf8(s.form->road.caption()), s.home.root() + "/data/vardelo/");
+  EXPECT_EQ(toUtf8(files::currentFolder()), s.home.programFolder());
   EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
 }
 
@@ -193,11 +194,12 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
       {"a folder part", "../autres/x", "",
        ScriptedMessages::Box{
            ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") + kCrLf +
-               "../autres/x",
+               ansi("../autres/x"),
            MessageButtons::Ok, MessageIcon::Critical, kCaption}},
       {"too long", tooLong, "",
-       ScriptedMessages::Box{ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + kCrLf + tooLong,
-                             MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+       ScriptedMessages::Box{
+           ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + kCrLf + ansi(tooLong),
+           MessageButtons::Ok, MessageIcon::Critical, kCaption}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -211,7 +213,7 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
-      EXPECT_EQ(s.form->nomFichier(), "amis.hat");
+      EXPECT_EQ(toUtf8(s.form->nomFichier()), "amis.hat");
       EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
       EXPECT_EQ(s.form->mode(), 0);
       continue;
@@ -231,11 +233,11 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
 TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
   enterPassword();
   h.messages.expect({ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") +
-                         kCrLf + cardFile() + kCrLf + ansi("لفتحه استخدم أمر فتح ملف"),
+                         kCrLf + ansi(cardFile()) + kCrLf + ansi("لفتحه استخدم أمر فتح ملف"),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   newFile("amis");
-  EXPECT_EQ(form->nomFichier(), "amis.hat");
+  EXPECT_EQ(toUtf8(form->nomFichier()), "amis.hat");
   EXPECT_EQ(form->mode(), 0);
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
   EXPECT_EQ(storedCards(), kFriends);
@@ -326,7 +328,7 @@ TEST(NewCardFileLeft, EveryWayOutKeepsTheCardsOfTheFileOpenedNext) {
     row.leave(s);
     s.form->openfile.trigger();
     s.form->File1.setSelectedIndex(0);
-    ASSERT_EQ(s.form->File1.selectedFile(), "amis.hat");
+    ASSERT_EQ(toUtf8(s.form->File1.selectedFile()), "amis.hat");
     s.form->File1.userDoubleClicked();
     EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
     s.form->newfiche.trigger();
@@ -349,13 +351,13 @@ TEST_F(FilePanel, AnotherCardFileCannotBeOpenedDuringAnEdit) {
   form->modify.trigger();
   type(form->Text3, "0661");
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);
   h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
   form->File1.userDoubleClicked();
   h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
   form->newfile.trigger();
-  EXPECT_EQ(form->filename.caption(), "amis.hat");
+  EXPECT_EQ(toUtf8(form->filename.caption()), "amis.hat");
   EXPECT_EQ(toUtf8(form->Text3.text()), "0661");
   form->savemod.trigger();
   EXPECT_EQ(storedCards(), (std::vector<Card>{kFriends[0], card("أحمد", "a¶0661¶¶¶¶¶¶¶¶")}));
@@ -385,8 +387,8 @@ TEST_F(FilePanel, BackupIsTheCardFileAsLastSaved) {
 }
 
 ScriptedMessages::Box backupFailed(const std::string& backup, const std::string& reason) {
-  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf + backup +
-              kCrLf + reason,
+  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf +
+              ansi(backup) + kCrLf + ansi(reason),
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
@@ -395,7 +397,7 @@ TEST(Backup, FailureIsReportedAndKeepsTheEarlierBackup) {
   Session s;
   const std::string file = s.programFolder() + "jamais.hat";
   writeBytes(file + ".bak", "earlier");
-  s.start(s.programFolder() + kCrLf + "jamais.hat" + kCrLf);  // never saved
+  s.start(s.programFolder() + "\r\njamais.hat\r\n");  // never saved
   s.h.clock.advance(500);
   s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
   s.h.messages.expect(backupFailed(file + ".bak", "No such file or directory"), MessageAnswer::Ok);

@@ -18,7 +18,7 @@ using testing::Not;
 class MenuTest : public QtBackendTest {
  protected:
   MenuTest() : bar(*top().findChild<QMenuBar*>()) {
-    form.name.setText("kept");
+    form.name.setText(ansi("kept"));
     backend.widget(form.name)->setFocus();
   }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -51,7 +51,7 @@ TEST_F(MenuTest, ShortcutRunsItsCommandOnceWhereverTheFocusIs) {
   EXPECT_EQ(form.saves, 1);
   press(Qt::Key_F12);
   EXPECT_EQ(form.abouts, 1);
-  EXPECT_EQ(form.name.text(), "kept");
+  EXPECT_EQ(form.name.text(), ansi("kept"));
   EXPECT_THAT(form.keysInName, Not(AnyOf(Contains('S'), Contains(123))));  // Ctrl alone is heard
 }
 
@@ -60,7 +60,7 @@ TEST_F(MenuTest, ShortcutOfADisabledOrHiddenItemDoesNothing) {
   press(Qt::Key_F4, Qt::ShiftModifier);
   EXPECT_EQ(form.undos, 0);
   EXPECT_EQ(form.secrets, 0);
-  EXPECT_EQ(form.name.text(), "kept");
+  EXPECT_EQ(form.name.text(), ansi("kept"));
   EXPECT_THAT(form.keysInName, Not(AnyOf(Contains('U'), Contains(115))));
 }
 
