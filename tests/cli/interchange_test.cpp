@@ -154,6 +154,36 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
 
+// A CSV field goes in quotes when it holds a comma, a quote or either half of a line break,
+// which a reader would otherwise take as the end of the field or the record.
+TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
+  struct Row {
+    const char* json;  // the info text, as build takes it
+    const char* csv;   // the field, as export writes it
+  };
+  const Row rows[] = {
+      {"plain", "plain"},
+      {"semi; colon and space", "semi; colon and space"},
+      {"a, b", "\"a, b\""},
+      {"say \\\"hi\\\"", "\"say \"\"hi\"\"\""},
+      {"cr\\ralone", "\"cr\ralone\""},
+      {"lf\\nalone", "\"lf\nalone\""},
+      {"cr\\r\\nlf", "\"cr\r\nlf\""},
+  };
+  std::string cards = "[";
+  std::string expected = "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n";
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
+             rows[i].json + "\"}";
+    expected += name + "," + rows[i].csv + ",,,,,,,,\r\n";
+  }
+  ASSERT_EQ(run({"build", path("cards.hat")}, cards + "]").status, 0);
+  const Outcome exported = run({"export", path("cards.hat"), "--format", "csv"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, expected);
+}
+
 // An export that cannot be done leaves OUT as it was, the card file above all.
 TEST_F(InterchangeTest, ExportThatFailsLeavesItsOutputAsItWas) {
   writeBytes(path("out"), "before");
