@@ -139,6 +139,28 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
 }
 
+// The settings file names the folder of the card file in use, not the folder a click on a
+// file left the folder list in: the next start opens the file that was in use.
+TEST_F(FilePanel, NextStartOpensTheFileInUseWhereverTheListWasLeft) {
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  form->File1.setSelectedIndex(0);
+  form->File1.userDoubleClicked();
+  form->openfile.trigger();
+  form->Dir1.setPath(dataFolder());
+  form->File1.setSelectedIndex(0);  // amis.hat clicked, not opened
+  ASSERT_EQ(form->road.caption(), programFolder());
+  form->Annuler.userClicked();
+  form->close();
+  EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
+
+  Session next;
+  next.start(readBytes(settingsPath()));
+  next.h.clock.advance(500);
+  EXPECT_EQ(next.form->chemin(), others() + "/b.hat");
+  EXPECT_EQ(next.names(), (std::vector<std::string>{"يوسف", "Hélène"}));
+}
+
 // A card file that exists but cannot be read, opened from the panel, is never written over:
 // here a folder has taken the place of the file since the list was read.
 TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
