@@ -1,8 +1,9 @@
 // The file panel and the file commands: open another card file, start a new one, back up.
 #include <limits.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
-#include <cstdio>
 
 #include "system/file_system.h"
 #include "system/path.h"
@@ -26,9 +27,14 @@ AnsiText decimalSeparator() {
 
 // A number as plain decimal text, with at most 15 significant digits and no exponent.
 AnsiText plainDecimal(double value) {
+  // to_chars, unlike printf, writes "." whatever the locale: the user's separator goes in
+  // below, where the code page has it.
   char text[64];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  if (AnsiText(text).find('e') != AnsiText::npos) std::snprintf(text, sizeof text, "%.0f", value);
+  char* end =
+      std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 15).ptr;
+  if (std::find(text, end, 'e') != end)
+    end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 0).ptr;
+  *end = '\0';
   AnsiText plain = text;
   if (const size_t point = plain.find('.'); point != AnsiText::npos)
     plain.replace(point, 1, decimalSeparator());

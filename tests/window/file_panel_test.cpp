@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 
@@ -38,6 +39,16 @@ class FilePanel : public CardWindowTest {
   std::string others() const { return home.root() + "/autres"; }
   std::string cardFile() const { return programFolder() + "amis.hat"; }
   Bounds panel() const { return form->Picture1.bounds(); }
+  // What the panel shows of a file of this many bytes, clicked in the folder of b.hat.
+  std::string sizeShownFor(std::uintmax_t bytes) {
+    const std::string file = others() + "/taille.hat";
+    writeBytes(file, "");
+    std::filesystem::resize_file(file, bytes);  // sparse: takes no room
+    form->File1.refresh();
+    form->File1.setSelectedIndex(1);
+    EXPECT_EQ(form->File1.selectedFile(), "taille.hat");
+    return toUtf8(form->filesize.caption());
+  }
   // Creates a new card file by the menu, answering the name box with answer.
   void newFile(const std::string& answer) {
     h.input.expect(ansi(answer));
@@ -104,13 +115,7 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
   form->Dir1.setPath(others());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const std::string file = others() + "/taille.hat";
-    writeBytes(file, "");
-    std::filesystem::resize_file(file, row.bytes);  // sparse: takes no room
-    form->File1.refresh();
-    form->File1.setSelectedIndex(1);
-    ASSERT_EQ(form->File1.selectedFile(), "taille.hat");
-    EXPECT_EQ(form->filesize.caption(), row.shown);
+    EXPECT_EQ(sizeShownFor(row.bytes), row.shown);
     EXPECT_EQ(form->road.caption(), others() + "/");
   }
   // A file gone since it was listed: right after the panel opened, only the unit shows.
@@ -119,6 +124,29 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
   std::filesystem::remove(others() + "/taille.hat");
   form->File1.setSelectedIndex(1);
   EXPECT_EQ(form->filesize.caption(), " ko");
+}
+
+// The C library's numbers as a French-speaking user has them, for as long as this lives.
+class FrenchNumbers {
+ public:
+  FrenchNumbers() : before_(std::setlocale(LC_NUMERIC, nullptr)) {}
+  ~FrenchNumbers() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+  bool set() { return std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr; }
+
+ private:
+  std::string before_;
+};
+
+TEST_F(FilePanel, SizeOfAFileHasTheDecimalSeparatorOfTheUser) {
+  FrenchNumbers french;
+  ASSERT_TRUE(french.set()) << "the locale fr_FR.UTF-8 is missing: bash scripts/setup-debian "
+                               "generates it";
+  form->openfile.trigger();
+  form->Dir1.setPath(others());
+  EXPECT_EQ(sizeShownFor(512), "0,5 ko");
+  EXPECT_EQ(sizeShownFor(12345), "12,0556 ko");
+  EXPECT_EQ(sizeShownFor(123456789), "120563, ko");
+  EXPECT_EQ(sizeShownFor(1234567890), "1205632 ko");
 }
 
 TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
