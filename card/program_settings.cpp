@@ -27,7 +27,9 @@ constexpr Delivered kDelivered[] = {
 }  // namespace
 
 ProgramSettings ProgramSettings::load() {
-  return ProgramSettings(paths::joined(folders::settingsFolder(), kProgramSettingsFileName));
+  const AnsiText folder = folders::settingsFolder();
+  folders::make(folder);  // a first load writes the delivered settings
+  return ProgramSettings(paths::joined(folder, kProgramSettingsFileName));
 }
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {

@@ -44,12 +44,15 @@ std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern);
 
 }  // namespace files
 
-// The program's two folders, made when missing.
+// The program's two folders, as the environment names them: naming one makes nothing, so
+// each is made with make() before the first write into it.
 namespace folders {
 // Where the settings live: $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo.
 AnsiText settingsFolder();
 // Where the card files live: $XDG_DATA_HOME/vardelo, else ~/.local/share/vardelo.
 AnsiText programFolder();
+// Makes one of them and every missing folder above it, private to the user.
+void make(const AnsiText& folder);
 }  // namespace folders
 
 }  // namespace vardelo

@@ -23,13 +23,20 @@ class ProgramSettingsTest : public ::testing::Test {
   test::TemporaryHome home_;
 };
 
-TEST_F(ProgramSettingsTest, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
-  const ProgramSettings settings = ProgramSettings::load();
-  EXPECT_EQ(settings.path(), confPath());
-  EXPECT_EQ(settings.error(), "");
-  EXPECT_EQ(settings.codecKey(), ansi("§5"));
-  EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
-  EXPECT_EQ(readBytes(confPath()), kNewFile);  // the password's hash, never the password
+// Also in a new home, where the settings folder is not there yet.
+TEST(ProgramSettingsFile, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
+  for (const bool newHome : {false, true}) {
+    SCOPED_TRACE(newHome ? "new home" : "settings folder there");
+    test::TemporaryHome home;
+    if (newHome) std::filesystem::remove_all(home.root() + "/config");
+    const std::string confPath = home.settingsFolder() + "/vardelo.conf";
+    const ProgramSettings settings = ProgramSettings::load();
+    EXPECT_EQ(settings.path(), confPath);
+    EXPECT_EQ(settings.error(), "");
+    EXPECT_EQ(settings.codecKey(), ansi("§5"));
+    EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
+    EXPECT_EQ(readBytes(confPath), kNewFile);  // the password's hash, never the password
+  }
 }
 
 TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {

@@ -100,13 +100,22 @@ TEST_F(FileSystemTest, CurrentFolderFollowsTheFolderSet) {
   ASSERT_TRUE(files::setCurrentFolder(before));
 }
 
-TEST_F(FileSystemTest, ProgramFoldersFollowTheXdgVariablesAndAreMade) {
+// Naming the folders makes nothing; make() makes each, private, with the folders above it.
+TEST_F(FileSystemTest, ProgramFoldersFollowTheXdgVariablesAndAreMadeWhenAsked) {
   std::filesystem::remove_all(path("config"));
   std::filesystem::remove_all(path("data"));
   EXPECT_EQ(folders::settingsFolder(), home_.settingsFolder());
   EXPECT_EQ(folders::programFolder(), home_.programFolder());
-  EXPECT_TRUE(std::filesystem::is_directory(home_.settingsFolder()));
-  EXPECT_TRUE(std::filesystem::is_directory(home_.programFolder()));
+  EXPECT_FALSE(std::filesystem::exists(path("config")));
+  EXPECT_FALSE(std::filesystem::exists(path("data")));
+  for (const std::string& folder : {home_.settingsFolder(), home_.programFolder()}) {
+    SCOPED_TRACE(folder);
+    folders::make(folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    folders::make(folder);  // made already: left as it is
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+  }
 }
 
 TEST_F(FileSystemTest, ProgramFoldersFallBackToTheHomeFolder) {
@@ -116,6 +125,9 @@ TEST_F(FileSystemTest, ProgramFoldersFallBackToTheHomeFolder) {
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: not to be used
   EXPECT_EQ(folders::settingsFolder(), home_.root() + "/.config/vardelo");
   EXPECT_EQ(folders::programFolder(), home_.root() + "/.local/share/vardelo");
+  EXPECT_FALSE(std::filesystem::exists(home_.root() + "/.config"));
+  folders::make(folders::settingsFolder());
+  folders::make(folders::programFolder());
   EXPECT_TRUE(std::filesystem::is_directory(home_.root() + "/.config/vardelo"));
   EXPECT_TRUE(std::filesystem::is_directory(home_.root() + "/.local/share/vardelo"));
   EXPECT_EQ(std::filesystem::status(home_.root() + "/.config/vardelo").permissions(),

@@ -193,6 +193,23 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
   }
 }
 
+// On the first run in a new home neither of the program's folders is there yet: the first
+// card is saved all the same, and the next start opens its file.
+TEST(StartUpCardFile, FirstRunInANewHomeSavesItsFirstCard) {
+  Session s;
+  std::filesystem::remove_all(s.home.root() + "/config");
+  std::filesystem::remove_all(s.home.root() + "/data");
+  s.start(std::nullopt);
+  s.h.clock.advance(500);
+  s.enterPassword();
+  s.form->newfiche.trigger();
+  s.type(s.form->Text1, "كريم");
+  s.form->saving.trigger();
+  EXPECT_EQ(s.storedCards("contacts.hat"), (std::vector<Card>{card("كريم", "¶¶¶¶¶¶¶¶¶")}));
+  s.form->close();
+  EXPECT_EQ(readBytes(s.settingsPath()), s.programFolder() + "\r\ncontacts.hat\r\n");
+}
+
 // The background tile goes over the whole screen extent, column after column, the bounds
 // included.
 TEST(StartUpLayout, BackgroundTilesCoverTheScreen) {
