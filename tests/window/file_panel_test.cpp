@@ -190,7 +190,7 @@ TEST_F(FilePanel, NextStartOpensTheFileInUseWhereverTheListWasLeft) {
   Session next;
   next.start(readBytes(settingsPath()));
   next.h.clock.advance(500);
-  EXPECT_EQ(next.form->chemin(), others() + "/b.hat");
+  EXPECT_EQ(toUtf8(next.form->filename.caption()), "b.hat");
   EXPECT_EQ(next.names(), (std::vector<std::string>{"يوسف", "Hélène"}));
 }
 
