@@ -119,9 +119,9 @@ void CardWindow::ayuda_Click() {
     AtomicFileWriter writer(page);
     writer.write(crypto.text());
     writer.write(lineBreak_);
-    if (const std::optional<std::string> failure = writer.commit()) {
+    if (const Status written = writer.commit(); !written.ok()) {
       services_.messages.show(ansi("تعذر إنشاء ملف المساعد :") + lineBreak_ + page + lineBreak_ +
-                                  fromUtf8(*failure).value_or(AnsiText()),
+                                  fromUtf8(written.reason()).value_or(AnsiText()),
                               MessageButtons::Ok, MessageIcon::Critical, caption());
       return;
     }

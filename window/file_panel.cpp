@@ -123,10 +123,10 @@ void CardWindow::archiver_Click() {
     return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ".bak";
-  if (const std::optional<std::string> failure = files::copy(chemin_, backup))
+  if (const Status copied = files::copy(chemin_, backup); !copied.ok())
     services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
                                 lineBreak_ + backup + lineBreak_ +
-                                fromUtf8(*failure).value_or(AnsiText()),
+                                fromUtf8(copied.reason()).value_or(AnsiText()),
                             MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
