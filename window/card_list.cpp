@@ -7,17 +7,13 @@ void CardWindow::aff() {
   chemin_ = road.caption() + nomFichier_;
   cards_.load(chemin_);
   if (cards_.unopened() == Unopened::TooManyCards) {
-    services_.messages.show(
-        ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
-             "فيه :") +
-            lineBreak_ + chemin_,
-        MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
+               "فيه :"),
+          chemin_});
   } else if (cards_.unopened() == Unopened::OtherKey) {
-    services_.messages.show(
-        ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
-             "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :") +
-            lineBreak_ + chemin_ + lineBreak_ + settingsSource_,
-        MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
+               "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :"),
+          chemin_, settingsSource_});
   }
   lister();
   filename.setCaption(nomFichier_);
@@ -74,9 +70,7 @@ AnsiText CardWindow::unopenedReason() const {
 }
 
 void CardWindow::showSaveFailure(const AnsiText& reason) {
-  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + lineBreak_ +
-                              chemin_ + lineBreak_ + reason,
-                          MessageButtons::Ok, MessageIcon::Critical, caption());
+  tell({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :"), chemin_, reason});
 }
 
 std::optional<size_t> CardWindow::cardOfEntry(int entry) const {

@@ -65,7 +65,8 @@ void CardWindow::File1_Click() {
           files::size(paths::joined(Dir1.path(), File1.selectedFile())))
     filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
   filesize.setCaption(filesize.caption().substr(0, 7) + " ko");
-  if (road.caption() != folders::programFolder()) road.setCaption(Dir1.path());
+  // The file's folder becomes the data folder: the double-click loads the file from there.
+  road.setCaption(Dir1.path());
   elcamino();
 }
 
@@ -84,33 +85,32 @@ std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
   // The name is put after the data folder: a "/" would name a file in another folder.
   for (const char c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-      return ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") +
-             lineBreak_ + answer;
+      return joined(
+          {ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :"), answer});
   }
   if (toUtf8(name).size() > NAME_MAX)
-    return ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + lineBreak_ + answer;
+    return joined({ansi("اسم الملف الجديد أطول مما يسمح به النظام :"), answer});
   // Its cards would be replaced by the first card of the "new" file.
   if (files::exists(road.caption() + name))
-    return ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") + lineBreak_ +
-           road.caption() + name + lineBreak_ + ansi("لفتحه استخدم أمر فتح ملف");
+    return joined({ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :"),
+                   road.caption() + name, ansi("لفتحه استخدم أمر فتح ملف")});
   return std::nullopt;
 }
 
 void CardWindow::newfile_Click() {
   if (refusesWhileEditing()) return;
   const AnsiText answer =
-      services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak_ +
-                              ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
+      services_.input.ask(joined({ansi("                 يرجى كتابة اسم الملف الجديد"),
+                                  ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل")}),
                           AnsiText());
   if (answer.empty()) return;
   const AnsiText name = answer.ends_with(".hat") ? answer : answer + ".hat";
   if (const std::optional<AnsiText> why = whyNotANewCardFile(answer, name)) {
-    services_.messages.show(*why, MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({*why});
     return;
   }
   nomFichier_ = name;
-  services_.messages.show(ansi("هذه هي البطاقة الأولى من الملف الجديد "), MessageButtons::Ok,
-                          MessageIcon::Information, ansi("ملف جديد"));
+  inform({ansi("هذه هي البطاقة الأولى من الملف الجديد ")}, ansi("ملف جديد"));
   // The new file is missing until its first card is saved: it loads with no card, and the
   // first card saved is added to whatever is then on disk.
   aff();
@@ -118,16 +118,12 @@ void CardWindow::newfile_Click() {
 }
 
 void CardWindow::archiver_Click() {
-  if (services_.messages.show(ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
-                              MessageIcon::Question, caption()) != MessageAnswer::Yes)
-    return;
+  if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ".bak";
   if (const Status copied = files::copy(chemin_, backup); !copied.ok())
-    services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
-                                lineBreak_ + backup + lineBreak_ +
-                                fromUtf8(copied.reason()).value_or(AnsiText()),
-                            MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
+          fromUtf8(copied.reason()).value_or(AnsiText())});
 }
 
 }  // namespace vardelo

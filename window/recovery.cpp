@@ -17,9 +17,7 @@ void CardWindow::openbac_Click() {
   const AnsiText path = road.caption() + kRecoveryFileName;
   TextFileReader reader;
   if (!reader.open(path).ok()) {
-    services_.messages.show(
-        ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + lineBreak_ + path,
-        MessageButtons::Ok, MessageIcon::Information, caption());
+    inform({ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :"), path});
     return;
   }
   showCard(splitRecoveryRecord(reader.readChars(reader.length())));

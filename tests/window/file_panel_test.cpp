@@ -14,7 +14,6 @@ namespace {
 const std::vector<Card> kFriends = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶")};
 const std::vector<Card> kOthers = {card("يوسف", "y¶0550¶¶¶¶¶¶¶¶"), card("Hélène", "h¶¶¶¶¶¶¶¶¶")};
 
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
 const AnsiText kNewFilePrompt = ansi("                 يرجى كتابة اسم الملف الجديد") + kCrLf +
                                 ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل");
 const ScriptedMessages::Box kFirstCardOfNewFile{ansi("هذه هي البطاقة الأولى من الملف الجديد "),
@@ -127,12 +126,18 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   form->File1.setSelectedIndex(0);  // the first press of the double-click
   form->File1.userDoubleClicked();
   EXPECT_EQ(form->road.caption(), others() + "/");
-  EXPECT_EQ(form->chemin(), others() + "/b.hat");
   EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
   EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
-  EXPECT_EQ(form->shownCard(), kOthers[0]);
+  EXPECT_EQ(shownAsCard(), kOthers[0]);
   EXPECT_EQ(panel().left, 12000);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 2");
+
+  // The card commands now work on that file, and the first one is left as it was.
+  enterPassword();
+  h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  form->killer.trigger();
+  EXPECT_EQ(readBytes(others() + "/b.hat"), cardFileBytes({kOthers[1]}));
+  EXPECT_EQ(storedCards(), kFriends);
 
   // The next start opens the same file.
   form->close();
@@ -154,8 +159,8 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "كريم");
-  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                         form->chemin() + kCrLf + "Is a directory",
+  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + others() +
+                         "/c.hat" + kCrLf + "Is a directory",
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->saving.trigger();
@@ -211,19 +216,21 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
-      EXPECT_EQ(s.form->nomFichier(), "amis.hat");
+      EXPECT_EQ(s.form->filename.caption(), "amis.hat");
       EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
-      EXPECT_EQ(s.form->mode(), 0);
+      EXPECT_FALSE(s.editing());
       continue;
     }
-    EXPECT_EQ(toUtf8(s.form->nomFichier()), row.name);
     EXPECT_EQ(toUtf8(s.form->filename.caption()), row.name);
-    EXPECT_EQ(toUtf8(s.form->chemin()), s.programFolder() + row.name);
-    EXPECT_EQ(s.form->mode(), 1);
-    EXPECT_EQ(s.form->shownCard(), Card());
+    EXPECT_TRUE(s.editing());
+    EXPECT_EQ(s.shownAsCard(), Card());
     EXPECT_EQ(s.form->List2.count(), 0);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : 0");
     EXPECT_FALSE(fileExists(s.programFolder() + row.name));  // not before its first card
+    s.type(s.form->Text1, "سلمى");
+    s.form->saving.trigger();
+    EXPECT_EQ(s.storedCards(row.name), (std::vector<Card>{card("سلمى", "¶¶¶¶¶¶¶¶¶")}));
+    EXPECT_EQ(s.storedCards(), kFriends);
   }
 }
 
@@ -235,8 +242,8 @@ TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   newFile("amis");
-  EXPECT_EQ(form->nomFichier(), "amis.hat");
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_EQ(form->filename.caption(), "amis.hat");
+  EXPECT_FALSE(editing());
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
   EXPECT_EQ(storedCards(), kFriends);
 }
@@ -249,7 +256,7 @@ TEST_F(FilePanel, NewCardFileWithoutThePasswordStartsEmpty) {
   newFile("vide");
   EXPECT_EQ(toUtf8(form->filename.caption()), "vide.hat");
   EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_FALSE(editing());
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "سلمى");

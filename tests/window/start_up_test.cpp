@@ -180,7 +180,7 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     s.h.clock.advance(500);
 
     EXPECT_EQ(s.form->road.caption(), placed(row.dataFolder));
-    EXPECT_EQ(s.form->nomFichier(), row.fileName);
+    EXPECT_EQ(s.form->filename.caption(), row.fileName);
     EXPECT_EQ(s.form->List2.count(), row.cards);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : " + std::to_string(row.cards));
     EXPECT_EQ(s.form->Text1.backColour(), row.shownCard ? kHighlight : kStartColour);

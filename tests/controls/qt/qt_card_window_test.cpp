@@ -53,6 +53,11 @@ class QtCardWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.widget(form)->isVisible(); }, 3000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(backend.widget(form)));
   }
+  // Whether a card is being edited, as the screen shows it: the name field takes typing.
+  bool editing() {
+    auto* name = qobject_cast<QLineEdit*>(backend.widget(form.Text1));
+    return name && !name->isReadOnly();
+  }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(backend.widget(form.Text3), key, modifiers);
   }
@@ -133,30 +138,30 @@ TEST_F(QtCardWindow, EditingShortcutsRunTheirCommandsOnlyWhenEnabled) {
   press(Qt::Key_S, Qt::ControlModifier);  // saving, savemod and undo are disabled
   press(Qt::Key_F4, Qt::ShiftModifier);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_EQ(storedTitles(), before);
 
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 1);
+  EXPECT_TRUE(editing());
   typeOver(form.Text1, QStringLiteral("Nadia"));
   press(Qt::Key_N, Qt::ControlModifier);  // disabled while editing: the card typed stays
   press(Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Nadia"));
   press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_EQ(storedTitles().size(), 3u);
 
   press(Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 1);
+  EXPECT_TRUE(editing());
   typeOver(form.Text3, QStringLiteral("0661"));
   press(Qt::Key_F4, Qt::ShiftModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
 
   press(Qt::Key_M, Qt::ControlModifier);
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
 
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
@@ -217,7 +222,8 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   EXPECT_EQ(form.Dir1.path(), others);
   ASSERT_EQ(cardFiles->count(), 1);
   doubleClickEntry(*cardFiles, cardFiles->indexFromItem(cardFiles->item(0)));
-  EXPECT_EQ(form.chemin(), others + "/b.hat");
+  EXPECT_EQ(form.road.caption(), others + "/");
+  EXPECT_EQ(form.filename.caption(), "b.hat");
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
   EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
 }
