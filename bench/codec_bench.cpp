@@ -112,10 +112,12 @@ void streamThrough(benchmark::State& state, const AnsiText& text,
   std::vector<char> room(newStream().roomFor(kStreamBlock));
   for (auto _ : state) {
     CodecStream codec = newStream();
-    for (std::size_t at = 0; at < text.size(); at += kStreamBlock)
-      benchmark::DoNotOptimize(
-          codec.put(std::string_view(text).substr(at, kStreamBlock), room.data()));
-    if (codec.finish(room.data()) == nullptr) state.SkipWithError("the stream failed");
+    for (std::size_t at = 0; at < text.size(); at += kStreamBlock) {
+      char* end = room.data();
+      benchmark::DoNotOptimize(codec.put(std::string_view(text).substr(at, kStreamBlock), end));
+    }
+    char* end = room.data();
+    if (!codec.finish(end).ok()) state.SkipWithError("the stream failed");
   }
   setBytes(state);
 }

@@ -34,7 +34,8 @@ ProgramSettings ProgramSettings::load() {
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
   TextFileReader reader;
-  if (reader.open(path_)) {
+  Status opened = reader.open(path_);
+  if (opened.ok()) {
     while (std::optional<AnsiText> line = reader.readLine()) {
       const std::string_view text = *line;
       const size_t equals = text.find('=');
@@ -48,11 +49,11 @@ ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
     return;
   }
   if (files::exists(path_)) {
-    error_ = reader.error();
+    status_ = std::move(opened);
     return;
   }
   for (const Delivered& setting : kDelivered) setValue(setting.key, setting.value);
-  if (std::optional<std::string> failure = save()) error_ = *failure;
+  status_ = save();
 }
 
 size_t ProgramSettings::indexOf(std::string_view key) const {
@@ -83,7 +84,7 @@ bool ProgramSettings::setValue(std::string_view key, std::string_view utf8Value)
   return true;
 }
 
-std::optional<std::string> ProgramSettings::save() const {
+Status ProgramSettings::save() const {
   AtomicFileWriter writer(path_);
   for (const Line& line : lines_) {
     if (!line.key.empty()) {

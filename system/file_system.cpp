@@ -135,9 +135,9 @@ std::optional<FileStamp> stamp(const AnsiText& path) {
 
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
-std::optional<std::string> copy(const AnsiText& from, const AnsiText& to) {
+Status copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;
-  if (!source.open(from)) return source.error();
+  if (Status opened = source.open(from); !opened.ok()) return opened;
   AtomicFileWriter target(to);
   target.write(source.readChars(source.length()));
   return target.commit();

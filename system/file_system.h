@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -27,9 +28,8 @@ struct FileStamp {
 // Empty when nothing is at the path.
 std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
-// Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
-// else the system's reason in UTF-8.
-[[nodiscard]] std::optional<std::string> copy(const AnsiText& from, const AnsiText& to);
+// Copies in full, by the same safe replacement as AtomicFileWriter.
+Status copy(const AnsiText& from, const AnsiText& to);
 
 // The process's current folder, without a trailing separator unless it is the root.
 AnsiText currentFolder();

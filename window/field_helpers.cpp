@@ -114,8 +114,9 @@ void CardWindow::ayuda_Click() {
     AtomicFileWriter writer(page);
     writer.write(crypto.text());
     writer.write(lineBreak_);
-    if (const std::optional<std::string> failure = writer.commit()) {
-      tell({ansi("تعذر إنشاء ملف المساعد :"), page, fromUtf8(*failure).value_or(AnsiText())});
+    if (const Status written = writer.commit(); !written.ok()) {
+      tell({ansi("تعذر إنشاء ملف المساعد :"), page,
+            fromUtf8(written.reason()).value_or(AnsiText())});
       return;
     }
   }

@@ -127,9 +127,9 @@ void CardWindow::archiver_Click() {
   if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ".bak";
-  if (const std::optional<std::string> failure = files::copy(chemin_, backup))
+  if (const Status copied = files::copy(chemin_, backup); !copied.ok())
     tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
-          fromUtf8(*failure).value_or(AnsiText())});
+          fromUtf8(copied.reason()).value_or(AnsiText())});
 }
 
 }  // namespace vardelo

@@ -16,7 +16,7 @@ void CardWindow::openbac_Click() {
   Timetemp.setInterval(0);
   const AnsiText path = road.caption() + kRecoveryFileName;
   TextFileReader reader;
-  if (!reader.open(path)) {
+  if (!reader.open(path).ok()) {
     inform({ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :"), path});
     return;
   }

@@ -7,6 +7,7 @@
 #include "card/codec.h"
 #include "card/field_split.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
     SCOPED_TRACE(name);
     const CardFileContent content = readCardFile(path(name));
     EXPECT_EQ(content.state, state);
-    EXPECT_FALSE(content.error.empty());
+    EXPECT_FALSE(content.status.reason().empty());
     EXPECT_EQ(owned(content.titles), Lines{""});
     EXPECT_EQ(owned(content.bodies), Lines{""});
   }
@@ -84,11 +85,11 @@ TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
 
 TEST_F(CardFileTest, WritingEndsEveryLineWithCrLf) {
   writeBytes(path("cards.hat"), "old\r\ncards\r\nthat are longer\r\n");
-  EXPECT_EQ(writeCardFile(path("cards.hat"), Lines{"T1", "", "T3"}, Lines{"B1", "B2", ""}),
-            std::nullopt);
+  EXPECT_TRUE(test::succeeded(
+      writeCardFile(path("cards.hat"), Lines{"T1", "", "T3"}, Lines{"B1", "B2", ""})));
   EXPECT_EQ(readBytes(path("cards.hat")), "T1\r\nB1\r\n\r\nB2\r\nT3\r\n\r\n");
 
-  EXPECT_EQ(writeCardFile(path("cards.hat"), Lines{}, Lines{}), std::nullopt);
+  EXPECT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), Lines{}, Lines{})));
   EXPECT_TRUE(std::filesystem::exists(path("cards.hat")));
   EXPECT_EQ(readBytes(path("cards.hat")), "");
 }
@@ -108,7 +109,7 @@ TEST_F(CardFileTest, WritingRefusesWhatWouldNotReadBackTheSame) {
   };
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(writeCardFile(path("cards.hat"), c.titles, c.bodies), c.why);
+    EXPECT_EQ(writeCardFile(path("cards.hat"), c.titles, c.bodies).reason(), c.why);
     EXPECT_EQ(readBytes(path("cards.hat")), old);
   }
 }
@@ -126,7 +127,7 @@ TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
-    ASSERT_EQ(writeCardFile(path("cards.hat"), Lines{c.line}, Lines{c.line}), std::nullopt);
+    ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), Lines{c.line}, Lines{c.line})));
     EXPECT_EQ(readBytes(path("cards.hat")), c.bytes + c.bytes);
     const CardFileContent content = readCardFile(path("cards.hat"));
     EXPECT_EQ(owned(content.titles), Lines{c.line});
@@ -135,10 +136,9 @@ TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
 }
 
 TEST_F(CardFileTest, FailedWriteKeepsNothingAndSaysWhy) {
-  const std::optional<std::string> failure =
-      writeCardFile(path("missing-folder/cards.hat"), Lines{"T"}, Lines{"B"});
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(*failure, "No such file or directory");
+  const Status written = writeCardFile(path("missing-folder/cards.hat"), Lines{"T"}, Lines{"B"});
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.reason(), "No such file or directory");
 }
 
 // A card goes through the whole way: fields joined, name and body encoded, the file written
@@ -163,7 +163,7 @@ TEST_F(CardFileTest, CardsComeBackFieldByFieldThroughTheCodec) {
     titles.push_back(codeur(key, card.name));
     bodies.push_back(codeur(key, joinBody(card.fields)));
   }
-  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), titles, bodies)));
 
   const CardFileContent content = readCardFile(path("cards.hat"));
   ASSERT_EQ(content.titles.size(), std::size(cards));

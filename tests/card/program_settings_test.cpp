@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -32,7 +33,7 @@ TEST(ProgramSettingsFile, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
     const std::string confPath = home.settingsFolder() + "/vardelo.conf";
     const ProgramSettings settings = ProgramSettings::load();
     EXPECT_EQ(settings.path(), confPath);
-    EXPECT_EQ(settings.error(), "");
+    EXPECT_TRUE(test::succeeded(settings.status()));
     EXPECT_EQ(settings.codecKey(), ansi("§5"));
     EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
     EXPECT_EQ(readBytes(confPath), kNewFile);  // the password's hash, never the password
@@ -52,7 +53,7 @@ TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
   EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
   EXPECT_TRUE(settings.setValue("codec-key", "مفتاح"));
   EXPECT_TRUE(settings.setValue("new-setting", "1"));
-  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(settings.save()));
   EXPECT_EQ(readBytes(confPath()),
             "# Vardelo\n"
             "password-hash=$argon2id$v=19$x\n"
@@ -83,7 +84,7 @@ TEST_F(ProgramSettingsTest, CodecKeyIsRefusedWhenTheCodecCannotTakeIt) {
 TEST_F(ProgramSettingsTest, FileThatCannotBeReadGivesTheDeliveredKeyAndIsLeftAlone) {
   std::filesystem::create_directory(confPath());
   const ProgramSettings settings = ProgramSettings::load();
-  EXPECT_FALSE(settings.error().empty());
+  EXPECT_FALSE(settings.status().reason().empty());
   EXPECT_EQ(settings.codecKey(), ansi("§5"));
   EXPECT_TRUE(std::filesystem::is_directory(confPath()));
 }
@@ -98,7 +99,7 @@ TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {
     SCOPED_TRACE(key + "=" + value);
     EXPECT_FALSE(settings.setValue(key, value));
   }
-  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(settings.save()));
   EXPECT_EQ(readBytes(confPath()), kNewFile);
 }
 
@@ -121,7 +122,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackAsTheyWereRead) {
     writeBytes(confPath(), row.bytes);
     ProgramSettings first = ProgramSettings::load();
     EXPECT_EQ(first.value("codec-key"), row.codecKey);
-    ASSERT_FALSE(first.save());
+    ASSERT_TRUE(test::succeeded(first.save()));
     EXPECT_EQ(ProgramSettings::load().value("codec-key"), row.codecKey);
   }
 }

@@ -22,6 +22,7 @@
 #include "card/program_settings.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -358,7 +359,7 @@ TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
                                      codeur(kDeliveredKey, "Other key")};
   const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶"),
                                      codeur("another key", "o1¶o2¶")};
-  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), titles, bodies)));
 
   const Outcome dump = run({"dump", path("cards.hat")});
   EXPECT_EQ(dump.status, 1);

@@ -15,6 +15,7 @@
 #include "system/file_lock.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -284,7 +285,7 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
             0);
   writeBytes(path("in.csv"), "name\r\nمريم\r\n");
   FileLock window;
-  ASSERT_EQ(window.take(path("cards.hat")), std::nullopt);
+  ASSERT_TRUE(test::succeeded(window.take(path("cards.hat"))));
   std::thread save([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::filesystem::rename(path("saved.hat"), path("cards.hat"));
@@ -454,7 +455,7 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
 TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
   std::vector<AnsiText> titles, bodies(32765);
   for (int i = 0; i < 32765; ++i) titles.push_back("c" + std::to_string(i));
-  ASSERT_EQ(writeCardFile(path("cards.hat"), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), titles, bodies)));
   std::string csv = "name\r\n";
   for (int i = 0; i < 2000; ++i) csv += "c" + std::to_string(i) + "\r\n";
   csv += "new 1\r\nnew 2\r\nnew 3\r\n";

@@ -166,11 +166,12 @@ AnsiText streamedInBlocks(CodecKernel kernel, std::string_view key, std::string_
     constexpr std::size_t kGuard = 32;
     const std::size_t roomNeeded = codec.roomFor(block ? block->size() : 0);
     std::vector<char> room(roomNeeded + kGuard, '\x5A');
-    char* const end = block ? codec.put(*block, room.data()) : codec.finish(room.data());
+    char* end = room.data();
+    const Status written = block ? codec.put(*block, end) : codec.finish(end);
     CHECK(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(roomNeeded), room.end(),
                       [](char c) { return c == '\x5A'; }));
-    CHECK(!failed || end == nullptr);
-    failed = failed || end == nullptr;
+    CHECK(!failed || !written.ok());
+    failed = failed || !written.ok();
     if (!failed) result.append(room.data(), end);
   };
   for (std::size_t at = 0, block = 0; at < text.size(); ++block) {

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written back, the two lines read the same, each ended by CR LF, with no temporary file
   // left behind.
-  CHECK(!writeSettingsFile(path, lines));
+  CHECK(writeSettingsFile(path, lines).ok());
   CHECK(fuzz::scratchEntries() == 1);
   CHECK(fuzz::readFileBytes(path) == lines.folder + "\r\n" + lines.fileName + "\r\n");
   const SettingsLines again = readSettingsFile(path);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -48,10 +49,10 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
   const std::string bytes("a\r\n\0\xB6\r\n", 7);
   writeBytes(path("cards.hat"), bytes);
   writeBytes(path("cards.hat.bak"), "older backup");
-  EXPECT_EQ(files::copy(path("cards.hat"), path("cards.hat.bak")), std::nullopt);
+  EXPECT_TRUE(test::succeeded(files::copy(path("cards.hat"), path("cards.hat.bak"))));
   EXPECT_EQ(readBytes(path("cards.hat.bak")), bytes);
 
-  EXPECT_TRUE(files::copy(path("missing.hat"), path("copy.hat")).has_value());
+  EXPECT_FALSE(files::copy(path("missing.hat"), path("copy.hat")).ok());
   EXPECT_FALSE(files::exists(path("copy.hat")));
 }
 
@@ -59,7 +60,7 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
 TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
   writeBytes(path("cards.hat"), "cards");
   ASSERT_EQ(::mkfifo(path("cards.hat.bak").c_str(), 0600), 0);
-  EXPECT_EQ(files::copy(path("cards.hat"), path("cards.hat.bak")), "Not a regular file");
+  EXPECT_EQ(files::copy(path("cards.hat"), path("cards.hat.bak")).reason(), "Not a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo(path("cards.hat.bak")));
 }
 

@@ -16,6 +16,7 @@
 #include "controls/qt/qt_backend.h"
 #include "tests/controls/qt/test_form.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"
 #include "window/typing_refusals.h"
@@ -34,7 +35,7 @@ class QtCardWindow : public ::testing::Test {
                                         "h@example.org", "",     "", ansi("وهران")};
     const std::vector<AnsiText> bodies = {codeur(kKey, joinBody(fields)),
                                           codeur(kKey, joinBody(fields))};
-    ASSERT_FALSE(writeCardFile(folder + "amis.hat", titles, bodies));
+    ASSERT_TRUE(test::succeeded(writeCardFile(folder + "amis.hat", titles, bodies)));
     test::writeBytes(home.settingsFolder() + "/doroviri.ini", folder + "\r\namis.hat\r\n");
     backend.setTypingRefusals(typingRefusals());
     backend.attach(form);
@@ -197,8 +198,9 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   const std::string others = home.root() + "/autres";
   std::filesystem::create_directories(others);
   const AnsiText fields[kBodyFieldCount] = {"b"};
-  ASSERT_FALSE(writeCardFile(others + "/b.hat", std::vector<AnsiText>{codeur(kKey, "Bernard")},
-                             std::vector<AnsiText>{codeur(kKey, joinBody(fields))}));
+  ASSERT_TRUE(test::succeeded(
+      writeCardFile(others + "/b.hat", std::vector<AnsiText>{codeur(kKey, "Bernard")},
+                    std::vector<AnsiText>{codeur(kKey, joinBody(fields))})));
   startAndWait();
   press(Qt::Key_F5, Qt::ControlModifier);
   QWidget* panel = backend.widget(form.Picture1);
