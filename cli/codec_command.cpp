@@ -18,6 +18,7 @@
 
 #include "card/codec.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "system/status.h"
 
 namespace vardelo::cli {
@@ -31,10 +32,6 @@ constexpr std::size_t kSpoolInMemory = 1 << 20;
 // The length of the codec's wrapper: a text's first and last this many characters tell
 // whether it is wrapped.
 constexpr std::size_t kWrapperLength = 4;
-
-void complain(const std::string& message) {
-  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
-}
 
 std::string lastError() { return std::strerror(errno); }
 
