@@ -59,7 +59,7 @@ struct Sample {
       titles.push_back(codeur(key, word(8 + random() % 20)));
       bodies.push_back(codeur(key, joinBody(fields)));
     }
-    if (writeCardFile(ansi(cardFile), titles, bodies)) std::abort();
+    if (!writeCardFile(ansi(cardFile), titles, bodies).ok()) std::abort();
     std::FILE* f = std::fopen(cardFile.c_str(), "rb");
     bytes.resize(static_cast<size_t>(std::filesystem::file_size(cardFile)));
     std::fread(bytes.data(), 1, bytes.size(), f);

@@ -112,10 +112,13 @@ void streamThrough(benchmark::State& state, const AnsiText& text,
   std::vector<char> room(newStream().roomFor(kStreamBlock));
   for (auto _ : state) {
     CodecStream codec = newStream();
-    for (std::size_t at = 0; at < text.size(); at += kStreamBlock)
+    for (std::size_t at = 0; at < text.size(); at += kStreamBlock) {
+      char* end = room.data();
       benchmark::DoNotOptimize(
-          codec.put(std::string_view(text.bytes()).substr(at, kStreamBlock), room.data()));
-    if (codec.finish(room.data()) == nullptr) state.SkipWithError("the stream failed");
+          codec.put(std::string_view(text.bytes()).substr(at, kStreamBlock), end));
+    }
+    char* end = room.data();
+    if (!codec.finish(end).ok()) state.SkipWithError("the stream failed");
   }
   setBytes(state);
 }

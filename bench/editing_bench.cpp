@@ -88,7 +88,7 @@ void BM_SaveModifiedCard(benchmark::State& state) {
     form.savemod.trigger();
     saves += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
-    if (form.mode() != 0) state.SkipWithError("the modification was not saved");
+    if (form.undo.enabled()) state.SkipWithError("the modification was not saved");
     std::string bytes(std::filesystem::file_size(w.cardFile()), 'x');
     const Clock::time_point floorStart = Clock::now();
     writeAndSync(floorFile, bytes);

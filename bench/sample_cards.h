@@ -18,10 +18,9 @@ namespace vardelo::bench {
 // A card file of n cards with names and bodies of the usual sizes, two in three Arabic.
 inline void writeCardFileOf(int n, const std::string& path) {
   const test::SampleCards cards = test::sampleCards(n, 42);
-  if (const std::optional<std::string> failure =
-          writeCardFile(ansi(path), cards.titles, cards.bodies)) {
+  if (const Status written = writeCardFile(ansi(path), cards.titles, cards.bodies); !written.ok()) {
     std::fprintf(stderr, "cannot write the sample card file %s: %s\n", path.c_str(),
-                 failure->c_str());
+                 written.reason().c_str());
     std::exit(1);
   }
 }

@@ -14,16 +14,16 @@ bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 std::optional<StoredCardView> CardFileReader::next() {
   std::string_view lines[2];
   const size_t read = lines_.readLines(lines);
-  if (read == 0 || !lines_.error().empty()) return std::nullopt;
+  if (read == 0 || !lines_.status().ok()) return std::nullopt;
   return StoredCardView{AnsiView::fromBytes(lines[0]), AnsiView::fromBytes(lines[1])};
 }
 
 CardFileContent readCardFile(const AnsiText& path) {
   CardFileContent content;
   TextFileReader reader;
-  if (!reader.open(path)) {
+  if (Status opened = reader.open(path); !opened.ok()) {
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
-    content.error = reader.error();
+    content.status = std::move(opened);
     content.titles.emplace_back();
     content.bodies.emplace_back();
     return content;
@@ -40,13 +40,13 @@ CardFileContent readCardFile(const AnsiText& path) {
   return content;
 }
 
-std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
-                                         std::span<const AnsiView> bodies) {
-  if (titles.size() != bodies.size()) return "every card needs a title and a body";
+Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
+                     std::span<const AnsiView> bodies) {
+  if (titles.size() != bodies.size()) return Status::failure("every card needs a title and a body");
   size_t bytes = 0;
   for (size_t i = 0; i < titles.size(); ++i) {
     if (holdsLineFeed(titles[i]) || holdsLineFeed(bodies[i]))
-      return "card " + std::to_string(i + 1) + " holds a line feed";
+      return Status::failure("card " + std::to_string(i + 1) + " holds a line feed");
     bytes += titles[i].size() + bodies[i].size() + 4;
   }
   AtomicFileWriter writer(path);
@@ -58,8 +58,8 @@ std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const A
   return writer.commit();
 }
 
-std::optional<std::string> writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
-                                         std::span<const AnsiText> bodies) {
+Status writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
+                     std::span<const AnsiText> bodies) {
   const std::vector<AnsiView> titleViews(titles.begin(), titles.end());
   const std::vector<AnsiView> bodyViews(bodies.begin(), bodies.end());
   return writeCardFile(path, titleViews, bodyViews);

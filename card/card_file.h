@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/status.h"
 #include "system/text_file.h"
 #include "text/ansi_text.h"
 
@@ -26,7 +27,7 @@ struct CardFileContent {
   std::vector<AnsiView> titles;
   std::vector<AnsiView> bodies;
   CardFileState state = CardFileState::Read;
-  std::string error;  // the system's reason when the file was not read, in UTF-8
+  Status status = Status::success();  // a failure when the file was not read
 };
 
 // A card as a card file holds it: its title and body, seen in the bytes of the file.
@@ -42,12 +43,12 @@ struct StoredCardView {
 class CardFileReader {
  public:
   explicit CardFileReader(size_t blockSize = TextFileStream::kBlockSize) : lines_(blockSize) {}
-  // False, with the system's reason in error(), when the file cannot be read.
-  bool open(const AnsiText& path) { return lines_.open(path); }
-  // The system's reason when the file could not be opened, or could not be read to its end.
-  const std::string& error() const { return lines_.error(); }
+  // Fails when the file cannot be read.
+  Status open(const AnsiText& path) { return lines_.open(path); }
+  // A failure when the file could not be opened, or could not be read to its end.
+  const Status& status() const { return lines_.status(); }
   // The next card, valid until the next call; none at the end of the file, and none when a
-  // read fails on the way, which error() then says.
+  // read fails on the way, which status() then says.
   std::optional<StoredCardView> next();
 
  private:
@@ -63,13 +64,10 @@ CardFileContent readCardFile(const AnsiText& path);
 // no cards give a file of zero bytes. Refused, and the old file kept, when the lists differ
 // in length or a line holds a line feed, as the file would not read back the same; a
 // carriage return reads back as it was, even at the end of a line.
-// Empty on success, else the reason in UTF-8.
-[[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
-                                                       std::span<const AnsiView> titles,
-                                                       std::span<const AnsiView> bodies);
+Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
+                     std::span<const AnsiView> bodies);
 // The same from texts of their own.
-[[nodiscard]] std::optional<std::string> writeCardFile(const AnsiText& path,
-                                                       std::span<const AnsiText> titles,
-                                                       std::span<const AnsiText> bodies);
+Status writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
+                     std::span<const AnsiText> bodies);
 
 }  // namespace vardelo

@@ -10,7 +10,7 @@ namespace vardelo {
 void CardList::startNew(const AnsiText& path) {
   path_ = path;
   unopened_.reset();
-  error_.clear();
+  status_ = Status::success();
   owned_.clear();
   titles_.clear();
   bodies_.clear();
@@ -37,7 +37,7 @@ void CardList::load(const AnsiText& path) {
   if (content.state == CardFileState::Missing) return;
   if (content.state == CardFileState::Unreadable) {
     unopened_ = Unopened::Unreadable;
-    error_ = std::move(content.error);
+    status_ = std::move(content.status);
     return;
   }
   // Past the most cards the window can place, cards would be shown under other names.
@@ -113,18 +113,16 @@ void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
   insertAt(size(), storedTitle, storedBody, std::move(name));
 }
 
-std::optional<std::string> CardList::write() const {
-  return writeCardFile(path_, titles_, bodies_);
-}
+Status CardList::write() const { return writeCardFile(path_, titles_, bodies_); }
 
-std::optional<std::string> CardList::store() {
+Status CardList::store() {
   if (titles_.empty()) {
     (void)files::remove(path_);  // already gone is as good
-  } else if (std::optional<std::string> failure = write()) {
-    return failure;
+  } else if (Status written = write(); !written.ok()) {
+    return written;
   }
   stamp_ = files::stamp(path_);
-  return std::nullopt;
+  return Status::success();
 }
 
 bool CardList::catchUp(ChangeResult& result) {
@@ -141,7 +139,7 @@ CardList::Held CardList::held(size_t index) const {
 
 std::optional<size_t> CardList::lockAndFind(FileLock& lock, const Held& card, size_t index,
                                             ChangeResult& result) {
-  if ((result.failure = lock.take(path_)) || !catchUp(result)) return std::nullopt;
+  if (!(result.written = lock.take(path_)).ok() || !catchUp(result)) return std::nullopt;
   if (!result.reread) return index;
   for (size_t i = titles_.size(); i-- > 0;) {
     if (titles_[i] == card.stored.title && bodies_[i] == card.stored.body) {
@@ -164,12 +162,12 @@ ChangeResult CardList::add(const Card& card) {
   if ((result.refusal = card.refusal())) return result;
   if ((result.unopened = unopened_)) return result;
   FileLock lock;
-  if ((result.failure = lock.take(path_)) || !catchUp(result)) return result;
+  if (!(result.written = lock.take(path_)).ok() || !catchUp(result)) return result;
   if ((result.refusal = refusal(card, std::nullopt))) return result;
   StoredCard stored = card.encoded(key_);
   const size_t at = size();
   append(std::move(stored.title), std::move(stored.body), card.name());
-  if ((result.failure = store())) {
+  if (!(result.written = store()).ok()) {
     eraseAt(at);
     return result;
   }
@@ -186,11 +184,12 @@ ChangeResult CardList::replace(std::optional<size_t> wanted, const Card& card) {
   const Held was = held(index);
   FileLock lock;
   const std::optional<size_t> at = lockAndFind(lock, was, index, result);
-  if (result.failure || result.unopened || (result.refusal = refusal(card, at))) return result;
+  if (!result.written.ok() || result.unopened || (result.refusal = refusal(card, at)))
+    return result;
   if (at) eraseAt(*at);
   StoredCard stored = card.encoded(key_);
   append(std::move(stored.title), std::move(stored.body), card.name());
-  if ((result.failure = store())) {
+  if (!(result.written = store()).ok()) {
     eraseAt(size() - 1);
     if (at) putBack(*at, was);
     return result;
@@ -210,7 +209,7 @@ ChangeResult CardList::remove(std::optional<size_t> wanted) {
   const std::optional<size_t> at = lockAndFind(lock, was, index, result);
   if (!at) return result;  // not opened, or someone else took it away already
   eraseAt(*at);
-  if ((result.failure = store()))
+  if (!(result.written = store()).ok())
     putBack(*at, was);
   else
     result.removed = true;

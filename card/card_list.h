@@ -12,6 +12,7 @@
 #include "card/card.h"
 #include "card/codec.h"
 #include "system/file_system.h"
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -37,12 +38,12 @@ enum class OnDisk {
 struct ChangeResult {
   std::optional<CardRefusal> refusal;  // the card may not be stored
   std::optional<Unopened> unopened;    // the card file was not opened
-  std::optional<std::string> failure;  // the system's reason the write failed, in UTF-8
+  Status written = Status::success();  // a failure when the lock or the write failed
   OnDisk original = OnDisk::AsLoaded;  // for a replacement or a removal
   bool reread = false;                 // the file had changed on disk and was read again
   std::optional<size_t> saved;         // the card stored, by its place in the file
   bool removed = false;                // the card named was taken out (replaced or removed)
-  bool done() const { return !refusal && !unopened && !failure; }
+  bool done() const { return !refusal && !unopened && written.ok(); }
 };
 
 // The cards of one card file, in file order, and the one way they change. Each card is
@@ -60,8 +61,8 @@ class CardList {
   // first one.
   void load(const AnsiText& path);
   std::optional<Unopened> unopened() const { return unopened_; }
-  // The system's reason, in UTF-8, when the file is Unreadable.
-  const std::string& error() const { return error_; }
+  // The read of the file: a failure when it is Unreadable.
+  const Status& status() const { return status_; }
   // The place of the first name that does not decode, when the file is OtherKey.
   size_t firstUndecoded() const { return firstUndecoded_; }
 
@@ -96,7 +97,7 @@ class CardList {
   void startNew(const AnsiText& path);
   void reserve(size_t more);
   void append(AnsiText title, AnsiText body, AnsiText name);
-  [[nodiscard]] std::optional<std::string> write() const;
+  Status write() const;
 
  private:
   // Under the lock: reads the file again when it changed since this list last saw it.
@@ -117,13 +118,13 @@ class CardList {
   void eraseAt(size_t index);
   void insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name);
   // Writes the list, or deletes the file when it holds no card.
-  std::optional<std::string> store();
+  Status store();
   void indexNames() const;
 
   CodecKey key_;
   AnsiText path_;
   std::optional<Unopened> unopened_;
-  std::string error_;
+  Status status_ = Status::success();
   size_t firstUndecoded_ = 0;
   // The file as this list last read or wrote it: none when it was missing.
   std::optional<files::FileStamp> stamp_;

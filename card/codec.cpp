@@ -532,6 +532,13 @@ struct InnerDecoding {
   }
 };
 
+// Why a text gives no result: the codec cannot tell the cases apart until the end.
+Status noResult() {
+  return Status::failure(
+      "the input is empty, or it is an encoded text that is damaged or was made with another "
+      "key");
+}
+
 }  // namespace
 
 CodecKernel fastestCodecKernel() {
@@ -568,19 +575,19 @@ std::size_t CodecStream::roomFor(std::size_t size) const {
   return (decodes_ ? size : 2 * (kHeaderLength + size) + 2 * kWrapperLength) + kBlock;
 }
 
-char* CodecStream::fail() {
+Status CodecStream::fail() {
   failed_ = true;
-  return nullptr;
+  return noResult();
 }
 
-char* CodecStream::put(std::string_view block, char* out) {
-  if (failed_) return nullptr;
+Status CodecStream::put(std::string_view block, char*& out) {
+  if (failed_) return noResult();
   const std::array<Byte, kHeaderLength>& header = tables_->header;
   KeyStream stream(tables_->codes, streamPosition_);
   Byte* const start = reinterpret_cast<Byte*>(out);
   Byte* end = start;
   if (!decodes_) {
-    if (block.empty()) return out;
+    if (block.empty()) return Status::success();
     if (!gave_) {
       end = encodeRun(header.begin(), header.end(), stream, putWrapper(end));
     }
@@ -608,15 +615,16 @@ char* CodecStream::put(std::string_view block, char* out) {
   }
   streamPosition_ = stream.position();
   gave_ = gave_ || end != start;
-  return reinterpret_cast<char*>(end);
+  out = reinterpret_cast<char*>(end);
+  return Status::success();
 }
 
-char* CodecStream::finish(char* out) {
-  if (failed_ || !gave_) return nullptr;
-  if (!decodes_) return reinterpret_cast<char*>(putWrapper(reinterpret_cast<Byte*>(out)));
+Status CodecStream::finish(char*& out) {
+  if (failed_ || !gave_) return noResult();
   // A text cut short, or ending in an escape without its partner, does not decode.
-  if (fed_ != size_ || escapePending_) return fail();
-  return out;
+  if (decodes_ && (fed_ != size_ || escapePending_)) return fail();
+  if (!decodes_) out = reinterpret_cast<char*>(putWrapper(reinterpret_cast<Byte*>(out)));
+  return Status::success();
 }
 
 AnsiText codeur(const CodecKey& key, AnsiView text) {
@@ -635,9 +643,8 @@ AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result(codec.roomFor(text.size()), '\0');
-  char* end = codec.put(text.bytes(), result.data());
-  if (end != nullptr) end = codec.finish(end);
-  if (end == nullptr) return {};
+  char* end = result.data();
+  if (!codec.put(text.bytes(), end).ok() || !codec.finish(end).ok()) return {};
   result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
 }
@@ -654,10 +661,9 @@ bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   }
   CodecStream codec = CodecStream::decoding(key, stored.size());
   plain.resize(codec.roomFor(stored.size()));
-  char* end = codec.put(stored.bytes(), plain.data());
-  if (end != nullptr) end = codec.finish(end);
+  char* end = plain.data();
   // Never empty when it decodes: no empty text is encoded.
-  if (end == nullptr) {
+  if (!codec.put(stored.bytes(), end).ok() || !codec.finish(end).ok()) {
     plain.assign(stored);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -63,21 +64,21 @@ class CodecStream {
   // The room that put needs for a block of size characters, and finish after it.
   std::size_t roomFor(std::size_t size) const;
 
-  // Works the next block of the text into out, which has roomFor(block.size()) bytes; the
-  // end of what it wrote, or null once the text is found to give no result (what was
+  // Works the next block of the text into out, which has roomFor(block.size()) bytes, and
+  // moves out past what it wrote. Fails once the text is found to give no result (what was
   // written before is then no result either).
-  char* put(std::string_view block, char* out);
+  Status put(std::string_view block, char*& out);
 
-  // Writes what ends the result after the last block, into roomFor(0) bytes; its end, or
-  // null when the text gives no result, as codeur gives none: an empty text, or one that does
-  // not decode (damaged, cut short, or made with another key).
-  char* finish(char* out);
+  // Writes what ends the result after the last block, into roomFor(0) bytes at out, and
+  // moves out past it. Fails when the text gives no result, as codeur gives none: an empty
+  // text, or one that does not decode (damaged, cut short, or made with another key).
+  Status finish(char*& out);
 
  private:
   // A stream in either direction; size is that of the stored text that decoding takes.
   CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size);
 
-  char* fail();
+  Status fail();
 
   CodecKernel kernel_;
   bool decodes_;

@@ -8,7 +8,7 @@
 namespace vardelo {
 
 bool CsvReader::next(std::vector<std::string>& fields) {
-  if (pos_ >= text_.size() || !error_.empty()) return false;
+  if (pos_ >= text_.size() || !status_.ok()) return false;
   recordLine_ = line_;
   size_t count = 0;
   for (;;) {
@@ -33,8 +33,8 @@ bool CsvReader::readField(std::string& field) {
     for (++pos_;;) {
       const size_t quote = text_.find('"', pos_);
       if (quote == std::string_view::npos) {
-        error_ = "the quoted field that begins on line " + std::to_string(startLine) +
-                 " has no closing quote";
+        status_ = Status::failure("the quoted field that begins on line " +
+                                  std::to_string(startLine) + " has no closing quote");
         return false;
       }
       const std::string_view piece = text_.substr(pos_, quote - pos_);
@@ -52,8 +52,9 @@ bool CsvReader::readField(std::string& field) {
       break;
     }
     if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
-      error_ = "line " + std::to_string(line_) + ": a quoted field is followed by \"" +
-               std::string(1, text_[pos_]) + "\" instead of a comma or the end of the line";
+      status_ = Status::failure("line " + std::to_string(line_) +
+                                ": a quoted field is followed by \"" + std::string(1, text_[pos_]) +
+                                "\" instead of a comma or the end of the line");
       return false;
     }
     return true;

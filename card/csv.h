@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "system/byte_buffer.h"
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -18,21 +19,21 @@ class CsvReader {
  public:
   explicit CsvReader(std::string_view text) : text_(text) {}
   // The fields of the next record, their room reused from record to record; false at the end
-  // of the text, and when the text is not CSV, which error() then says.
+  // of the text, and when the text is not CSV, which status() then says.
   bool next(std::vector<std::string>& fields);
-  const std::string& error() const { return error_; }
+  const Status& status() const { return status_; }
   // The line on which the record last read begins, counted from 1.
   size_t line() const { return recordLine_; }
 
  private:
-  // Reads one field at pos_ into field; false, error_ set, when it is not CSV.
+  // Reads one field at pos_ into field; false, status_ a failure, when it is not CSV.
   bool readField(std::string& field);
 
   std::string_view text_;
   size_t pos_ = 0;
   size_t line_ = 1;
   size_t recordLine_ = 0;
-  std::string error_;
+  Status status_ = Status::success();
 };
 
 // Appends one record of texts in Windows-1256 as CSV in UTF-8, ended by CR LF: a field in

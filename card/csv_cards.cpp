@@ -46,21 +46,22 @@ void CsvCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
 CsvContacts readCsvContacts(std::string_view text) {
   CsvContacts read;
   if (const size_t valid = validUtf8Length(text); valid < text.size()) {
-    read.error = "line " +
-                 std::to_string(1 + std::count(text.begin(), text.begin() + valid, '\n')) +
-                 " is not UTF-8";
+    read.status = Status::failure(
+        "line " + std::to_string(1 + std::count(text.begin(), text.begin() + valid, '\n')) +
+        " is not UTF-8");
     return read;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the mark some programs lead with
   CsvReader reader(text);
   std::vector<std::string> fields;
   if (!reader.next(fields)) {
-    read.error = reader.error().empty() ? "there is no header row" : reader.error();
+    read.status =
+        reader.status().ok() ? Status::failure("there is no header row") : reader.status();
     return read;
   }
   const std::vector<std::optional<size_t>> columns = columnTexts(fields, read.ignoredColumns);
   if (std::find(columns.begin(), columns.end(), std::optional<size_t>(0)) == columns.end()) {
-    read.error = "the header row has no column \"name\"";
+    read.status = Status::failure("the header row has no column \"name\"");
     return read;
   }
   read.contacts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
@@ -75,7 +76,7 @@ CsvContacts readCsvContacts(std::string_view text) {
     for (size_t i = 0; i < std::min(fields.size(), columns.size()); ++i)
       if (columns[i]) contact.texts[*columns[i]] = std::move(fields[i]);
   }
-  if (!reader.error().empty()) read = {{}, {}, reader.error()};
+  if (!reader.status().ok()) read = {{}, {}, reader.status()};
   return read;
 }
 

@@ -8,6 +8,7 @@
 #include "card/card.h"
 #include "card/card_writer.h"
 #include "card/contact.h"
+#include "system/status.h"
 
 namespace vardelo {
 
@@ -24,7 +25,7 @@ struct CsvContacts {
   std::vector<ReadContact> contacts;
   // The names of the columns that are no key of a card, whose values are left out.
   std::vector<std::string> ignoredColumns;
-  std::string error;  // why the text gave no contact at all, when it did not
+  Status status = Status::success();  // a failure when the text gave no contact at all
 };
 
 // Reads the contacts of a CSV text in UTF-8: the columns are found by the keys of kCardKeys

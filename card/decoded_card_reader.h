@@ -18,10 +18,10 @@ using CardTextViews = std::array<AnsiView, kCardTextCount>;
 class DecodedCardReader {
  public:
   explicit DecodedCardReader(const CodecKey& key) : key_(key) {}
-  // False, with the system's reason in error(), when the file cannot be read.
-  bool open(const AnsiText& path) { return cards_.open(path); }
-  // The system's reason when the file could not be opened, or could not be read to its end.
-  const std::string& error() const { return cards_.error(); }
+  // Fails when the file cannot be read.
+  Status open(const AnsiText& path) { return cards_.open(path); }
+  // A failure when the file could not be opened, or could not be read to its end.
+  const Status& status() const { return cards_.status(); }
   // The next card, valid until the next call; none at the end of the file or when a read
   // fails on the way. A text that does not decode is given as stored.
   const CardTextViews* next();

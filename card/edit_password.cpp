@@ -41,16 +41,18 @@ PasswordCheck checkPassword(std::string_view hash, std::string_view typed) {
              : PasswordCheck::Differs;
 }
 
-std::optional<std::string> hashPassword(std::string_view password, HashCost cost) {
-  if (!sodiumReady()) return std::nullopt;
+Status hashPassword(std::string_view password, std::string& hash, HashCost cost) {
+  const Status failed = Status::failure("cannot make the hash of the password");
+  if (!sodiumReady()) return failed;
   const bool least = cost == HashCost::Least;
   const unsigned long long operations =
       least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   const size_t memory = least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   char buffer[crypto_pwhash_STRBYTES] = {};
   if (crypto_pwhash_str(buffer, bytesOf(password), password.size(), operations, memory) != 0)
-    return std::nullopt;
-  return std::string(buffer);
+    return failed;
+  hash = buffer;
+  return Status::success();
 }
 
 }  // namespace vardelo

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "system/status.h"
 
 namespace vardelo {
 
@@ -23,8 +24,8 @@ PasswordCheck checkPassword(std::string_view hash, std::string_view typed);
 // serves only where many checks must be quick, as in tests.
 enum class HashCost { Interactive, Least };
 
-// A new Argon2id hash of password, with a fresh salt; empty when none can be made.
-std::optional<std::string> hashPassword(std::string_view password,
-                                        HashCost cost = HashCost::Interactive);
+// Puts into hash a new Argon2id hash of password, with a fresh salt.
+Status hashPassword(std::string_view password, std::string& hash,
+                    HashCost cost = HashCost::Interactive);
 
 }  // namespace vardelo

@@ -27,12 +27,15 @@ constexpr Delivered kDelivered[] = {
 }  // namespace
 
 ProgramSettings ProgramSettings::load() {
-  return ProgramSettings(paths::joined(folders::settingsFolder(), ansi(kProgramSettingsFileName)));
+  const AnsiText folder = folders::settingsFolder();
+  folders::make(folder);  // a first load writes the delivered settings
+  return ProgramSettings(paths::joined(folder, ansi(kProgramSettingsFileName)));
 }
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
   TextFileReader reader;
-  if (reader.open(path_)) {
+  Status opened = reader.open(path_);
+  if (opened.ok()) {
     // The file is in UTF-8: its lines are taken as bytes.
     while (std::optional<AnsiText> line = reader.readLine()) {
       const std::string_view text = line->bytes();
@@ -47,11 +50,11 @@ ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
     return;
   }
   if (files::exists(path_)) {
-    error_ = reader.error();
+    status_ = std::move(opened);
     return;
   }
   for (const Delivered& setting : kDelivered) setValue(setting.key, setting.value);
-  if (std::optional<std::string> failure = save()) error_ = *failure;
+  status_ = save();
 }
 
 size_t ProgramSettings::indexOf(std::string_view key) const {
@@ -82,7 +85,7 @@ bool ProgramSettings::setValue(std::string_view key, std::string_view utf8Value)
   return true;
 }
 
-std::optional<std::string> ProgramSettings::save() const {
+Status ProgramSettings::save() const {
   AtomicFileWriter writer(path_);
   for (const Line& line : lines_) {
     if (!line.key.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card/codec.h"
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -29,16 +30,16 @@ class ProgramSettings {
   explicit ProgramSettings(AnsiText path);
 
   const AnsiText& path() const { return path_; }
-  // The reason, in UTF-8, when the file could not be read or first written; else empty.
-  const std::string& error() const { return error_; }
+  // A failure when the file could not be read or first written.
+  const Status& status() const { return status_; }
 
   // The value of a key in UTF-8; the delivered value for a known key that the file lacks.
   std::optional<std::string> value(std::string_view key) const;
   // False, and nothing set, for a key or value that the file could not give back as it is:
   // an empty key, one with "=" or starting with "#", a line break, blanks at either end.
   bool setValue(std::string_view key, std::string_view utf8Value);
-  // Writes every line by atomic replacement. Empty on success, else the reason.
-  [[nodiscard]] std::optional<std::string> save() const;
+  // Writes every line by atomic replacement.
+  Status save() const;
 
   // The codec key in Windows-1256; empty when the value set is not a key the codec takes
   // (empty, longer than 255 characters, or outside the code page).
@@ -57,7 +58,7 @@ class ProgramSettings {
 
   AnsiText path_;
   std::vector<Line> lines_;
-  std::string error_;
+  Status status_ = Status::success();
 };
 
 }  // namespace vardelo

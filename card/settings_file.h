@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -20,8 +18,6 @@ struct SettingsLines {
 SettingsLines readSettingsFile(const AnsiText& path);
 
 // Replaces the file by its two lines, each ended by CR LF, by atomic replacement.
-// Empty on success, else the system's reason.
-[[nodiscard]] std::optional<std::string> writeSettingsFile(const AnsiText& path,
-                                                           const SettingsLines& lines);
+Status writeSettingsFile(const AnsiText& path, const SettingsLines& lines);
 
 }  // namespace vardelo

@@ -82,42 +82,28 @@ bool hasLoneSurrogate(const QString& text) {
   return false;
 }
 
-std::optional<Card> cardFromJson(const QJsonValue& value, size_t number, std::string& error) {
+Status cardFromJson(const QJsonValue& value, size_t number, Card& card) {
   const std::string where = "card " + std::to_string(number);
-  if (!value.isObject()) {
-    error = where + " is not an object";
-    return std::nullopt;
-  }
+  if (!value.isObject()) return Status::failure(where + " is not an object");
   const QJsonObject object = value.toObject();
   for (auto member = object.begin(); member != object.end(); ++member) {
     const std::string key = member.key().toStdString();
-    if (std::find(kCardKeys.begin(), kCardKeys.end(), key) == kCardKeys.end()) {
-      error = where + " has an unknown key \"" + key + "\"";
-      return std::nullopt;
-    }
+    if (std::find(kCardKeys.begin(), kCardKeys.end(), key) == kCardKeys.end())
+      return Status::failure(where + " has an unknown key \"" + key + "\"");
   }
-  Card card;
   for (size_t i = 0; i < kCardKeys.size(); ++i) {
     const QJsonValue field = object.value(QString::fromUtf8(kCardKeys[i]));
     if (field.isUndefined()) continue;
     const std::string context = where + ", \"" + std::string(kCardKeys[i]) + "\"";
-    if (!field.isString()) {
-      error = context + " is not a text";
-      return std::nullopt;
-    }
+    if (!field.isString()) return Status::failure(context + " is not a text");
     const QString unicode = field.toString();
-    if (hasLoneSurrogate(unicode)) {
-      error = context + " has a lone UTF-16 surrogate, which is no character";
-      return std::nullopt;
-    }
+    if (hasLoneSurrogate(unicode))
+      return Status::failure(context + " has a lone UTF-16 surrogate, which is no character");
     std::optional<AnsiText> text = fromUtf8(unicode.toStdString());
-    if (!text) {
-      error = context + " has a character that Windows-1256 cannot hold";
-      return std::nullopt;
-    }
+    if (!text) return Status::failure(context + " has a character that Windows-1256 cannot hold");
     card.texts[i] = std::move(*text);
   }
-  return card;
+  return Status::success();
 }
 
 }  // namespace
@@ -155,28 +141,24 @@ std::string cardsToJson(const std::vector<Card>& cards) {
   return std::string(writer.text());
 }
 
-std::optional<std::vector<Card>> cardsFromJson(std::string_view utf8, std::string& error) {
+Status cardsFromJson(std::string_view utf8, std::vector<Card>& cards) {
+  cards.clear();
   QJsonParseError parse;
   const QJsonDocument document =
       QJsonDocument::fromJson(QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())), &parse);
-  if (parse.error != QJsonParseError::NoError) {
-    error = "not JSON at byte " + std::to_string(parse.offset) + ": " +
-            parse.errorString().toStdString();
-    return std::nullopt;
-  }
-  if (!document.isArray()) {
-    error = "the input is not a JSON array";
-    return std::nullopt;
-  }
+  if (parse.error != QJsonParseError::NoError)
+    return Status::failure("not JSON at byte " + std::to_string(parse.offset) + ": " +
+                           parse.errorString().toStdString());
+  if (!document.isArray()) return Status::failure("the input is not a JSON array");
   const QJsonArray array = document.array();
-  std::vector<Card> cards;
-  cards.reserve(static_cast<size_t>(array.size()));
+  std::vector<Card> read;
+  read.reserve(static_cast<size_t>(array.size()));
   for (const QJsonValue& value : array) {
-    std::optional<Card> card = cardFromJson(value, cards.size() + 1, error);
-    if (!card) return std::nullopt;
-    cards.push_back(std::move(*card));
+    Card& card = read.emplace_back();
+    if (Status made = cardFromJson(value, read.size(), card); !made.ok()) return made;
   }
-  return cards;
+  cards = std::move(read);
+  return Status::success();
 }
 
 }  // namespace vardelo::cli

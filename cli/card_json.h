@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "card/card.h"
 #include "card/card_writer.h"
+#include "system/status.h"
 
 namespace vardelo::cli {
 
@@ -26,9 +26,9 @@ class CardJsonWriter : public CardWriter {
 // The cards as one JSON array, as CardJsonWriter writes it.
 std::string cardsToJson(const std::vector<Card>& cards);
 
-// The cards of a JSON array of such objects; a missing key is an empty field. Empty, with
-// the reason in error, when the text is not such an array or a text has a character that
-// Windows-1256 cannot hold.
-std::optional<std::vector<Card>> cardsFromJson(std::string_view utf8, std::string& error);
+// Puts into cards those of a JSON array of such objects; a missing key is an empty field.
+// Fails when the text is not such an array or a text has a character that Windows-1256
+// cannot hold.
+Status cardsFromJson(std::string_view utf8, std::vector<Card>& cards);
 
 }  // namespace vardelo::cli

@@ -6,24 +6,31 @@
 #include "cli/standard_streams.h"
 
 namespace vardelo::cli {
+namespace {
+
+// Ends a command that failed, saying why.
+int failed(const Status& status) {
+  complain(status.reason());
+  return kFailure;
+}
+
+}  // namespace
 
 CommandOutput::CommandOutput(const std::optional<AnsiText>& file) : path_(file) {
   if (path_) file_.emplace(*path_);
 }
 
-bool CommandOutput::send(std::string_view bytes) {
+Status CommandOutput::send(std::string_view bytes) {
   if (!file_) return writeStandardOutput(bytes);
   file_->write(bytes);
-  return true;
+  return Status::success();
 }
 
-bool CommandOutput::finish() {
-  if (!file_) return true;
-  if (const std::optional<std::string> failure = file_->commit()) {
-    complain("cannot write " + toUtf8(*path_) + ": " + *failure);
-    return false;
-  }
-  return true;
+Status CommandOutput::finish() {
+  if (!file_) return Status::success();
+  const Status written = file_->commit();
+  return written.ok() ? written
+                      : Status::failure("cannot write " + toUtf8(*path_) + ": " + written.reason());
 }
 
 std::string CommandOutput::whenCutShort() const {
@@ -33,8 +40,8 @@ std::string CommandOutput::whenCutShort() const {
 int writeEveryCard(const AnsiText& path, const AnsiText& key, CardWriter& writer,
                    CommandOutput& output, const CardFilter& keep) {
   DecodedCardReader reader{CodecKey(key)};
-  if (!reader.open(path)) {
-    complain("cannot read " + toUtf8(path) + ": " + reader.error());
+  if (const Status opened = reader.open(path); !opened.ok()) {
+    complain("cannot read " + toUtf8(path) + ": " + opened.reason());
     return kFailure;
   }
   // Each card is sent on as it is read, so that only a block of the file and one card are
@@ -51,19 +58,20 @@ int writeEveryCard(const AnsiText& path, const AnsiText& key, CardWriter& writer
     if (keep && !keep(*texts)) continue;
     writer.add(*texts);
     if (writer.text().size() >= kSendAt) {
-      if (!output.send(writer.text())) return kFailure;
+      if (const Status sent = output.send(writer.text()); !sent.ok()) return failed(sent);
       writer.clear();
     }
   }
-  if (!reader.error().empty()) {
+  if (!reader.status().ok()) {
     // What was sent stands, but it is not the whole file: the output is left unended.
-    if (!output.send(writer.text())) return kFailure;
+    if (const Status sent = output.send(writer.text()); !sent.ok()) return failed(sent);
     complain("cannot read " + toUtf8(path) + " to its end, " + output.whenCutShort() + ": " +
-             reader.error());
+             reader.status().reason());
     return kFailure;
   }
   writer.finish();
-  if (!output.send(writer.text()) || !output.finish()) return kFailure;
+  if (const Status sent = output.send(writer.text()); !sent.ok()) return failed(sent);
+  if (const Status finished = output.finish(); !finished.ok()) return failed(finished);
   return allRead ? kSuccess : kFailure;
 }
 

@@ -7,6 +7,7 @@
 
 #include "card/card_writer.h"
 #include "card/decoded_card_reader.h"
+#include "system/status.h"
 #include "system/text_file.h"
 #include "text/ansi_text.h"
 
@@ -18,11 +19,10 @@ class CommandOutput {
  public:
   // Standard output, or the file when there is one.
   explicit CommandOutput(const std::optional<AnsiText>& file);
-  // Sends bytes on; false, said on standard error, when standard output cannot take them.
-  bool send(std::string_view bytes);
-  // After the last send: the file put in place. False, said on standard error, when it cannot
-  // be.
-  bool finish();
+  // Sends bytes on; fails when standard output cannot take them.
+  Status send(std::string_view bytes);
+  // After the last send: the file put in place, or a failure when it cannot be.
+  Status finish();
   // What became of the output of a command that stopped before its end.
   std::string whenCutShort() const;
 

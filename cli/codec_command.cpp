@@ -18,6 +18,8 @@
 
 #include "card/codec.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
+#include "system/status.h"
 
 namespace vardelo::cli {
 namespace {
@@ -31,15 +33,10 @@ constexpr std::size_t kSpoolInMemory = 1 << 20;
 // whether it is wrapped.
 constexpr std::size_t kWrapperLength = 4;
 
-const char* const kCodecFailed =
-    "the codec failed: the input is empty, or it is an encoded text that is damaged or was made "
-    "with another key";
-
-void complain(const std::string& message) {
-  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
-}
-
 std::string lastError() { return std::strerror(errno); }
+
+Status inputUnread() { return Status::failure("cannot read the standard input: " + lastError()); }
+Status inputChanged() { return Status::failure("the standard input changed while it was read"); }
 
 // Writes data to fd, through short writes and interruptions: how much of it was written,
 // all of it unless writing failed.
@@ -98,43 +95,37 @@ class Buffer {
 // descriptor, up to a count when the text's size is known, else to its end.
 class Source {
  public:
+  Source() = default;  // no bytes at all
   Source(std::string_view held, int fd, std::optional<std::uint64_t> left)
       : held_(held), fd_(fd), left_(left) {}
 
-  // Reads the next bytes of the text into a block of up to size: how many, 0 at its end, or
-  // nothing on a failure, which error() tells.
-  std::optional<std::size_t> read(char* block, std::size_t size) {
+  // Reads the next bytes of the text into a block of up to size; got is how many, 0 at its
+  // end.
+  Status read(char* block, std::size_t size, std::size_t& got) {
+    got = 0;
     if (!held_.empty()) {
-      const std::size_t taken = std::min(size, held_.size());
-      std::memcpy(block, held_.data(), taken);
-      held_.remove_prefix(taken);
-      return taken;
+      got = std::min(size, held_.size());
+      std::memcpy(block, held_.data(), got);
+      held_.remove_prefix(got);
+      return Status::success();
     }
-    if (fd_ < 0 || (left_ && *left_ == 0)) return 0;
+    if (fd_ < 0 || (left_ && *left_ == 0)) return Status::success();
     if (left_) size = static_cast<std::size_t>(std::min<std::uint64_t>(size, *left_));
-    ssize_t got;
-    do got = ::read(fd_, block, size);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      error_ = "cannot read the standard input: " + lastError();
-      return std::nullopt;
-    }
-    if (got == 0 && left_) {
-      // A file that got shorter after its size and its ends were read.
-      error_ = "the standard input changed while it was read";
-      return std::nullopt;
-    }
-    if (left_) *left_ -= static_cast<std::uint64_t>(got);
-    return static_cast<std::size_t>(got);
+    ssize_t n;
+    do n = ::read(fd_, block, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return inputUnread();
+    // A file that got shorter after its size and its ends were read.
+    if (n == 0 && left_) return inputChanged();
+    if (left_) *left_ -= static_cast<std::uint64_t>(n);
+    got = static_cast<std::size_t>(n);
+    return Status::success();
   }
-
-  const std::string& error() const { return error_; }
 
  private:
   std::string_view held_;
-  int fd_;
+  int fd_ = -1;
   std::optional<std::uint64_t> left_;
-  std::string error_;
 };
 
 // The text to work: where its bytes come from, whether it is decoded, and its size, which
@@ -191,7 +182,7 @@ class Output {
 // The text of a regular file from its offset, short of its size, read as it stands when the
 // run begins: its ends first, then the rest from its start. Its later growth is not read, so a run
 // that adds its output to its own input ends.
-std::optional<Text> fileText(off_t start, off_t fileSize, std::string& error) {
+Status fileText(off_t start, off_t fileSize, Text& text) {
   const auto size = static_cast<std::uint64_t>(fileSize - start);
   // Up to two wrappers' worth from the start, and one from the end when there is more.
   char first[2 * kWrapperLength];
@@ -201,18 +192,13 @@ std::optional<Text> fileText(off_t start, off_t fileSize, std::string& error) {
   const std::optional<std::size_t> gotFirst = readAt(STDIN_FILENO, first, firstLength, start);
   const std::optional<std::size_t> gotLast =
       readAt(STDIN_FILENO, last, lastLength, start + static_cast<off_t>(size - lastLength));
-  if (!gotFirst || !gotLast) {
-    error = "cannot read the standard input: " + lastError();
-    return std::nullopt;
-  }
-  if (*gotFirst != firstLength || *gotLast != lastLength) {
-    error = "the standard input changed while it was read";
-    return std::nullopt;
-  }
+  if (!gotFirst || !gotLast) return inputUnread();
+  if (*gotFirst != firstLength || *gotLast != lastLength) return inputChanged();
   ::posix_fadvise(STDIN_FILENO, start, static_cast<off_t>(size), POSIX_FADV_SEQUENTIAL);
   const std::string ends =
       endsOf(std::string_view(first, firstLength), std::string_view(last, lastLength), size);
-  return Text{Source({}, STDIN_FILENO, size), isWrapped(AnsiView::fromBytes(ends)), size};
+  text = Text{Source({}, STDIN_FILENO, size), isWrapped(AnsiView::fromBytes(ends)), size};
+  return Status::success();
 }
 
 // The input of a pipe, or of anything that cannot be read from its end: its first
@@ -229,20 +215,17 @@ class Spool {
 
   // Reads as many characters as a wrapper has, or all there are when there are fewer: the
   // first thing read.
-  bool readHead(std::string& error) {
+  Status readHead() {
     char head[kWrapperLength];
     std::size_t got = 0;
     while (got < kWrapperLength) {
       const ssize_t n = ::read(STDIN_FILENO, head + got, kWrapperLength - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = "cannot read the standard input: " + lastError();
-        return false;
-      }
+      if (n < 0) return inputUnread();
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
-    return keep(head, got, error);
+    return keep(head, got);
   }
 
   // Whether the head is a wrapper: then the text is wrapped or not as its end is.
@@ -251,17 +234,14 @@ class Spool {
   }
 
   // Keeps the rest of the input, after the head if it was read, to its end.
-  bool readRest(std::string& error) {
+  Status readRest() {
     const Buffer chunk(kBlockSize);
     for (;;) {
       const ssize_t n = ::read(STDIN_FILENO, chunk.data(), kBlockSize);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = "cannot read the standard input: " + lastError();
-        return false;
-      }
-      if (n == 0) return rewind(error);
-      if (!keep(chunk.data(), static_cast<std::size_t>(n), error)) return false;
+      if (n < 0) return inputUnread();
+      if (n == 0) return rewind();
+      if (Status kept = keep(chunk.data(), static_cast<std::size_t>(n)); !kept.ok()) return kept;
     }
   }
 
@@ -274,21 +254,23 @@ class Spool {
   Source kept() const { return Source(memory_, file_, inFile_); }
 
  private:
-  bool keep(const char* data, std::size_t size, std::string& error) {
+  Status keep(const char* data, std::size_t size) {
     last_.append(data, size);
     last_.erase(0, last_.size() - std::min(last_.size(), kWrapperLength));
     if (file_ < 0 && memory_.size() + size <= kSpoolInMemory) {
       memory_.append(data, size);
-      return true;
+      return Status::success();
     }
-    if (file_ < 0 && !openFile(error)) return false;
+    if (file_ < 0) {
+      if (Status opened = openFile(); !opened.ok()) return opened;
+    }
     if (writeAll(file_, data, size) != size) {
       const std::string reason = lastError();
-      error = "cannot keep the standard input aside in " + folder() + ": " + reason + tip();
-      return false;
+      return Status::failure("cannot keep the standard input aside in " + folder() + ": " + reason +
+                             tip());
     }
     inFile_ += size;
-    return true;
+    return Status::success();
   }
 
   static std::string folder() {
@@ -298,22 +280,18 @@ class Spool {
 
   static std::string tip() { return "; give it as a file instead: vardelo-cards codec < FILE"; }
 
-  bool openFile(std::string& error) {
+  Status openFile() {
     // Unnamed: it goes with the run, however the run ends.
     file_ = ::open(folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (file_ < 0) {
-      const std::string reason = lastError();
-      error = "cannot make a temporary file in " + folder() + ": " + reason + tip();
-      return false;
-    }
-    return true;
+    if (file_ >= 0) return Status::success();
+    const std::string reason = lastError();
+    return Status::failure("cannot make a temporary file in " + folder() + ": " + reason + tip());
   }
 
-  bool rewind(std::string& error) {
-    if (file_ < 0 || ::lseek(file_, 0, SEEK_SET) == 0) return true;
+  Status rewind() {
+    if (file_ < 0 || ::lseek(file_, 0, SEEK_SET) == 0) return Status::success();
     const std::string reason = lastError();
-    error = "cannot read back the temporary file in " + folder() + ": " + reason;
-    return false;
+    return Status::failure("cannot read back the temporary file in " + folder() + ": " + reason);
   }
 
   std::string memory_;
@@ -324,19 +302,21 @@ class Spool {
 };
 
 // All of the input, kept aside before it is worked.
-std::optional<Text> keptText(Spool& spool, std::string& error) {
-  if (!spool.readRest(error)) return std::nullopt;
-  return Text{spool.kept(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
+Status keptText(Spool& spool, Text& text) {
+  if (Status kept = spool.readRest(); !kept.ok()) return kept;
+  text = Text{spool.kept(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
+  return Status::success();
 }
 
 // The text on a pipe. One that does not begin as a wrapper is encoded, whatever its end: it
 // streams, after its head. One that begins as a wrapper is decoded only when it also ends
 // as one, which is known only at its end, and nothing may be written before: so it is all
 // kept first, in memory only up to kSpoolInMemory.
-std::optional<Text> pipeText(Spool& spool, std::string& error) {
-  if (!spool.readHead(error)) return std::nullopt;
-  if (!spool.beginsWrapped()) return Text{spool.headThenInput(), false, 0};
-  return keptText(spool, error);
+Status pipeText(Spool& spool, Text& text) {
+  if (Status read = spool.readHead(); !read.ok()) return read;
+  if (spool.beginsWrapped()) return keptText(spool, text);
+  text = Text{spool.headThenInput(), false, 0};
+  return Status::success();
 }
 
 // The text on standard input. A regular file is read from its current offset, as a read to
@@ -344,18 +324,15 @@ std::optional<Text> pipeText(Spool& spool, std::string& error) {
 // read as a pipe is, to its end. One that is also standard output is kept aside whole first:
 // else the run would read its own output back as input, or write over what it has still to
 // read.
-std::optional<Text> inputText(const Output& output, Spool& spool, std::string& error) {
+Status inputText(const Output& output, Spool& spool, Text& text) {
   struct stat input {};
-  if (::fstat(STDIN_FILENO, &input) != 0) {
-    error = "cannot read the standard input: " + lastError();
-    return std::nullopt;
-  }
-  if (S_ISREG(input.st_mode) && output.isFile(input)) return keptText(spool, error);
+  if (::fstat(STDIN_FILENO, &input) != 0) return inputUnread();
+  if (S_ISREG(input.st_mode) && output.isFile(input)) return keptText(spool, text);
   if (S_ISREG(input.st_mode)) {
     const off_t start = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-    if (start >= 0 && start < input.st_size) return fileText(start, input.st_size, error);
+    if (start >= 0 && start < input.st_size) return fileText(start, input.st_size, text);
   }
-  return pipeText(spool, error);
+  return pipeText(spool, text);
 }
 
 int failure(const std::string& message, Output& output) {
@@ -369,23 +346,25 @@ int failure(const std::string& message, Output& output) {
 int runStreamingCodec(const AnsiText& key) {
   Output output;
   Spool spool;
-  std::string error;
-  std::optional<Text> text = inputText(output, spool, error);
-  if (!text) return failure(error, output);
+  Text text;
+  if (const Status found = inputText(output, spool, text); !found.ok())
+    return failure(found.reason(), output);
 
   CodecStream codec =
-      text->wrapped ? CodecStream::decoding(key, text->size) : CodecStream::encoding(key);
+      text.wrapped ? CodecStream::decoding(key, text.size) : CodecStream::encoding(key);
   const Buffer block(kBlockSize);
   const Buffer result(codec.roomFor(kBlockSize));
   for (;;) {
-    const std::optional<std::size_t> got = text->source.read(block.data(), kBlockSize);
-    if (!got) return failure(text->source.error(), output);
-    char* const end = *got == 0 ? codec.finish(result.data())
-                                : codec.put(std::string_view(block.data(), *got), result.data());
-    if (end == nullptr) return failure(kCodecFailed, output);
+    std::size_t got = 0;
+    if (const Status read = text.source.read(block.data(), kBlockSize, got); !read.ok())
+      return failure(read.reason(), output);
+    char* end = result.data();
+    const Status coded =
+        got == 0 ? codec.finish(end) : codec.put(std::string_view(block.data(), got), end);
+    if (!coded.ok()) return failure("the codec failed: " + coded.reason(), output);
     if (!output.write(result.data(), static_cast<std::size_t>(end - result.data())))
       return failure("cannot write the standard output", output);
-    if (*got == 0) return kSuccess;
+    if (got == 0) return kSuccess;
   }
 }
 

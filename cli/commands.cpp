@@ -61,28 +61,27 @@ int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {
-  std::string error;
-  const std::optional<std::string> input = readAll(stdin, error);
-  if (!input) {
-    complain("cannot read the standard input: " + error);
+  std::string input;
+  if (const Status read = readAll(stdin, input); !read.ok()) {
+    complain("cannot read the standard input: " + read.reason());
     return kFailure;
   }
-  const std::optional<std::vector<Card>> cards = cardsFromJson(*input, error);
-  if (!cards) {
-    complain(error);
+  std::vector<Card> cards;
+  if (const Status parsed = cardsFromJson(input, cards); !parsed.ok()) {
+    complain(parsed.reason());
     return kFailure;
   }
-  if (cards->size() > kMostCards) {
+  if (cards.size() > kMostCards) {
     complain("a card file holds at most " + std::to_string(kMostCards) + " cards, not " +
-             std::to_string(cards->size()));
+             std::to_string(cards.size()));
     return kFailure;
   }
   const CodecKey codec(key);
   CardList made(codec);
   made.startNew(path);
-  made.reserve(cards->size());
-  for (size_t c = 0; c < cards->size(); ++c) {
-    const Card& card = (*cards)[c];
+  made.reserve(cards.size());
+  for (size_t c = 0; c < cards.size(); ++c) {
+    const Card& card = cards[c];
     if (const std::optional<CardRefusal> refusal = made.refusal(card, std::nullopt)) {
       complain("card " + std::to_string(c + 1) + " " + refusalText(*refusal));
       return kFailure;
@@ -92,12 +91,12 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
   }
   // The file is written under its lock, which a window saving into it waits for.
   FileLock lock;
-  if (std::optional<std::string> failure = lock.take(path)) {
-    complain("cannot lock " + toUtf8(path) + ": " + *failure);
+  if (const Status locked = lock.take(path); !locked.ok()) {
+    complain("cannot lock " + toUtf8(path) + ": " + locked.reason());
     return kFailure;
   }
-  if (std::optional<std::string> failure = made.write()) {
-    complain("cannot write " + toUtf8(path) + ": " + *failure);
+  if (const Status written = made.write(); !written.ok()) {
+    complain("cannot write " + toUtf8(path) + ": " + written.reason());
     return kFailure;
   }
   return kSuccess;

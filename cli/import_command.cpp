@@ -64,20 +64,17 @@ std::string why(const ImportVerdict& verdict, const std::string& problem) {
   return {};
 }
 
-// The bytes of the input; none, said on standard error, when it cannot be read.
-std::optional<std::string> readInput(const std::optional<AnsiText>& input) {
-  if (input) {
-    TextFileReader reader;
-    if (!reader.open(*input)) {
-      complain("cannot read " + toUtf8(*input) + ": " + reader.error());
-      return std::nullopt;
-    }
-    return reader.takeAll();
+// Puts into bytes those of the input, a file or else standard input.
+Status readInput(const std::optional<AnsiText>& input, std::string& bytes) {
+  if (!input) {
+    const Status read = readAll(stdin, bytes);
+    return read.ok() ? read : Status::failure("cannot read the standard input: " + read.reason());
   }
-  std::string error;
-  std::optional<std::string> read = readAll(stdin, error);
-  if (!read) complain("cannot read the standard input: " + error);
-  return read;
+  TextFileReader reader;
+  if (const Status opened = reader.open(*input); !opened.ok())
+    return Status::failure("cannot read " + toUtf8(*input) + ": " + opened.reason());
+  bytes = reader.takeAll();
+  return Status::success();
 }
 
 // A contact prepared to be a card, with what a message about it needs when it cannot be one
@@ -164,15 +161,18 @@ std::string summary(size_t added, const std::string& where,
 
 int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
               const std::optional<AnsiText>& input) {
-  const std::optional<std::string> bytes = readInput(input);
-  if (!bytes) return kFailure;
+  std::string bytes;
+  if (const Status read = readInput(input, bytes); !read.ok()) {
+    complain(read.reason());
+    return kFailure;
+  }
   const std::string source = input ? toUtf8(*input) : "the standard input";
   // A CSV file is read whole before any card is made: a fault anywhere in it adds nothing.
   CsvContacts csv;
   if (format == InterchangeFormat::Csv) {
-    csv = readCsvContacts(*bytes);
-    if (!csv.error.empty()) {
-      complain(source + ": " + csv.error);
+    csv = readCsvContacts(bytes);
+    if (!csv.status.ok()) {
+      complain(source + ": " + csv.status.reason());
       return kFailure;
     }
     for (const std::string& column : csv.ignoredColumns)
@@ -181,8 +181,8 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
 
   // Held to the end: a window saving meanwhile waits, then adds its card to these.
   FileLock lock;
-  if (std::optional<std::string> failure = lock.take(path)) {
-    complain("cannot lock " + toUtf8(path) + ": " + *failure);
+  if (const Status locked = lock.take(path); !locked.ok()) {
+    complain("cannot lock " + toUtf8(path) + ": " + locked.reason());
     return kFailure;
   }
   const bool made = !files::exists(path);
@@ -192,7 +192,7 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   if (const std::optional<Unopened> unopened = cards.unopened()) {
     switch (*unopened) {
       case Unopened::Unreadable:
-        complain("cannot read " + toUtf8(path) + ": " + cards.error());
+        complain("cannot read " + toUtf8(path) + ": " + cards.status().reason());
         break;
       case Unopened::TooManyCards:
         complain(toUtf8(path) + " holds more than " + std::to_string(kMostCards) +
@@ -212,7 +212,7 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
 
   std::vector<Prepared> contacts = format == InterchangeFormat::Csv
                                        ? preparedRows(import, csv.contacts)
-                                       : preparedVCards(import, *bytes);
+                                       : preparedVCards(import, bytes);
   cards.reserve(contacts.size());
 
   std::array<size_t, kLeftOutCount> leftOut{};
@@ -239,8 +239,8 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
              (made ? " is not made" : " is left as it was"));
     return allAdded ? kSuccess : kFailure;
   }
-  if (std::optional<std::string> failure = cards.write()) {
-    complain("cannot write " + toUtf8(path) + ", left as it was: " + *failure);
+  if (const Status written = cards.write(); !written.ok()) {
+    complain("cannot write " + toUtf8(path) + ", left as it was: " + written.reason());
     return kFailure;
   }
   complain(summary(added, " to " + toUtf8(path), leftOut));

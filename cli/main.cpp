@@ -13,6 +13,7 @@
 #include "cli/find_command.h"
 #include "cli/import_command.h"
 #include "cli/set_password.h"
+#include "system/status.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--key", &Arguments::key}, {"--format", &Arguments::format}, {"-o", &Arguments::output}};
 
-std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::string& error) {
-  Arguments parsed;
+// Sorts the arguments into operands and the values of options.
+Status parse(const std::vector<std::string_view>& args, Arguments& parsed) {
   for (size_t i = 0; i < args.size(); ++i) {
     const ValueOption* option = nullptr;
     std::string_view value;
@@ -181,21 +182,17 @@ std::optional<Arguments> parse(const std::vector<std::string_view>& args, std::s
       option = &candidate;
       break;
     }
-    if (option == nullptr && args[i].starts_with("-") && args[i] != "-") {
-      error = "unknown option or missing value: " + std::string(args[i]);
-      return std::nullopt;
-    }
+    if (option == nullptr && args[i].starts_with("-") && args[i] != "-")
+      return Status::failure("unknown option or missing value: " + std::string(args[i]));
     if (option == nullptr) {
       parsed.operands.push_back(args[i]);
       continue;
     }
-    if (parsed.*(option->value)) {
-      error = std::string(option->name) + " is given twice";
-      return std::nullopt;
-    }
+    if (parsed.*(option->value))
+      return Status::failure(std::string(option->name) + " is given twice");
     parsed.*(option->value) = value;
   }
-  return parsed;
+  return Status::success();
 }
 
 // What is wrong with the TEXT of find.
@@ -229,15 +226,15 @@ const CommandShape kShapes[] = {
     {"import", 1, 2, "FILE and at most one IN", {"vcard", "csv"}, false},
 };
 
-// Whether the arguments fit the command; else why not.
-std::optional<std::string> misfit(const CommandShape& shape, const Arguments& parsed) {
+// Fails, saying why, when the arguments do not fit the command.
+Status fit(const CommandShape& shape, const Arguments& parsed) {
   const std::string command(shape.command);
   if (parsed.operands.size() < shape.leastOperands || parsed.operands.size() > shape.mostOperands)
-    return command + " takes " + std::string(shape.operands);
-  if (parsed.output && !shape.takesOutput) return command + " takes no -o";
+    return Status::failure(command + " takes " + std::string(shape.operands));
+  if (parsed.output && !shape.takesOutput) return Status::failure(command + " takes no -o");
   if (shape.formats.empty()) {
-    if (parsed.format) return command + " takes no --format";
-    return std::nullopt;
+    if (parsed.format) return Status::failure(command + " takes no --format");
+    return Status::success();
   }
   std::string formats;
   for (const std::string_view format : shape.formats)
@@ -247,8 +244,8 @@ std::optional<std::string> misfit(const CommandShape& shape, const Arguments& pa
                std::string(format);
   if (!parsed.format ||
       std::find(shape.formats.begin(), shape.formats.end(), *parsed.format) == shape.formats.end())
-    return command + " needs --format " + formats;
-  return std::nullopt;
+    return Status::failure(command + " needs --format " + formats);
+  return Status::success();
 }
 
 InterchangeFormat formatNamed(std::string_view name) {
@@ -256,11 +253,13 @@ InterchangeFormat formatNamed(std::string_view name) {
   return name == "vcard3" ? InterchangeFormat::VCard3 : InterchangeFormat::VCard4;
 }
 
-// A path named on the command line, as the program holds paths.
-std::optional<AnsiText> pathOf(std::string_view utf8, std::string_view what, std::string& error) {
-  std::optional<AnsiText> path = fromUtf8(utf8);
-  if (!path) error = std::string(what) + " has a character that Windows-1256 cannot hold";
-  return path;
+// Puts into path one named on the command line as what, as the program holds paths.
+Status pathOf(std::string_view utf8, std::string_view what, AnsiText& path) {
+  std::optional<AnsiText> converted = fromUtf8(utf8);
+  if (!converted)
+    return Status::failure(std::string(what) + " has a character that Windows-1256 cannot hold");
+  path = std::move(*converted);
+  return Status::success();
 }
 
 }  // namespace
@@ -291,36 +290,40 @@ int main(int argc, char** argv) {
     if (candidate.command == command) shape = &candidate;
   if (shape == nullptr) return usageError("unknown command: " + std::string(command));
 
-  std::string error;
-  const std::optional<Arguments> parsed =
-      parse(std::vector<std::string_view>(args.begin() + 1, args.end()), error);
-  if (!parsed) return usageError(error);
-  if (const std::optional<std::string> wrong = misfit(*shape, *parsed)) return usageError(*wrong);
+  Arguments parsed;
+  if (const Status read =
+          parse(std::vector<std::string_view>(args.begin() + 1, args.end()), parsed);
+      !read.ok())
+    return usageError(read.reason());
+  if (const Status fits = fit(*shape, parsed); !fits.ok()) return usageError(fits.reason());
 
   AnsiText path;
   std::optional<AnsiText> inOrOut;
-  if (!parsed->operands.empty()) {
-    std::optional<AnsiText> ansiPath = pathOf(parsed->operands[0], "FILE", error);
-    if (!ansiPath) return usageError(error);
-    path = std::move(*ansiPath);
+  if (!parsed.operands.empty()) {
+    if (const Status named = pathOf(parsed.operands[0], "FILE", path); !named.ok())
+      return usageError(named.reason());
   }
   // The second operand is import's IN, or find's TEXT, which is no path.
-  if ((command == "import" && parsed->operands.size() > 1) || parsed->output) {
-    const bool out = parsed->output.has_value();
-    inOrOut = pathOf(out ? *parsed->output : parsed->operands[1], out ? "OUT" : "IN", error);
-    if (!inOrOut) return usageError(error);
+  if ((command == "import" && parsed.operands.size() > 1) || parsed.output) {
+    const bool out = parsed.output.has_value();
+    AnsiText named;
+    if (const Status given =
+            pathOf(out ? *parsed.output : parsed.operands[1], out ? "OUT" : "IN", named);
+        !given.ok())
+      return usageError(given.reason());
+    inOrOut = std::move(named);
   }
 
   std::optional<TextSearch> search;
   if (command == "find") {
     TextSearch::Refusal why{};
-    search = TextSearch::of(parsed->operands[1], why);
+    search = TextSearch::of(parsed.operands[1], why);
     if (!search) return usageError(refusalMessage(why));
   }
 
   AnsiText key;
-  if (parsed->key) {
-    std::optional<AnsiText> ansiKey = codecKeyFrom(*parsed->key);
+  if (parsed.key) {
+    std::optional<AnsiText> ansiKey = codecKeyFrom(*parsed.key);
     if (!ansiKey)
       return usageError("KEY must have 1 to 255 characters, all of them in Windows-1256");
     key = std::move(*ansiKey);
@@ -339,7 +342,7 @@ int main(int argc, char** argv) {
   if (command == "dump") return runDump(path, key);
   if (command == "find") return runFind(path, std::move(*search), key);
   if (command == "build") return runBuild(path, key);
-  const InterchangeFormat format = formatNamed(*parsed->format);
+  const InterchangeFormat format = formatNamed(*parsed.format);
   if (command == "export") return runExport(path, key, format, inOrOut);
   return runImport(path, key, format, inOrOut);
 }

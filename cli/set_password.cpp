@@ -94,16 +94,17 @@ class EchoOff {
 
 // Reads one line of standard input into line, the line end (LF or CR LF) left out. It reads
 // byte by byte so that no buffer of the standard library keeps a copy, and reads a line too
-// long to the end, so that no rest of it is left on a terminal for the shell to run. Empty
-// on success, else the reason.
-std::optional<std::string> readLine(std::string& line) {
+// long to the end, so that no rest of it is left on a terminal for the shell to run.
+Status readLine(std::string& line) {
   line.clear();
   bool tooLong = false;
   for (;;) {
     char byte = 0;
     const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::string("cannot read the standard input: ") + std::strerror(errno);
+    if (n < 0)
+      return Status::failure(std::string("cannot read the standard input: ") +
+                             std::strerror(errno));
     if (n == 0 || byte == '\n') break;
     tooLong = tooLong || line.size() > kLongestPassword;
     if (!tooLong) line.push_back(byte);
@@ -111,43 +112,44 @@ std::optional<std::string> readLine(std::string& line) {
   }
   if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
   if (tooLong || line.size() > kLongestPassword)
-    return "the password is longer than " + std::to_string(kLongestPassword) + " bytes";
-  return std::nullopt;
+    return Status::failure("the password is longer than " + std::to_string(kLongestPassword) +
+                           " bytes");
+  return Status::success();
 }
 
 // Puts into bytes the Windows-1256 form of typed, which the window checks against the hash.
-// Empty on success, else why typed cannot be the edit password.
-std::optional<std::string> windows1256Of(std::string_view typed, std::string& bytes) {
-  if (typed.empty()) return "the edit password may not be empty";
+// Fails, saying why, when typed cannot be the edit password.
+Status windows1256Of(std::string_view typed, std::string& bytes) {
+  if (typed.empty()) return Status::failure("the edit password may not be empty");
   std::optional<AnsiText> converted = fromUtf8(typed);
   if (!converted)
-    return "the password has a character that Windows-1256 cannot hold, or is not UTF-8";
+    return Status::failure(
+        "the password has a character that Windows-1256 cannot hold, or is not UTF-8");
   bytes.assign(converted->bytes());
   explicit_bzero(converted->data(), converted->size());
-  return std::nullopt;
+  return Status::success();
 }
 
 // Asks for the password on the terminal twice, unseen, and puts its Windows-1256 form into
-// bytes. Empty on success, else the reason.
-std::optional<std::string> askTwice(std::string& bytes) {
+// bytes.
+Status askTwice(std::string& bytes) {
   const EchoOff echo;
-  if (!echo.off()) return "cannot turn off the echo of the terminal";
+  if (!echo.off()) return Status::failure("cannot turn off the echo of the terminal");
   SecretText first, second;
   std::fputs("New edit password: ", stderr);
-  if (std::optional<std::string> failure = readLine(first.text())) return failure;
-  if (std::optional<std::string> refusal = windows1256Of(first.text(), bytes)) return refusal;
+  if (Status read = readLine(first.text()); !read.ok()) return read;
+  if (Status converted = windows1256Of(first.text(), bytes); !converted.ok()) return converted;
   std::fputs("Once more: ", stderr);
-  if (std::optional<std::string> failure = readLine(second.text())) return failure;
-  if (first.text() != second.text()) return "the two passwords differ";
-  return std::nullopt;
+  if (Status read = readLine(second.text()); !read.ok()) return read;
+  if (first.text() != second.text()) return Status::failure("the two passwords differ");
+  return Status::success();
 }
 
 // Reads the password, from a terminal or else as one line, into bytes in Windows-1256.
-// Empty on success, else the reason.
-std::optional<std::string> readNewPassword(std::string& bytes) {
+Status readNewPassword(std::string& bytes) {
   if (::isatty(STDIN_FILENO)) return askTwice(bytes);
   SecretText line;
-  if (std::optional<std::string> failure = readLine(line.text())) return failure;
+  if (Status read = readLine(line.text()); !read.ok()) return read;
   return windows1256Of(line.text(), bytes);
 }
 
@@ -157,16 +159,18 @@ int runSetPassword() {
   ProgramSettings settings = ProgramSettings::load();
   const std::string where = toUtf8(settings.path());
   // Saving over a file that could not be read would lose its other settings.
-  if (!settings.error().empty()) return refuse("cannot use " + where + ": " + settings.error());
+  if (!settings.status().ok())
+    return refuse("cannot use " + where + ": " + settings.status().reason());
 
   SecretText bytes;
-  if (std::optional<std::string> failure = readNewPassword(bytes.text())) return refuse(*failure);
-  const std::optional<std::string> hash = hashPassword(bytes.text());
-  if (!hash) return refuse("cannot make the hash of the password");
-  if (!settings.setValue(kEditPasswordSetting, *hash))
+  if (const Status read = readNewPassword(bytes.text()); !read.ok()) return refuse(read.reason());
+  std::string hash;
+  if (const Status made = hashPassword(bytes.text(), hash); !made.ok())
+    return refuse(made.reason());
+  if (!settings.setValue(kEditPasswordSetting, hash))
     return refuse("the hash of the password cannot be stored");
-  if (std::optional<std::string> failure = settings.save())
-    return refuse("cannot write " + where + ": " + *failure);
+  if (const Status saved = settings.save(); !saved.ok())
+    return refuse("cannot write " + where + ": " + saved.reason());
   std::fprintf(stderr, "vardelo-cards: the edit password was changed in %s\n", where.c_str());
   return kSuccess;
 }

@@ -11,29 +11,23 @@ void complain(const std::string& message) {
   std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
 }
 
-std::optional<std::string> readAll(std::FILE* stream, std::string& error) {
-  std::string data;
+Status readAll(std::FILE* stream, std::string& data) {
+  data.clear();
   char chunk[1 << 16];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, stream)) > 0) data.append(chunk, n);
-  if (std::ferror(stream)) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  return data;
+  if (std::ferror(stream)) return Status::failure(std::strerror(errno));
+  return Status::success();
 }
 
-bool writeStandardOutput(std::string_view data) {
+Status writeStandardOutput(std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      complain("cannot write the standard output");
-      return false;
-    }
+    if (n <= 0) return Status::failure("cannot write the standard output");
     data.remove_prefix(static_cast<size_t>(n));
   }
-  return true;
+  return Status::success();
 }
 
 }  // namespace vardelo::cli

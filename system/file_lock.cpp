@@ -17,17 +17,17 @@ AnsiText lockFileOf(const AnsiText& path) {
   return paths::joined(paths::folderOf(path), '.' + paths::fileNameOf(path) + ansi(".lock"));
 }
 
-std::optional<std::string> FileLock::take(const AnsiText& path,
-                                          std::chrono::milliseconds patience) {
+Status FileLock::take(const AnsiText& path, std::chrono::milliseconds patience) {
   release();
   // Never through a link: in a shared folder one could point the lock at another file.
   const int fd = fileHost().open(toUtf8(lockFileOf(path)).c_str(),
                                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == ELOOP ? "The lock file is a link" : std::strerror(errno);
+  if (fd < 0)
+    return Status::failure(errno == ELOOP ? "The lock file is a link" : std::strerror(errno));
   struct stat info;
   if (fileHost().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     fileHost().close(fd);
-    return "The lock file is not a regular file";
+    return Status::failure("The lock file is not a regular file");
   }
   // Polled rather than waited for, so that a holder that never lets go stops the wait.
   const auto giveUp = std::chrono::steady_clock::now() + patience;
@@ -36,12 +36,12 @@ std::optional<std::string> FileLock::take(const AnsiText& path,
       const bool busy = errno == EWOULDBLOCK;
       const std::string why = std::strerror(errno);
       fileHost().close(fd);
-      return busy ? "Another program is writing the file" : why;
+      return Status::failure(busy ? "Another program is writing the file" : why);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   fd_ = fd;
-  return std::nullopt;
+  return Status::success();
 }
 
 void FileLock::release() {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
-#include <string>
 
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -19,12 +18,10 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Takes the lock of the file at path, waiting for another holder up to patience. Empty on
-  // success; else the reason in UTF-8: the lock file cannot be made (the folder is gone or
-  // read-only), it is not a regular file (a link planted in its place is not followed), or
-  // the lock stayed taken.
-  [[nodiscard]] std::optional<std::string> take(
-      const AnsiText& path, std::chrono::milliseconds patience = std::chrono::seconds(10));
+  // Takes the lock of the file at path, waiting for another holder up to patience. Fails
+  // when the lock file cannot be made (the folder is gone or read-only), is not a regular
+  // file (a link planted in its place is not followed), or the lock stayed taken.
+  Status take(const AnsiText& path, std::chrono::milliseconds patience = std::chrono::seconds(10));
   void release();
 
  private:

@@ -68,9 +68,11 @@ void makeFolders(const std::string& folder) {
   }
 }
 
-// A folder of our own in /tmp, refused when someone else made it first.
-bool ownPrivateFolder(const std::string& folder) {
-  fileHost().mkdir(folder.c_str(), 0700);
+// Where the program's folders go when no other place can be named.
+std::string ownTemporaryFolder() { return "/tmp/vardelo-" + std::to_string(::getuid()); }
+
+// Our own folder in /tmp: a folder, not a link, made by us and closed to others.
+bool isOwnPrivateFolder(const std::string& folder) {
   struct stat info;
   return fileHost().lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
          info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
@@ -80,24 +82,20 @@ bool ownPrivateFolder(const std::string& folder) {
 // else ~/fallback/vardelo. Paths are Windows-1256 texts, so a folder whose name has a
 // character outside it (a home folder named in another script) cannot be used; then the
 // folder is /tmp/vardelo-UID/leaf, which the system may clear but which always has a name,
-// and as a last resort the current folder.
+// and as a last resort, when someone else made that folder first, the current folder.
 AnsiText programOwnFolder(const char* variable, const std::string& fallback,
                           const std::string& leaf) {
   std::vector<std::string> candidates;
   if (const char* base = std::getenv(variable); base != nullptr && base[0] == '/')
     candidates.push_back(paths::joined(base, "vardelo"));
   candidates.push_back(paths::joined(paths::joined(homeFolder(), fallback), "vardelo"));
-  for (const std::string& candidate : candidates) {
-    if (std::optional<AnsiText> folder = fromUtf8(candidate)) {
-      makeFolders(candidate);
-      return *folder;
-    }
-  }
-  const std::string own = "/tmp/vardelo-" + std::to_string(::getuid());
-  if (!ownPrivateFolder(own)) return ansi(".");
-  const std::string folder = paths::joined(own, leaf);
-  makeFolders(folder);
-  return ansi(folder);
+  for (const std::string& candidate : candidates)
+    if (std::optional<AnsiText> folder = fromUtf8(candidate)) return *folder;
+  // Refused when someone else made it first; one that is missing is made by make().
+  const std::string own = ownTemporaryFolder();
+  struct stat info;
+  if (fileHost().lstat(own.c_str(), &info) == 0 && !isOwnPrivateFolder(own)) return ansi(".");
+  return ansi(paths::joined(own, leaf));
 }
 
 }  // namespace
@@ -137,9 +135,9 @@ std::optional<FileStamp> stamp(const AnsiText& path) {
 
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
-std::optional<std::string> copy(const AnsiText& from, const AnsiText& to) {
+Status copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;
-  if (!source.open(from)) return source.error();
+  if (Status opened = source.open(from); !opened.ok()) return opened;
   AtomicFileWriter target(to);
   target.write(source.readChars(source.length()).bytes());
   return target.commit();
@@ -211,6 +209,15 @@ namespace folders {
 AnsiText settingsFolder() { return programOwnFolder("XDG_CONFIG_HOME", ".config", "config"); }
 
 AnsiText programFolder() { return programOwnFolder("XDG_DATA_HOME", ".local/share", "data"); }
+
+void make(const AnsiText& folder) {
+  const std::string path = toUtf8(folder);
+  if (const std::string own = ownTemporaryFolder(); isUnder(path, own)) {
+    fileHost().mkdir(own.c_str(), 0700);
+    if (!isOwnPrivateFolder(own)) return;  // someone else made it since: nothing goes in
+  }
+  makeFolders(path);
+}
 
 }  // namespace folders
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -27,9 +28,8 @@ struct FileStamp {
 // Empty when nothing is at the path.
 std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
-// Copies in full, by the same safe replacement as AtomicFileWriter. Empty on success,
-// else the system's reason in UTF-8.
-[[nodiscard]] std::optional<std::string> copy(const AnsiText& from, const AnsiText& to);
+// Copies in full, by the same safe replacement as AtomicFileWriter.
+Status copy(const AnsiText& from, const AnsiText& to);
 
 // The process's current folder, without a trailing separator unless it is the root.
 AnsiText currentFolder();
@@ -44,12 +44,15 @@ std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern);
 
 }  // namespace files
 
-// The program's two folders, made when missing.
+// The program's two folders, as the environment names them: naming one makes nothing, so
+// each is made with make() before the first write into it.
 namespace folders {
 // Where the settings live: $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo.
 AnsiText settingsFolder();
 // Where the card files live: $XDG_DATA_HOME/vardelo, else ~/.local/share/vardelo.
 AnsiText programFolder();
+// Makes one of them and every missing folder above it, private to the user.
+void make(const AnsiText& folder);
 }  // namespace folders
 
 }  // namespace vardelo

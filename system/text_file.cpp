@@ -23,7 +23,12 @@ constexpr std::string_view kTemporaryHead = ".vardelo-";
 constexpr std::string_view kTemporaryTail = ".tmp";
 constexpr size_t kTemporaryDigits = 16;
 
-std::string reason(int error) { return std::strerror(error); }
+Status systemFailure(int error) { return Status::failure(std::strerror(error)); }
+
+// Why what is at a path, not being a regular file, is refused.
+Status notRegularFile(mode_t mode) {
+  return S_ISDIR(mode) ? systemFailure(EISDIR) : Status::failure("Not a regular file");
+}
 
 // Closes a file descriptor when it goes out of scope, unless it was closed already.
 class Descriptor {
@@ -57,19 +62,14 @@ class Descriptor {
   int fd_;
 };
 
-// Opens a regular file for reading and gives its descriptor, or -1 with the reason in error.
+// Opens a regular file for reading into fd, which is then the caller's to close.
 // Non-blocking, so that a named pipe is refused rather than waited on.
-int openRegularFile(const AnsiText& path, struct stat& info, std::string& error) {
+Status openRegularFile(const AnsiText& path, struct stat& info, int& fd) {
   Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
-  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) {
-    error = reason(errno);
-    return -1;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
-    return -1;
-  }
-  return file.release();
+  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) return systemFailure(errno);
+  if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
+  fd = file.release();
+  return Status::success();
 }
 
 // Reads an open file to its end. The buffer starts one byte larger than the expected size,
@@ -110,27 +110,26 @@ struct Target {
 // Follows the links of a path one by one. Refused, with the reason: a link to nothing, a
 // loop of links, and anything that is not a regular file (a folder, a device, a named pipe,
 // a socket), which renaming over it would destroy.
-std::optional<std::string> findTarget(const std::string& path, Target& target) {
+Status findTarget(const std::string& path, Target& target) {
   target.path = path;
   for (int links = 0;; ++links) {
     struct stat info;
     if (fileHost().lstat(target.path.c_str(), &info) != 0) {
-      if (errno != ENOENT) return reason(errno);
-      if (links > 0) return "Link to a file that does not exist";
-      return std::nullopt;  // a new file
+      if (errno != ENOENT) return systemFailure(errno);
+      if (links > 0) return Status::failure("Link to a file that does not exist");
+      return Status::success();  // a new file
     }
     if (!S_ISLNK(info.st_mode)) {
-      if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? reason(EISDIR) : "Not a regular file";
+      if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
       target.exists = true;
       target.mode = info.st_mode;
-      return std::nullopt;
+      return Status::success();
     }
-    if (links == kMostLinks) return reason(ELOOP);
+    if (links == kMostLinks) return systemFailure(ELOOP);
     char named[PATH_MAX];
     const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
-    if (n < 0) return reason(errno);
-    if (n == sizeof named) return reason(ENAMETOOLONG);
+    if (n < 0) return systemFailure(errno);
+    if (n == sizeof named) return systemFailure(ENAMETOOLONG);
     const std::string next(named, static_cast<size_t>(n));
     target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
   }
@@ -247,19 +246,19 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool TextFileReader::open(const AnsiText& path) {
+Status TextFileReader::open(const AnsiText& path) {
   data_.clear();
   pos_ = 0;
-  error_.clear();
   struct stat info;
-  Descriptor file(openRegularFile(path, info, error_));
-  if (file.get() < 0) return false;
+  int fd = -1;
+  if (Status opened = openRegularFile(path, info, fd); !opened.ok()) return opened;
+  const Descriptor file(fd);
   if (!readAll(file.get(), static_cast<size_t>(info.st_size), data_)) {
-    error_ = reason(errno);
+    const Status failed = systemFailure(errno);
     data_.clear();
-    return false;
+    return failed;
   }
-  return true;
+  return Status::success();
 }
 
 std::string_view nextLine(std::string_view data, size_t& pos) {
@@ -315,14 +314,14 @@ TextFileStream::~TextFileStream() {
   if (fd_ >= 0) fileHost().close(fd_);
 }
 
-bool TextFileStream::open(const AnsiText& path) {
+Status TextFileStream::open(const AnsiText& path) {
   if (fd_ >= 0) fileHost().close(fd_);
+  fd_ = -1;
   begin_ = end_ = 0;
   fileEnded_ = false;
-  error_.clear();
   struct stat info;
-  fd_ = openRegularFile(path, info, error_);
-  return fd_ >= 0;
+  status_ = openRegularFile(path, info, fd_);
+  return status_;
 }
 
 bool TextFileStream::fill() {
@@ -343,7 +342,7 @@ bool TextFileStream::fill() {
   for (;;) {
     const ssize_t n = fileHost().read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = reason(errno);
+    if (n < 0) status_ = systemFailure(errno);
     if (n <= 0) return false;
     end_ += static_cast<size_t>(n);
     return true;
@@ -355,7 +354,7 @@ size_t TextFileStream::readLines(std::span<std::string_view> lines) {
   found_.clear();
   size_t first = begin_;
   size_t scan = begin_;
-  while (found_.size() < lines.size() && error_.empty()) {
+  while (found_.size() < lines.size() && status_.ok()) {
     const char* held = buffer_.get();
     const void* lineFeed = scan < end_ ? std::memchr(held + scan, '\n', end_ - scan) : nullptr;
     if (lineFeed) {
@@ -386,24 +385,24 @@ AtomicFileWriter::AtomicFileWriter(AnsiText path) : path_(std::move(path)) {}
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-std::optional<std::string> AtomicFileWriter::commit() {
+Status AtomicFileWriter::commit() {
   Target target;
-  if (std::optional<std::string> refusal = findTarget(toUtf8(path_), target)) return refusal;
+  if (Status found = findTarget(toUtf8(path_), target); !found.ok()) return found;
   // A file its owner made read-only is not to be written, even though renaming over it
   // would succeed.
-  if (target.exists && (target.mode & S_IWUSR) == 0) return reason(EACCES);
+  if (target.exists && (target.mode & S_IWUSR) == 0) return systemFailure(EACCES);
   const std::string folder = paths::folderOf(target.path);
   removeStaleTemporaries(folder);
 
   TemporaryFile temp(folder);
-  if (!temp.create()) return reason(errno);
+  if (!temp.create()) return systemFailure(errno);
   // The new file keeps the old one's permissions: a private address book stays private.
   if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
   if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
       !temp.close() || !temp.moveOver(target.path))
-    return reason(errno);
+    return systemFailure(errno);
   syncFolder(folder);
-  return std::nullopt;
+  return Status::success();
 }
 
 }  // namespace vardelo

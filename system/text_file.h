@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -26,10 +27,8 @@ size_t lineCount(std::string_view data);
 // the file closed at once, so nothing stays open between two events.
 class TextFileReader {
  public:
-  // False when the file is missing, cannot be read or is not a regular file; the reason
-  // is then in error().
-  bool open(const AnsiText& path);
-  const std::string& error() const { return error_; }
+  // Fails when the file is missing, cannot be read or is not a regular file.
+  Status open(const AnsiText& path);
 
   bool atEnd() const { return pos_ >= data_.size(); }
   std::int64_t length() const { return static_cast<std::int64_t>(data_.size()); }
@@ -47,7 +46,6 @@ class TextFileReader {
  private:
   std::string data_;
   size_t pos_ = 0;
-  std::string error_;
 };
 
 // A text file read a block at a time, for a reader that goes through it once and need not
@@ -62,12 +60,12 @@ class TextFileStream {
   TextFileStream& operator=(const TextFileStream&) = delete;
 
   // As TextFileReader::open.
-  bool open(const AnsiText& path);
-  // The system's reason when the file could not be opened, or a read failed on the way.
-  const std::string& error() const { return error_; }
+  Status open(const AnsiText& path);
+  // A failure when the file could not be opened, or a read failed on the way.
+  const Status& status() const { return status_; }
 
   // The next lines, as many as lines has room for, each as TextFileReader::readLine reads
-  // it; fewer at the end of the file, or when a read fails, which error() then says. The
+  // it; fewer at the end of the file, or when a read fails, which status() then says. The
   // views are valid until the next call.
   size_t readLines(std::span<std::string_view> lines);
 
@@ -84,7 +82,7 @@ class TextFileStream {
   size_t end_ = 0;    // the end of what has been read
   bool fileEnded_ = false;
   std::vector<std::pair<size_t, size_t>> found_;  // the lines of one call: start and length
-  std::string error_;
+  Status status_ = Status::success();
 };
 
 // Writes a file in full and then puts it in place of the old one: the text goes to a new
@@ -106,8 +104,7 @@ class AtomicFileWriter {
     buffer_.append(text);
     buffer_.append("\r\n");
   }
-  // Empty on success; else the system's reason, in UTF-8.
-  [[nodiscard]] std::optional<std::string> commit();
+  Status commit();
 
  private:
   AnsiText path_;

@@ -34,7 +34,7 @@ void CardWindow::timecolor_Timer() {
 
 void CardWindow::hadjm() {
   size_t total = 0;
-  for (int i = 1; i < 10; ++i) total += field(i)->text().size();
+  for (size_t i = 1; i < fields_.size(); ++i) total += fields_[i]->text().size();
   nbrecaract.setCaption(ansi("  " + std::to_string(total)) + ansi(" : حجم البطاقـة"));
 }
 

@@ -7,17 +7,13 @@ void CardWindow::aff() {
   chemin_ = road.caption() + nomFichier_;
   cards_.load(chemin_);
   if (cards_.unopened() == Unopened::TooManyCards) {
-    services_.messages.show(
-        ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
-             "فيه :") +
-            lineBreak_ + chemin_,
-        MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
+               "فيه :"),
+          chemin_});
   } else if (cards_.unopened() == Unopened::OtherKey) {
-    services_.messages.show(
-        ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
-             "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :") +
-            lineBreak_ + chemin_ + lineBreak_ + settingsSource_,
-        MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
+               "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :"),
+          chemin_, settingsSource_});
   }
   lister();
   filename.setCaption(nomFichier_);
@@ -52,7 +48,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
     } else if (change.unopened) {
       showSaveFailure(unopenedReason());
     } else {
-      showSaveFailure(fromUtf8(*change.failure).value_or(AnsiText()));
+      showSaveFailure(fromUtf8(change.written.reason()).value_or(AnsiText()));
     }
     return false;
   }
@@ -64,7 +60,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
 AnsiText CardWindow::unopenedReason() const {
   switch (*cards_.unopened()) {
     case Unopened::Unreadable:
-      return fromUtf8(cards_.error()).value_or(AnsiText());
+      return fromUtf8(cards_.status().reason()).value_or(AnsiText());
     case Unopened::TooManyCards:
       return ansi("يحتوي الملف على أكثر من 32767 بطاقة");
     case Unopened::OtherKey:
@@ -74,9 +70,7 @@ AnsiText CardWindow::unopenedReason() const {
 }
 
 void CardWindow::showSaveFailure(const AnsiText& reason) {
-  services_.messages.show(ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + lineBreak_ +
-                              chemin_ + lineBreak_ + reason,
-                          MessageButtons::Ok, MessageIcon::Critical, caption());
+  tell({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :"), chemin_, reason});
 }
 
 std::optional<size_t> CardWindow::cardOfEntry(int entry) const {

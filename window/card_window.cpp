@@ -118,10 +118,10 @@ void CardWindow::Form_Unload(bool& cancel) {
     application().end();
     return;
   }
-  const AnsiText prompt = ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + lineBreak_ +
-                          ansi("                                     ، نعم للخروج بأمان تام ") +
-                          lineBreak_ +
-                          ansi("                      .و  لا للعودة إلى البرنامج و الحفظ");
+  const AnsiText prompt =
+      joined({ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة "),
+              ansi("                                     ، نعم للخروج بأمان تام "),
+              ansi("                      .و  لا للعودة إلى البرنامج و الحفظ")});
   if (services_.messages.show(prompt, MessageButtons::YesNo, MessageIcon::Critical, caption()) ==
       MessageAnswer::No)
     cancel = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +44,8 @@ class CardWindow : public Window, public SplashHost {
 
   // Starts the program: loads this window, which shows the splash first.
   void start() { load(); }
+  // The About window, for the backend that shows it.
   AboutWindow& aboutWindow() { return *about_; }
-  const ProgramFlags& flags() const { return flags_; }
 
   // The ten card fields.
   TextBox Text1{this, "Text1"}, Text2{this, "Text2"}, Text3{this, "Text3"}, Text4{this, "Text4"},
@@ -108,15 +109,6 @@ class CardWindow : public Window, public SplashHost {
   MenuItem aboutme{this, "aboutme", &about};
   MenuItem endme{this, "endme"};
 
-  // What the window shows and where it stands, for a caller that reads, never sets.
-  std::int16_t mode() const { return viewOf(state_).mode; }   // 0 browsing, 1 editing a card
-  const AnsiText& chemin() const { return chemin_; }          // the current card file's path
-  const AnsiText& nomFichier() const { return nomFichier_; }  // its name, without a folder
-  // The fields Text1 to Text10, in card order.
-  TextBox* field(int i) { return fields_[static_cast<size_t>(i)]; }
-  // The card the ten fields show.
-  Card shownCard() const;
-
  private:
   // The layout of every control and menu item, and the handlers wired to them.
   void layOut();
@@ -139,6 +131,22 @@ class CardWindow : public Window, public SplashHost {
   void aboutme_Click();
   // Shows a card in the ten fields.
   void showCard(const Card& card);
+  // The card the ten fields show.
+  Card shownCard() const;
+
+  // Message boxes.
+  // The lines joined by the line break.
+  AnsiText joined(std::initializer_list<AnsiText> lines) const;
+  // Says why something failed or is refused: OK and the critical icon, under the window's
+  // caption or this title.
+  void tell(std::initializer_list<AnsiText> lines);
+  void tell(std::initializer_list<AnsiText> lines, const AnsiText& title);
+  // Tells of something that the person should know: OK and the information icon.
+  void inform(std::initializer_list<AnsiText> lines);
+  void inform(std::initializer_list<AnsiText> lines, const AnsiText& title);
+  // Asks a question to be answered yes or no; true for yes.
+  bool confirm(const AnsiText& question);
+  bool confirm(const AnsiText& question, const AnsiText& title);
 
   // Card list: the window's view of it.
   // Loads the card file of the data folder and nomFichier, and selects its first name.

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 namespace vardelo {
 
@@ -15,13 +14,11 @@ enum class EditState : std::size_t {
 };
 inline constexpr std::size_t kEditStateCount = 3;
 
-// What a state enables: the five menu items of an edit, the mode that the other handlers
-// read, whether the ten fields take typing, and the intervals of the recovery writes and of
-// the size refresh (0: stopped). The delete command is always open and refuses by itself
-// while a card is edited.
+// What a state enables: the five menu items of an edit, whether the ten fields take typing,
+// and the intervals of the recovery writes and of the size refresh (0: stopped). The delete
+// command is always open and refuses by itself while a card is edited.
 struct EditStateView {
   bool saving, savemod, modify, newfiche, undo;
-  std::int16_t mode;  // 0 browsing, 1 a card is being created or modified
   bool fieldsLocked;
   int timetemp, countme;
   friend bool operator==(const EditStateView&, const EditStateView&) = default;
@@ -29,10 +26,10 @@ struct EditStateView {
 
 // clang-format off
 inline constexpr std::array<EditStateView, kEditStateCount> kEditStates = {{
-  //  saving savemod modify newfiche undo   mode locked  Timetemp countme
-  {   false, false,  true,  true,    false, 0,   true,   0,       0},    // Browsing
-  {   true,  false,  false, false,   true,  1,   false,  10000,   100},  // Creating
-  {   false, true,   false, false,   true,  1,   false,  10000,   100},  // Modifying
+  //  saving savemod modify newfiche undo   locked  Timetemp countme
+  {   false, false,  true,  true,    false, true,   0,       0},    // Browsing
+  {   true,  false,  false, false,   true,  false,  10000,   100},  // Creating
+  {   false, true,   false, false,   true,  false,  10000,   100},  // Modifying
 }};
 // clang-format on
 

@@ -18,23 +18,19 @@ bool CardWindow::passesGate(const AnsiText& wrongPasswordPrompt,
     case PasswordCheck::Matches:
       return true;
     case PasswordCheck::Differs:
-      services_.messages.show(wrongPasswordPrompt, MessageButtons::Ok, MessageIcon::Critical,
-                              wrongPasswordTitle);
+      tell({wrongPasswordPrompt}, wrongPasswordTitle);
       return false;
     case PasswordCheck::Unusable:
       break;
   }
-  services_.messages.show(
-      ansi("كلمة مرور التحرير في ملف الإعدادات غير صالحة، فلا يمكن إنشاء البطاقات ولا "
-           "تعديلها ولا حذفها :") +
-          lineBreak_ + settingsSource_ + lineBreak_ +
-          ansi("لتعيين كلمة مرور جديدة : vardelo-cards set-password"),
-      MessageButtons::Ok, MessageIcon::Critical, caption());
+  tell({ansi("كلمة مرور التحرير في ملف الإعدادات غير صالحة، فلا يمكن إنشاء البطاقات ولا "
+             "تعديلها ولا حذفها :"),
+        settingsSource_, ansi("لتعيين كلمة مرور جديدة : vardelo-cards set-password")});
   return false;
 }
 
 bool CardWindow::passesEditGate() {
-  return passesGate(ansi("تفضل بإدخال كلمة المرور") + lineBreak_ + ansi(" Password.ضمن حقل"),
+  return passesGate(joined({ansi("تفضل بإدخال كلمة المرور"), ansi(" Password.ضمن حقل")}),
                     ansi("عملية محمية"));
 }
 
@@ -52,9 +48,9 @@ void CardWindow::enter(EditState state) {
 }
 
 void CardWindow::showBrowsingRefusal() {
-  services_.messages.show(ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل") + lineBreak_ +
-                              ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
-                          MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف"));
+  tell({ansi("غير ممكن ،تجري الآن عملية إنشاء أو تعديل"),
+        ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل")},
+       ansi("الإستطلاع موقف"));
 }
 
 bool CardWindow::refusesWhileEditing() {
@@ -76,38 +72,35 @@ void CardWindow::modify_Click() {
 
 void CardWindow::showRefusal(const CardRefusal& refusal) {
   const AnsiText field = ansi(kCardTextNames[static_cast<size_t>(refusal.text)]);
-  AnsiText why;
   switch (refusal.why) {
     case Refusal::BlankName:
-      services_.messages.show(ansi("يرجى إدخال إسم الشخص أو الهيئة"), MessageButtons::YesNo,
-                              MessageIcon::Question, ansi("إسم المراسل"));
+      // Asked as a question, though either answer goes back to the card.
+      (void)confirm(ansi("يرجى إدخال إسم الشخص أو الهيئة"), ansi("إسم المراسل"));
       return;
     case Refusal::NameTaken:
-      why = ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :") +
-            lineBreak_ + Text1.text() + lineBreak_ + ansi("يرجى تغيير الإسم ثم الحفظ من جديد");
-      break;
+      tell({ansi("توجد في القائمة بطاقة أخرى بهذا الإسم، ولا يمكن حفظ بطاقتين بإسم واحد :"),
+            Text1.text(), ansi("يرجى تغيير الإسم ثم الحفظ من جديد")});
+      return;
     case Refusal::FileFull:
-      why = ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه");
-      break;
+      tell({ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه")});
+      return;
     case Refusal::HoldsSeparator:
-      why = ansi("لا يمكن أن يحتوي حقل « ") + field + ansi(" » على الحرف ¶") + lineBreak_ +
-            ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد");
-      break;
+      tell({ansi("لا يمكن أن يحتوي حقل « ") + field + ansi(" » على الحرف ¶"),
+            ansi("فهذا الحرف يفصل بين حقول البطاقة المحفوظة، يرجى حذفه ثم الحفظ من جديد")});
+      return;
     case Refusal::LooksEncoded:
-      why = ansi("يبدأ حقل « ") + field + ansi(" » وينتهي بحروف التحكم التي تحيط بالنص المرمز،") +
-            lineBreak_ + ansi("فلا يُقرأ كما كُتب، يرجى حذفها ثم الحفظ من جديد");
-      break;
+      tell({ansi("يبدأ حقل « ") + field + ansi(" » وينتهي بحروف التحكم التي تحيط بالنص المرمز،"),
+            ansi("فلا يُقرأ كما كُتب، يرجى حذفها ثم الحفظ من جديد")});
+      return;
   }
-  services_.messages.show(why, MessageButtons::Ok, MessageIcon::Critical, caption());
 }
 
 void CardWindow::showOriginalOnDisk(OnDisk original) {
   if (original == OnDisk::AsLoaded) return;
-  services_.messages.show((original == OnDisk::Changed
-                               ? ansi("عُدلت هذه البطاقة في الملف من مكان آخر بعد أن فُتحت هنا،")
-                               : ansi("حُذفت هذه البطاقة من الملف من مكان آخر بعد أن فُتحت هنا،")) +
-                              lineBreak_ + ansi("وقد حُفظت نسختك منها كما تراها الآن"),
-                          MessageButtons::Ok, MessageIcon::Information, caption());
+  inform({original == OnDisk::Changed
+              ? ansi("عُدلت هذه البطاقة في الملف من مكان آخر بعد أن فُتحت هنا،")
+              : ansi("حُذفت هذه البطاقة من الملف من مكان آخر بعد أن فُتحت هنا،"),
+          ansi("وقد حُفظت نسختك منها كما تراها الآن")});
 }
 
 void CardWindow::highlightSaved(const AnsiText& name) { List2.setSelectedIndex(entryOf(name)); }
@@ -127,22 +120,17 @@ void CardWindow::savemod_Click() {
 }
 
 void CardWindow::undo_Click() {
-  if (services_.messages.show(ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "),
-                              MessageButtons::YesNo, MessageIcon::Question,
-                              caption()) != MessageAnswer::Yes)
-    return;
+  if (!confirm(ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "))) return;
   enter(EditState::Browsing);
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }
 
 void CardWindow::killer_Click() {
   if (refusesWhileEditing()) return;
-  if (!passesGate(ansi("لا بـد من إدخال كلمة السـر ") + lineBreak_ + ansi("Password ضمن الـمربع"),
+  if (!passesGate(joined({ansi("لا بـد من إدخال كلمة السـر "), ansi("Password ضمن الـمربع")}),
                   ansi("إسـتخدام محمـي")))
     return;
-  if (services_.messages.show(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"), MessageButtons::YesNo,
-                              MessageIcon::Question, caption()) != MessageAnswer::Yes)
-    return;
+  if (!confirm(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"))) return;
   if (!sauver(cards_.remove(cardOfEntry(posListe_)))) return;
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }

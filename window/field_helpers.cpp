@@ -93,10 +93,8 @@ void CardWindow::openMailTo(const TextBox& field, int keyCode) {
     (void)services_.desktop.open(*address);  // a desktop with no mail program says so itself
     return;
   }
-  services_.messages.show(
-      ansi("لا يحمل هذا الحقل عنوان بريد إلكتروني واحداً، فلم يفتح برنامج البريد :") + lineBreak_ +
-          field.text(),
-      MessageButtons::Ok, MessageIcon::Information, caption());
+  inform({ansi("لا يحمل هذا الحقل عنوان بريد إلكتروني واحداً، فلم يفتح برنامج البريد :"),
+          field.text()});
 }
 
 void CardWindow::Text9_KeyDown(int keyCode) {
@@ -105,25 +103,21 @@ void CardWindow::Text9_KeyDown(int keyCode) {
     (void)services_.desktop.open(*site);
     return;
   }
-  services_.messages.show(
-      ansi("لا يفتح البرنامج إلا مواقع الإنترنت (http أو https)، ولم يفتح هذا العنوان :") +
-          lineBreak_ + Text9.text(),
-      MessageButtons::Ok, MessageIcon::Information, caption());
+  inform({ansi("لا يفتح البرنامج إلا مواقع الإنترنت (http أو https)، ولم يفتح هذا العنوان :"),
+          Text9.text()});
 }
 
 void CardWindow::ayuda_Click() {
   const AnsiText page = road.caption() + ansi(kHelpPageName);
   if (files::size(page).value_or(0) <= kSmallestWholeHelpPage) {
-    services_.messages.show(
-        ansi("       ملف المساعد غير موجود") + lineBreak_ + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
-        MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + caption());
+    inform({ansi("       ملف المساعد غير موجود"), ansi("سيقوم البرنامج بإنشاء ملف جديد")},
+           ansi("     المساعد     ") + caption());
     AtomicFileWriter writer(page);
     writer.write(crypto.text().bytes());
     writer.write(lineBreak_.bytes());
-    if (const std::optional<std::string> failure = writer.commit()) {
-      services_.messages.show(ansi("تعذر إنشاء ملف المساعد :") + lineBreak_ + page + lineBreak_ +
-                                  fromUtf8(*failure).value_or(AnsiText()),
-                              MessageButtons::Ok, MessageIcon::Critical, caption());
+    if (const Status written = writer.commit(); !written.ok()) {
+      tell({ansi("تعذر إنشاء ملف المساعد :"), page,
+            fromUtf8(written.reason()).value_or(AnsiText())});
       return;
     }
   }

@@ -1,8 +1,9 @@
 // The file panel and the file commands: open another card file, start a new one, back up.
 #include <limits.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
-#include <cstdio>
 
 #include "system/file_system.h"
 #include "system/path.h"
@@ -26,10 +27,14 @@ AnsiText decimalSeparator() {
 
 // A number as plain decimal text, with at most 15 significant digits and no exponent.
 AnsiText plainDecimal(double value) {
+  // to_chars, unlike printf, writes "." whatever the locale: the user's separator goes in
+  // below, where the code page has it.
   char text[64];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  if (std::string_view(text).find('e') != std::string_view::npos)
-    std::snprintf(text, sizeof text, "%.0f", value);
+  char* end =
+      std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 15).ptr;
+  if (std::find(text, end, 'e') != end)
+    end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 0).ptr;
+  *end = '\0';
   AnsiText plain = ansi(text);
   if (const size_t point = plain.find('.'); point != AnsiText::npos)
     plain.replace(point, 1, decimalSeparator());
@@ -66,7 +71,8 @@ void CardWindow::File1_Click() {
           files::size(paths::joined(Dir1.path(), File1.selectedFile())))
     filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
   filesize.setCaption(filesize.caption().substr(0, 7) + ansi(" ko"));
-  if (road.caption() != folders::programFolder()) road.setCaption(Dir1.path());
+  // The file's folder becomes the data folder: the double-click loads the file from there.
+  road.setCaption(Dir1.path());
   elcamino();
 }
 
@@ -85,33 +91,32 @@ std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
   // The name is put after the data folder: a "/" would name a file in another folder.
   for (const char c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-      return ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") +
-             lineBreak_ + answer;
+      return joined(
+          {ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :"), answer});
   }
   if (toUtf8(name).size() > NAME_MAX)
-    return ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + lineBreak_ + answer;
+    return joined({ansi("اسم الملف الجديد أطول مما يسمح به النظام :"), answer});
   // Its cards would be replaced by the first card of the "new" file.
   if (files::exists(road.caption() + name))
-    return ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") + lineBreak_ +
-           road.caption() + name + lineBreak_ + ansi("لفتحه استخدم أمر فتح ملف");
+    return joined({ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :"),
+                   road.caption() + name, ansi("لفتحه استخدم أمر فتح ملف")});
   return std::nullopt;
 }
 
 void CardWindow::newfile_Click() {
   if (refusesWhileEditing()) return;
   const AnsiText answer =
-      services_.input.ask(ansi("                 يرجى كتابة اسم الملف الجديد") + lineBreak_ +
-                              ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل"),
+      services_.input.ask(joined({ansi("                 يرجى كتابة اسم الملف الجديد"),
+                                  ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل")}),
                           AnsiText());
   if (answer.empty()) return;
   const AnsiText name = answer.ends_with(ansi(".hat")) ? answer : answer + ansi(".hat");
   if (const std::optional<AnsiText> why = whyNotANewCardFile(answer, name)) {
-    services_.messages.show(*why, MessageButtons::Ok, MessageIcon::Critical, caption());
+    tell({*why});
     return;
   }
   nomFichier_ = name;
-  services_.messages.show(ansi("هذه هي البطاقة الأولى من الملف الجديد "), MessageButtons::Ok,
-                          MessageIcon::Information, ansi("ملف جديد"));
+  inform({ansi("هذه هي البطاقة الأولى من الملف الجديد ")}, ansi("ملف جديد"));
   // The new file is missing until its first card is saved: it loads with no card, and the
   // first card saved is added to whatever is then on disk.
   aff();
@@ -119,16 +124,12 @@ void CardWindow::newfile_Click() {
 }
 
 void CardWindow::archiver_Click() {
-  if (services_.messages.show(ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
-                              MessageIcon::Question, caption()) != MessageAnswer::Yes)
-    return;
+  if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ansi(".bak");
-  if (const std::optional<std::string> failure = files::copy(chemin_, backup))
-    services_.messages.show(ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
-                                lineBreak_ + backup + lineBreak_ +
-                                fromUtf8(*failure).value_or(AnsiText()),
-                            MessageButtons::Ok, MessageIcon::Critical, caption());
+  if (const Status copied = files::copy(chemin_, backup); !copied.ok())
+    tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
+          fromUtf8(copied.reason()).value_or(AnsiText())});
 }
 
 }  // namespace vardelo

@@ -16,10 +16,8 @@ void CardWindow::openbac_Click() {
   Timetemp.setInterval(0);
   const AnsiText path = road.caption() + ansi(kRecoveryFileName);
   TextFileReader reader;
-  if (!reader.open(path)) {
-    services_.messages.show(
-        ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + lineBreak_ + path,
-        MessageButtons::Ok, MessageIcon::Information, caption());
+  if (!reader.open(path).ok()) {
+    inform({ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :"), path});
     return;
   }
   showCard(splitRecoveryRecord(reader.readChars(reader.length())));

@@ -6,7 +6,10 @@
 
 namespace vardelo {
 
-void CardWindow::readWindowsFolder() { windir_ = folders::settingsFolder(); }
+void CardWindow::readWindowsFolder() {
+  windir_ = folders::settingsFolder();
+  folders::make(windir_);  // for the settings file written at the close
+}
 
 AnsiText CardWindow::settingsPath() const {
   return paths::joined(windir_, ansi(kSettingsFileName));
@@ -15,7 +18,12 @@ AnsiText CardWindow::settingsPath() const {
 void CardWindow::opendir() {
   const SettingsLines lines = readSettingsFile(settingsPath());
   // A first run knows no folder: the program folder is one the user can write to.
-  road.setCaption(lines.folder.empty() ? folders::programFolder() : lines.folder);
+  if (lines.folder.empty()) {
+    road.setCaption(folders::programFolder());
+    folders::make(road.caption());
+  } else {
+    road.setCaption(lines.folder);
+  }
   nomFichier_ = lines.fileName.empty() ? ansi("contacts.hat") : lines.fileName;
 }
 

@@ -31,8 +31,6 @@ TEST_F(AboutWindowTest, OpensFromTheMenuAndClosesOnAClick) {
   EXPECT_EQ(toUtf8(about().caption()), "About me");
   EXPECT_EQ(about().backColour(), Colour::rgb(195, 245, 71));
   EXPECT_EQ(about().Image2.picture(), form->icon());
-  EXPECT_EQ(form->flags().aPropos, 1);
-  EXPECT_EQ(form->flags().aProposOuvert, 1);
 
   // Its timer ticks on and does nothing, and the menu command again only brings it up.
   h.clock.advance(5000);
@@ -41,14 +39,23 @@ TEST_F(AboutWindowTest, OpensFromTheMenuAndClosesOnAClick) {
   EXPECT_EQ(names(), kNames);
   EXPECT_TRUE(h.keyboard.focusedAtEachStroke().empty());
 
+  // Closed, it leaves the card window as it was, the card file not loaded again.
   about().userClicked();
   EXPECT_FALSE(about().loaded());
-  EXPECT_EQ(form->flags().aProposOuvert, 0);
   EXPECT_EQ(h.app.activeWindow(), form.get());
   EXPECT_EQ(h.keyboard.focusedAtEachStroke(), (std::vector<std::string>{"Text1", "Text2"}));
   EXPECT_TRUE(form->Text2.hasFocus());
   EXPECT_EQ(names(), kNames);
   EXPECT_FALSE(h.app.ended());
+
+  // Minimising and restoring the card window later leave it closed; the menu opens it again.
+  form->setState(WindowState::Minimised);
+  form->setState(WindowState::Normal);
+  EXPECT_FALSE(about().loaded());
+  EXPECT_EQ(names(), kNames);
+  form->aboutme.trigger();
+  EXPECT_TRUE(about().loaded());
+  EXPECT_TRUE(about().visible());
 }
 
 TEST_F(AboutWindowTest, OnlyTheBackgroundAndThePictureCloseIt) {
@@ -76,7 +83,12 @@ TEST(AboutWindowAndCardWindowState, MinimisingOrRestoringClosesIt) {
     ASSERT_TRUE(s.about().loaded());
     s.form->setState(state);
     EXPECT_FALSE(s.about().loaded()) << static_cast<int>(state);
-    EXPECT_EQ(s.form->flags().aProposOuvert, 0);
+    EXPECT_EQ(s.names(), std::vector<std::string>{"bernard"});
+    // The menu brings it up again, and the next change of state closes it again.
+    s.form->aboutme.trigger();
+    EXPECT_TRUE(s.about().visible());
+    s.form->setState(state == WindowState::Normal ? WindowState::Minimised : WindowState::Normal);
+    EXPECT_FALSE(s.about().loaded());
     EXPECT_EQ(s.names(), std::vector<std::string>{"bernard"});
   }
 }

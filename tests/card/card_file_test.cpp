@@ -8,6 +8,7 @@
 #include "card/field_split.h"
 #include "tests/support/ansi_texts.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
     SCOPED_TRACE(name);
     const CardFileContent content = readCardFile(ansi(path(name)));
     EXPECT_EQ(content.state, state);
-    EXPECT_FALSE(content.error.empty());
+    EXPECT_FALSE(content.status.reason().empty());
     EXPECT_EQ(owned(content.titles), lines({""}));
     EXPECT_EQ(owned(content.bodies), lines({""}));
   }
@@ -85,12 +86,11 @@ TEST_F(CardFileTest, FileThatCannotBeOpenedReadsAsOneEmptyCardAndSaysWhy) {
 
 TEST_F(CardFileTest, WritingEndsEveryLineWithCrLf) {
   writeBytes(path("cards.hat"), "old\r\ncards\r\nthat are longer\r\n");
-  EXPECT_EQ(
-      writeCardFile(ansi(path("cards.hat")), lines({"T1", "", "T3"}), lines({"B1", "B2", ""})),
-      std::nullopt);
+  EXPECT_TRUE(test::succeeded(
+      writeCardFile(ansi(path("cards.hat")), lines({"T1", "", "T3"}), lines({"B1", "B2", ""}))));
   EXPECT_EQ(readBytes(path("cards.hat")), "T1\r\nB1\r\n\r\nB2\r\nT3\r\n\r\n");
 
-  EXPECT_EQ(writeCardFile(ansi(path("cards.hat")), Lines{}, Lines{}), std::nullopt);
+  EXPECT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), Lines{}, Lines{})));
   EXPECT_TRUE(std::filesystem::exists(path("cards.hat")));
   EXPECT_EQ(readBytes(path("cards.hat")), "");
 }
@@ -110,7 +110,7 @@ TEST_F(CardFileTest, WritingRefusesWhatWouldNotReadBackTheSame) {
   };
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(writeCardFile(ansi(path("cards.hat")), c.titles, c.bodies), c.why);
+    EXPECT_EQ(writeCardFile(ansi(path("cards.hat")), c.titles, c.bodies).reason(), c.why);
     EXPECT_EQ(readBytes(path("cards.hat")), old);
   }
 }
@@ -129,7 +129,8 @@ TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
-    ASSERT_EQ(writeCardFile(ansi(path("cards.hat")), Lines{c.line}, Lines{c.line}), std::nullopt);
+    ASSERT_TRUE(
+        test::succeeded(writeCardFile(ansi(path("cards.hat")), Lines{c.line}, Lines{c.line})));
     EXPECT_EQ(readBytes(path("cards.hat")), c.bytes + c.bytes);
     const CardFileContent content = readCardFile(ansi(path("cards.hat")));
     EXPECT_EQ(owned(content.titles), Lines{c.line});
@@ -138,10 +139,10 @@ TEST_F(CardFileTest, CarriageReturnsInALineReadBackAsTheyWere) {
 }
 
 TEST_F(CardFileTest, FailedWriteKeepsNothingAndSaysWhy) {
-  const std::optional<std::string> failure =
+  const Status written =
       writeCardFile(ansi(path("missing-folder/cards.hat")), lines({"T"}), lines({"B"}));
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(*failure, "No such file or directory");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.reason(), "No such file or directory");
 }
 
 // A card goes through the whole way: fields joined, name and body encoded, the file written
@@ -165,7 +166,7 @@ TEST_F(CardFileTest, CardsComeBackFieldByFieldThroughTheCodec) {
     titles.push_back(codeur(key, card.name));
     bodies.push_back(codeur(key, joinBody(card.fields)));
   }
-  ASSERT_EQ(writeCardFile(ansi(path("cards.hat")), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
 
   const CardFileContent content = readCardFile(ansi(path("cards.hat")));
   ASSERT_EQ(content.titles.size(), std::size(cards));

@@ -38,26 +38,27 @@ AnsiText streamed(CodecKernel kernel, const AnsiText& key, AnsiView text, const 
   AnsiText result;
   bool failed = false;
   // Each block, and at last finish, written after the room they are given to a guard.
-  const auto work = [&](std::size_t blockSize, const std::function<char*(char*)>& write) {
+  const auto work = [&](std::size_t blockSize, const std::function<Status(char*&)>& write) {
     std::vector<char> room(codec.roomFor(blockSize) + kGuardLength, kGuard);
-    char* const end = write(room.data());
+    char* end = room.data();
+    const Status written = write(end);
     EXPECT_TRUE(
         std::all_of(room.end() - kGuardLength, room.end(), [](char c) { return c == kGuard; }))
         << "a block of " << blockSize << " wrote past its room";
     if (failed) {
-      EXPECT_EQ(end, nullptr) << "a failed stream went on";
+      EXPECT_FALSE(written.ok()) << "a failed stream went on";
     }
-    failed = failed || end == nullptr;
+    failed = failed || !written.ok();
     if (!failed)
       result += AnsiView::fromBytes(
           std::string_view(room.data(), static_cast<size_t>(end - room.data())));
   };
   for (std::size_t at = 0; at < text.size();) {
     const std::string_view block = text.bytes().substr(at, cut(text.size() - at));
-    work(block.size(), [&](char* out) { return codec.put(block, out); });
+    work(block.size(), [&](char*& out) { return codec.put(block, out); });
     at += block.size();
   }
-  work(0, [&](char* out) { return codec.finish(out); });
+  work(0, [&](char*& out) { return codec.finish(out); });
   return failed ? AnsiText() : result;
 }
 
@@ -197,19 +198,23 @@ TEST_F(CodecStreamTest, DecodingTakesOnlyTheWholeTextOfItsSize) {
   const AnsiText key = ansi("k");
   const AnsiText encoded = codeur(key, ansi("a text long enough to be cut"));
   ASSERT_FALSE(encoded.empty());
-  AnsiText out(encoded.size() + 64, '\0');
+  AnsiText room(encoded.size() + 64, '\0');
+  char* out = room.data();
 
   CodecStream cutShort = CodecStream::decoding(key, encoded.size() + 1);
-  ASSERT_NE(cutShort.put(encoded.bytes(), out.data()), nullptr);
-  EXPECT_EQ(cutShort.finish(out.data()), nullptr);
+  ASSERT_TRUE(cutShort.put(encoded.bytes(), out).ok());
+  EXPECT_FALSE(cutShort.finish(out).ok());
 
+  out = room.data();
   CodecStream tooLong = CodecStream::decoding(key, encoded.size() - 1);
-  EXPECT_EQ(tooLong.put(encoded.bytes(), out.data()), nullptr);
+  EXPECT_FALSE(tooLong.put(encoded.bytes(), out).ok());
 
   // The wrapper is checked where the size puts it.
+  out = room.data();
   CodecStream sizedWrong = CodecStream::decoding(key, encoded.size() + 4);
-  ASSERT_NE(sizedWrong.put(encoded.bytes(), out.data()), nullptr);
-  EXPECT_EQ(sizedWrong.put("abcd", out.data()), nullptr);
+  ASSERT_TRUE(sizedWrong.put(encoded.bytes(), out).ok());
+  out = room.data();
+  EXPECT_FALSE(sizedWrong.put("abcd", out).ok());
 }
 
 // As codeur refuses them: an empty text, and keys that are empty or too long.

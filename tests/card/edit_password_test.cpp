@@ -9,9 +9,17 @@
 namespace vardelo {
 namespace {
 
+// A new hash of password, quick to make.
+std::string quickHashOf(std::string_view password) {
+  std::string hash;
+  const Status made = hashPassword(password, hash, HashCost::Least);
+  EXPECT_TRUE(made.ok()) << made.reason();
+  return hash;
+}
+
 // A quick hash of "kestrin", made once for the whole file.
 const std::string& quickHash() {
-  static const std::string hash = hashPassword("kestrin", HashCost::Least).value();
+  static const std::string hash = quickHashOf("kestrin");
   return hash;
 }
 
@@ -55,7 +63,7 @@ TEST(EditPassword, TheDeliveredHashIsThatOfTheDeliveredPassword) {
 }
 
 TEST(EditPassword, EachHashHasItsOwnSaltAndBothMatch) {
-  const std::string again = hashPassword("kestrin", HashCost::Least).value();
+  const std::string again = quickHashOf("kestrin");
   EXPECT_NE(again, quickHash());
   EXPECT_EQ(checkPassword(again, "kestrin"), PasswordCheck::Matches);
   EXPECT_EQ(checkPassword(quickHash(), "kestrin"), PasswordCheck::Matches);
@@ -63,7 +71,7 @@ TEST(EditPassword, EachHashHasItsOwnSaltAndBothMatch) {
 
 TEST(EditPassword, AnArabicPasswordIsCheckedByItsWindows1256Bytes) {
   const AnsiText password = ansi("كلمة السر");
-  const std::string hash = hashPassword(password.bytes(), HashCost::Least).value();
+  const std::string hash = quickHashOf(password.bytes());
   EXPECT_EQ(checkPassword(hash, password.bytes()), PasswordCheck::Matches);
   EXPECT_EQ(checkPassword(hash, "كلمة السر"), PasswordCheck::Differs);  // its UTF-8
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -23,13 +24,20 @@ class ProgramSettingsTest : public ::testing::Test {
   test::TemporaryHome home_;
 };
 
-TEST_F(ProgramSettingsTest, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
-  const ProgramSettings settings = ProgramSettings::load();
-  EXPECT_EQ(toUtf8(settings.path()), confPath());
-  EXPECT_EQ(settings.error(), "");
-  EXPECT_EQ(settings.codecKey(), ansi("§5"));
-  EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
-  EXPECT_EQ(readBytes(confPath()), kNewFile);  // the password's hash, never the password
+// Also in a new home, where the settings folder is not there yet.
+TEST(ProgramSettingsFile, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
+  for (const bool newHome : {false, true}) {
+    SCOPED_TRACE(newHome ? "new home" : "settings folder there");
+    test::TemporaryHome home;
+    if (newHome) std::filesystem::remove_all(home.root() + "/config");
+    const std::string confPath = home.settingsFolder() + "/vardelo.conf";
+    const ProgramSettings settings = ProgramSettings::load();
+    EXPECT_EQ(toUtf8(settings.path()), confPath);
+    EXPECT_TRUE(test::succeeded(settings.status()));
+    EXPECT_EQ(settings.codecKey(), ansi("§5"));
+    EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
+    EXPECT_EQ(readBytes(confPath), kNewFile);  // the password's hash, never the password
+  }
 }
 
 TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
@@ -45,7 +53,7 @@ TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
   EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
   EXPECT_TRUE(settings.setValue("codec-key", "مفتاح"));
   EXPECT_TRUE(settings.setValue("new-setting", "1"));
-  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(settings.save()));
   EXPECT_EQ(readBytes(confPath()),
             "# Vardelo\n"
             "password-hash=$argon2id$v=19$x\n"
@@ -76,7 +84,7 @@ TEST_F(ProgramSettingsTest, CodecKeyIsRefusedWhenTheCodecCannotTakeIt) {
 TEST_F(ProgramSettingsTest, FileThatCannotBeReadGivesTheDeliveredKeyAndIsLeftAlone) {
   std::filesystem::create_directory(confPath());
   const ProgramSettings settings = ProgramSettings::load();
-  EXPECT_FALSE(settings.error().empty());
+  EXPECT_FALSE(settings.status().reason().empty());
   EXPECT_EQ(settings.codecKey(), ansi("§5"));
   EXPECT_TRUE(std::filesystem::is_directory(confPath()));
 }
@@ -91,7 +99,7 @@ TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {
     SCOPED_TRACE(key + "=" + value);
     EXPECT_FALSE(settings.setValue(key, value));
   }
-  EXPECT_EQ(settings.save(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(settings.save()));
   EXPECT_EQ(readBytes(confPath()), kNewFile);
 }
 
@@ -114,7 +122,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackAsTheyWereRead) {
     writeBytes(confPath(), row.bytes);
     ProgramSettings first = ProgramSettings::load();
     EXPECT_EQ(first.value("codec-key"), row.codecKey);
-    ASSERT_FALSE(first.save());
+    ASSERT_TRUE(test::succeeded(first.save()));
     EXPECT_EQ(ProgramSettings::load().value("codec-key"), row.codecKey);
   }
 }

@@ -23,6 +23,7 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/ansi_texts.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -364,7 +365,7 @@ TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
                                      codeur(kDeliveredKey, ansi("Other key"))};
   const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶"),
                                      codeur(ansi("another key"), ansi("o1¶o2¶"))};
-  ASSERT_EQ(writeCardFile(ansi(path("cards.hat")), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
 
   const Outcome dump = run({"dump", path("cards.hat")});
   EXPECT_EQ(dump.status, 1);

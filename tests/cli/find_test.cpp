@@ -9,6 +9,7 @@
 #include "card/codec.h"
 #include "tests/cli/run_cards.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -40,7 +41,7 @@ class FindTest : public ::testing::Test {
       titles.push_back(card.title);
       bodies.push_back(card.body);
     }
-    ASSERT_EQ(writeCardFile(ansi(file_), titles, bodies), std::nullopt);
+    ASSERT_TRUE(test::succeeded(writeCardFile(ansi(file_), titles, bodies)));
   }
 
   test::Outcome find(std::vector<std::string> args) {

@@ -15,6 +15,7 @@
 #include "system/file_lock.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -154,6 +155,36 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
 
+// A CSV field goes in quotes when it holds a comma, a quote or either half of a line break,
+// which a reader would otherwise take as the end of the field or the record.
+TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
+  struct Row {
+    const char* json;  // the info text, as build takes it
+    const char* csv;   // the field, as export writes it
+  };
+  const Row rows[] = {
+      {"plain", "plain"},
+      {"semi; colon and space", "semi; colon and space"},
+      {"a, b", "\"a, b\""},
+      {"say \\\"hi\\\"", "\"say \"\"hi\"\"\""},
+      {"cr\\ralone", "\"cr\ralone\""},
+      {"lf\\nalone", "\"lf\nalone\""},
+      {"cr\\r\\nlf", "\"cr\r\nlf\""},
+  };
+  std::string cards = "[";
+  std::string expected = "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n";
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
+             rows[i].json + "\"}";
+    expected += name + "," + rows[i].csv + ",,,,,,,,\r\n";
+  }
+  ASSERT_EQ(run({"build", path("cards.hat")}, cards + "]").status, 0);
+  const Outcome exported = run({"export", path("cards.hat"), "--format", "csv"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, expected);
+}
+
 // An export that cannot be done leaves OUT as it was, the card file above all.
 TEST_F(InterchangeTest, ExportThatFailsLeavesItsOutputAsItWas) {
   writeBytes(path("out"), "before");
@@ -254,7 +285,7 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
             0);
   writeBytes(path("in.csv"), "name\r\nمريم\r\n");
   FileLock window;
-  ASSERT_EQ(window.take(ansi(path("cards.hat"))), std::nullopt);
+  ASSERT_TRUE(test::succeeded(window.take(ansi(path("cards.hat")))));
   std::thread save([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::filesystem::rename(path("saved.hat"), path("cards.hat"));
@@ -424,7 +455,7 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
 TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
   std::vector<AnsiText> titles, bodies(32765);
   for (int i = 0; i < 32765; ++i) titles.push_back(ansi("c" + std::to_string(i)));
-  ASSERT_EQ(writeCardFile(ansi(path("cards.hat")), titles, bodies), std::nullopt);
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
   std::string csv = "name\r\n";
   for (int i = 0; i < 2000; ++i) csv += "c" + std::to_string(i) + "\r\n";
   csv += "new 1\r\nnew 2\r\nnew 3\r\n";

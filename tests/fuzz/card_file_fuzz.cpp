@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One card at a time, the same cards, whatever the size of the blocks it reads.
   CardFileReader reader(1 + size % 16);
-  CHECK(reader.open(ansiPath));
+  CHECK(reader.open(ansiPath).ok());
   for (std::size_t i = 0; i < content.titles.size(); ++i) {
     const std::optional<StoredCardView> card = reader.next();
     CHECK(card && card->title == content.titles[i] && card->body == content.bodies[i]);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written back, the cards read the same, each line ended by CR LF, with no temporary file
   // left behind.
-  CHECK(!writeCardFile(ansiPath, content.titles, content.bodies));
+  CHECK(writeCardFile(ansiPath, content.titles, content.bodies).ok());
   CHECK(fuzz::scratchEntries() == 1);
   std::string expected;
   for (std::size_t i = 0; i < content.titles.size(); ++i)
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.find('\n') != std::string_view::npos) {
     const AnsiText titles[] = {AnsiText::fromBytes(bytes)};
     const AnsiText bodies[] = {AnsiText()};
-    CHECK(writeCardFile(ansiPath, titles, bodies).has_value());
+    CHECK(!writeCardFile(ansiPath, titles, bodies).ok());
     CHECK(fuzz::scratchEntries() == 1);
     CHECK(fuzz::readFileBytes(path) == expected);
   }

@@ -18,11 +18,9 @@ namespace {
 void checkWrittenAndParsed(const std::vector<Card>& cards) {
   const std::string json = cli::cardsToJson(cards);
   CHECK(fromUtf8(json).has_value());
-  std::string error;
-  const std::optional<std::vector<Card>> parsed = cli::cardsFromJson(json, error);
-  CHECK(parsed.has_value());
-  CHECK(error.empty());
-  CHECK(*parsed == cards);
+  std::vector<Card> parsed;
+  CHECK(cli::cardsFromJson(json, parsed).ok());
+  CHECK(parsed == cards);
 }
 
 // The cards of a text cut at every separator, ten texts a card.
@@ -45,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // Any bytes parse to cards, or are refused with a reason.
-  std::string error;
-  const std::optional<std::vector<Card>> cards = cli::cardsFromJson(input, error);
-  CHECK(cards.has_value() == error.empty());
-  if (cards) checkWrittenAndParsed(*cards);
+  std::vector<Card> cards;
+  const Status parsed = cli::cardsFromJson(input, cards);
+  CHECK(parsed.ok() == parsed.reason().empty());
+  if (parsed.ok()) checkWrittenAndParsed(cards);
 
   // Cards of any texts of the code page go through JSON unchanged.
   if (size > 0) checkWrittenAndParsed(cardsCutFrom(input.substr(1), input[0]));

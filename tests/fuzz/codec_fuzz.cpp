@@ -165,11 +165,12 @@ AnsiText streamedInBlocks(CodecKernel kernel, AnsiView key, AnsiView text) {
     constexpr std::size_t kGuard = 32;
     const std::size_t roomNeeded = codec.roomFor(block ? block->size() : 0);
     std::vector<char> room(roomNeeded + kGuard, '\x5A');
-    char* const end = block ? codec.put(*block, room.data()) : codec.finish(room.data());
+    char* end = room.data();
+    const Status written = block ? codec.put(*block, end) : codec.finish(end);
     CHECK(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(roomNeeded), room.end(),
                       [](char c) { return c == '\x5A'; }));
-    CHECK(!failed || end == nullptr);
-    failed = failed || end == nullptr;
+    CHECK(!failed || !written.ok());
+    failed = failed || !written.ok();
     if (!failed)
       result += AnsiView::fromBytes(
           std::string_view(room.data(), static_cast<std::size_t>(end - room.data())));

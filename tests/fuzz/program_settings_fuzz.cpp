@@ -54,13 +54,13 @@ bool keptAsIs(std::string_view text) {
 // The settings saved and read again: every key has the value it had, and saving those
 // gives the same bytes.
 void checkSavedAndReadBack(const ProgramSettings& settings, const std::set<std::string>& keys) {
-  CHECK(!settings.save());
+  CHECK(settings.save().ok());
   CHECK(fuzz::scratchEntries() == 1);
   const std::string saved = fuzz::readFileBytes(toUtf8(settings.path()));
   const ProgramSettings again(settings.path());
-  CHECK(again.error().empty());
+  CHECK(again.status().ok());
   CHECK(valuesOf(again, keys) == valuesOf(settings, keys));
-  CHECK(!again.save());
+  CHECK(again.save().ok());
   CHECK(fuzz::readFileBytes(toUtf8(settings.path())) == saved);
 }
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeFileBytes(path, file);
 
   ProgramSettings settings(ansi(path));
-  CHECK(settings.error().empty());
+  CHECK(settings.status().ok());
   std::set<std::string> keys = keysNamedIn(file);
   checkSavedAndReadBack(settings, keys);
   if (file.size() == input.size()) return 0;

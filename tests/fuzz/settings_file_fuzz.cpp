@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written back, the two lines read the same, each ended by CR LF, with no temporary file
   // left behind.
-  CHECK(!writeSettingsFile(ansiPath, lines));
+  CHECK(writeSettingsFile(ansiPath, lines).ok());
   CHECK(fuzz::scratchEntries() == 1);
   CHECK(fuzz::readFileBytes(path) ==
         lines.folder.bytes() + "\r\n" + lines.fileName.bytes() + "\r\n");

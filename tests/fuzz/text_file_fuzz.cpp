@@ -62,8 +62,7 @@ class ReaderModel {
 
 TextFileReader openedOn(const std::string& path, std::string_view file) {
   TextFileReader reader;
-  CHECK(reader.open(ansi(path)));
-  CHECK(reader.error().empty());
+  CHECK(reader.open(ansi(path)).ok());
   CHECK(reader.length() == static_cast<std::int64_t>(file.size()));
   CHECK(reader.atEnd() == file.empty());
   return reader;

@@ -14,9 +14,9 @@ inline constexpr const char* kEditPassword = "kestrin";
 // the password behind a hash that is quick to check.
 inline CardWindowSettings windowSettings(const std::string& source = "vardelo.conf") {
   static const std::string hash = [] {
-    std::optional<std::string> made = hashPassword(kEditPassword, HashCost::Least);
-    if (!made) std::abort();
-    return *made;
+    std::string made;
+    if (!hashPassword(kEditPassword, made, HashCost::Least).ok()) std::abort();
+    return made;
   }();
   return {ansi("§5"), hash, ansi(source)};
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -25,20 +26,20 @@ class FileLockTest : public ::testing::Test {
 TEST_F(FileLockTest, OneHolderAtATime) {
   const AnsiText cards = ansi(path("amis.hat"));
   FileLock first, second;
-  ASSERT_EQ(first.take(cards), std::nullopt);
+  ASSERT_TRUE(test::succeeded(first.take(cards)));
   EXPECT_TRUE(std::filesystem::is_regular_file(path(".amis.hat.lock")));
   EXPECT_FALSE(std::filesystem::exists(toUtf8(cards)));  // the lock does not make the file
-  EXPECT_EQ(second.take(cards, 50ms), "Another program is writing the file");
+  EXPECT_EQ(second.take(cards, 50ms).reason(), "Another program is writing the file");
 
   std::thread letGo([&] {
     std::this_thread::sleep_for(100ms);
     first.release();
   });
-  EXPECT_EQ(second.take(cards, 5s), std::nullopt);
+  EXPECT_TRUE(test::succeeded(second.take(cards, 5s)));
   letGo.join();
   // Another file of the folder has a lock of its own.
   FileLock other;
-  EXPECT_EQ(other.take(ansi(path("b.hat")), 0ms), std::nullopt);
+  EXPECT_TRUE(test::succeeded(other.take(ansi(path("b.hat")), 0ms)));
 }
 
 // Something planted where the lock file goes is never followed nor written.
@@ -47,10 +48,10 @@ TEST_F(FileLockTest, APlantedLockFileIsRefused) {
   std::filesystem::create_symlink(path("victim"), path(".amis.hat.lock"));
   std::filesystem::create_directory(path(".b.hat.lock"));
   FileLock lock;
-  EXPECT_EQ(lock.take(ansi(path("amis.hat")), 0ms), "The lock file is a link");
-  EXPECT_NE(lock.take(ansi(path("b.hat")), 0ms), std::nullopt);
+  EXPECT_EQ(lock.take(ansi(path("amis.hat")), 0ms).reason(), "The lock file is a link");
+  EXPECT_FALSE(lock.take(ansi(path("b.hat")), 0ms).ok());
   EXPECT_EQ(readBytes(path("victim")), "keep");
-  EXPECT_EQ(lock.take(ansi(path("missing/amis.hat")), 0ms), "No such file or directory");
+  EXPECT_EQ(lock.take(ansi(path("missing/amis.hat")), 0ms).reason(), "No such file or directory");
 }
 
 }  // namespace

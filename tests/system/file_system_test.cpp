@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -48,10 +49,10 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
   const std::string bytes("a\r\n\0\xB6\r\n", 7);
   writeBytes(path("cards.hat"), bytes);
   writeBytes(path("cards.hat.bak"), "older backup");
-  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak"))), std::nullopt);
+  EXPECT_TRUE(test::succeeded(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak")))));
   EXPECT_EQ(readBytes(path("cards.hat.bak")), bytes);
 
-  EXPECT_TRUE(files::copy(ansi(path("missing.hat")), ansi(path("copy.hat"))).has_value());
+  EXPECT_FALSE(files::copy(ansi(path("missing.hat")), ansi(path("copy.hat"))).ok());
   EXPECT_FALSE(files::exists(ansi(path("copy.hat"))));
 }
 
@@ -59,7 +60,7 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
 TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
   writeBytes(path("cards.hat"), "cards");
   ASSERT_EQ(::mkfifo(path("cards.hat.bak").c_str(), 0600), 0);
-  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak"))),
+  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak"))).reason(),
             "Not a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo(path("cards.hat.bak")));
 }
@@ -103,13 +104,22 @@ TEST_F(FileSystemTest, CurrentFolderFollowsTheFolderSet) {
   ASSERT_TRUE(files::setCurrentFolder(before));
 }
 
-TEST_F(FileSystemTest, ProgramFoldersFollowTheXdgVariablesAndAreMade) {
+// Naming the folders makes nothing; make() makes each, private, with the folders above it.
+TEST_F(FileSystemTest, ProgramFoldersFollowTheXdgVariablesAndAreMadeWhenAsked) {
   std::filesystem::remove_all(path("config"));
   std::filesystem::remove_all(path("data"));
   EXPECT_EQ(toUtf8(folders::settingsFolder()), home_.settingsFolder());
   EXPECT_EQ(toUtf8(folders::programFolder()), home_.programFolder());
-  EXPECT_TRUE(std::filesystem::is_directory(home_.settingsFolder()));
-  EXPECT_TRUE(std::filesystem::is_directory(home_.programFolder()));
+  EXPECT_FALSE(std::filesystem::exists(path("config")));
+  EXPECT_FALSE(std::filesystem::exists(path("data")));
+  for (const std::string& folder : {home_.settingsFolder(), home_.programFolder()}) {
+    SCOPED_TRACE(folder);
+    folders::make(ansi(folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    folders::make(ansi(folder));  // made already: left as it is
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+  }
 }
 
 TEST_F(FileSystemTest, ProgramFoldersFallBackToTheHomeFolder) {
@@ -119,6 +129,9 @@ TEST_F(FileSystemTest, ProgramFoldersFallBackToTheHomeFolder) {
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: not to be used
   EXPECT_EQ(toUtf8(folders::settingsFolder()), home_.root() + "/.config/vardelo");
   EXPECT_EQ(toUtf8(folders::programFolder()), home_.root() + "/.local/share/vardelo");
+  EXPECT_FALSE(std::filesystem::exists(home_.root() + "/.config"));
+  folders::make(folders::settingsFolder());
+  folders::make(folders::programFolder());
   EXPECT_TRUE(std::filesystem::is_directory(home_.root() + "/.config/vardelo"));
   EXPECT_TRUE(std::filesystem::is_directory(home_.root() + "/.local/share/vardelo"));
   EXPECT_EQ(std::filesystem::status(home_.root() + "/.config/vardelo").permissions(),

@@ -13,6 +13,7 @@
 
 #include "tests/support/failing_file_host.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
@@ -26,7 +27,7 @@ class TextFileTest : public ::testing::Test {
   TextFileReader openWith(const std::string& bytes) {
     writeBytes(path("file.txt"), bytes);
     TextFileReader reader;
-    EXPECT_TRUE(reader.open(ansi(path("file.txt")))) << reader.error();
+    EXPECT_TRUE(test::succeeded(reader.open(ansi(path("file.txt")))));
     return reader;
   }
   // The names in the test's folder, to see that no temporary file is left behind.
@@ -86,8 +87,9 @@ TEST_F(TextFileTest, OpeningFailsOnAMissingFileAndOnAFolder) {
   for (const std::string name : {"missing.txt", "folder"}) {
     SCOPED_TRACE(name);
     TextFileReader reader = openWith("old text");
-    EXPECT_FALSE(reader.open(ansi(path(name))));
-    EXPECT_FALSE(reader.error().empty());
+    const Status opened = reader.open(ansi(path(name)));
+    EXPECT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.reason().empty());
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.readLine(), std::nullopt);
   }
@@ -102,7 +104,7 @@ TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
                      std::to_string(blockSize) + ", " + std::to_string(perCall) + " a call");
         writeBytes(path("file.txt"), c.bytes);
         TextFileStream stream(blockSize);
-        ASSERT_TRUE(stream.open(ansi(path("file.txt")))) << stream.error();
+        ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
         std::vector<std::string> lines;
         std::vector<std::string_view> room(perCall);
         for (size_t n; (n = stream.readLines(room)) > 0;) {
@@ -112,7 +114,7 @@ TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
           }
         }
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(stream.error(), "");
+        EXPECT_TRUE(test::succeeded(stream.status()));
       }
     }
   }
@@ -123,12 +125,12 @@ TEST_F(TextFileTest, StreamThatCannotReadOnSaysWhy) {
   test::FailingFileHost host(test::FileStep::Read, 2, EIO);
   const test::FileHostScope scope(host);
   TextFileStream stream(8);
-  ASSERT_TRUE(stream.open(ansi(path("file.txt"))));
+  ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
   std::string_view line[1];
   EXPECT_EQ(stream.readLines(line), 1u);
   EXPECT_EQ(line[0], "first");
   EXPECT_EQ(stream.readLines(line), 0u);
-  EXPECT_EQ(stream.error(), "Input/output error");
+  EXPECT_EQ(stream.status().reason(), "Input/output error");
   EXPECT_TRUE(host.struck());
 }
 
@@ -138,8 +140,10 @@ TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
   for (const std::string name : {"missing.txt", "folder", "pipe"}) {
     SCOPED_TRACE(name);
     TextFileStream stream;
-    EXPECT_FALSE(stream.open(ansi(path(name))));
-    EXPECT_FALSE(stream.error().empty());
+    const Status opened = stream.open(ansi(path(name)));
+    EXPECT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.reason().empty());
+    EXPECT_FALSE(stream.status().ok());
     std::string_view line[1];
     EXPECT_EQ(stream.readLines(line), 0u);
   }
@@ -151,7 +155,7 @@ TEST_F(TextFileTest, WriterReplacesTheFileWithExactlyItsBytes) {
   writer.write("A");
   writer.writeLine("B");
   writer.writeLine("");
-  EXPECT_EQ(writer.commit(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(writer.commit()));
   EXPECT_EQ(readBytes(path("cards.hat")), "AB\r\n\r\n");
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
 }
@@ -169,8 +173,8 @@ TEST_F(TextFileTest, WriterKeepsTheOldFilesPermissionsAndGivesNewOnesTheUmask) {
     const mode_t oldMask = ::umask(022);
     AtomicFileWriter replacing(ansi(path("private.hat")));
     replacing.write("new");
-    EXPECT_EQ(replacing.commit(), std::nullopt);
-    EXPECT_EQ(AtomicFileWriter(ansi(path("new.hat"))).commit(), std::nullopt);
+    EXPECT_TRUE(test::succeeded(replacing.commit()));
+    EXPECT_TRUE(test::succeeded(AtomicFileWriter(ansi(path("new.hat"))).commit()));
     ::umask(oldMask);
     EXPECT_EQ(readBytes(path("private.hat")), "new");
     EXPECT_EQ(std::filesystem::status(path("private.hat")).permissions(),
@@ -207,7 +211,7 @@ TEST_F(TextFileTest, NewFileHasNoNameWhileItIsWritten) {
     const test::FileHostScope scope(host);
     AtomicFileWriter writer(ansi(path("cards.hat")));
     writer.write("new");
-    EXPECT_EQ(writer.commit(), std::nullopt);
+    EXPECT_TRUE(test::succeeded(writer.commit()));
   }
   const std::vector<std::string> before{"cards.hat", "config", "data"};
   EXPECT_EQ(host.seen, std::vector<std::vector<std::string>>{before});
@@ -229,7 +233,7 @@ TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
 
   AtomicFileWriter writer(ansi(path("cards.hat")));
   writer.write("new");
-  EXPECT_EQ(writer.commit(), std::nullopt);
+  EXPECT_TRUE(test::succeeded(writer.commit()));
   ::close(liveFd);
 
   std::vector<std::string> expected = kept;
@@ -244,7 +248,7 @@ TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
   ::chmod(path("locked.hat").c_str(), 0444);
   AtomicFileWriter writer(ansi(path("locked.hat")));
   writer.write("new");
-  EXPECT_NE(writer.commit(), std::nullopt);
+  EXPECT_FALSE(writer.commit().ok());
   EXPECT_EQ(readBytes(path("locked.hat")), "old");
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
 }
@@ -261,7 +265,7 @@ TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
     SCOPED_TRACE(link);
     AtomicFileWriter writer(ansi(path(link)));
     writer.write("new " + link);
-    EXPECT_EQ(writer.commit(), std::nullopt);
+    EXPECT_TRUE(test::succeeded(writer.commit()));
     EXPECT_EQ(readBytes(path("cards/real.hat")), "new " + link);
   }
   EXPECT_EQ(std::filesystem::read_symlink(path("absolute.hat")), path("cards/real.hat"));
@@ -292,7 +296,7 @@ TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
     SCOPED_TRACE(name);
     AtomicFileWriter writer(ansi(path(name)));
     writer.write("new");
-    EXPECT_EQ(writer.commit(), why);
+    EXPECT_EQ(writer.commit().reason(), why);
   }
   EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path("pipe"))));
   EXPECT_TRUE(std::filesystem::is_empty(path("folder")));
@@ -309,8 +313,7 @@ TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
   TextFileReader reader;
-  EXPECT_FALSE(reader.open(ansi(path("cards.hat"))));
-  EXPECT_EQ(reader.error(), "Input/output error");
+  EXPECT_EQ(reader.open(ansi(path("cards.hat"))).reason(), "Input/output error");
   EXPECT_EQ(reader.length(), 0);
   EXPECT_TRUE(host.struck());
 }
@@ -324,9 +327,9 @@ TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) 
     SCOPED_TRACE(target);
     AtomicFileWriter writer(ansi(target));
     writer.writeLine("new");
-    const std::optional<std::string> failure = writer.commit();
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    const Status written = writer.commit();
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.reason().empty());
   }
   EXPECT_TRUE(std::filesystem::is_directory(path("folder.hat")));
   EXPECT_TRUE(std::filesystem::is_empty(path("folder.hat")));
@@ -347,11 +350,11 @@ TEST_F(TextFileTest, WriterThatRunsOutOfRoomKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ::setrlimit(RLIMIT_FSIZE, &small);
-  const std::optional<std::string> failure = writer.commit();
+  const Status written = writer.commit();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(*failure, "File too large");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.reason(), "File too large");
   EXPECT_EQ(readBytes(path("cards.hat")), "old cards\r\n");
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
 }

@@ -49,7 +49,7 @@ TEST(Search, SelectsTheFirstNameThatBeginsWithTheText) {
     SCOPED_TRACE(row.typed);
     s.type(s.form->finder, row.typed);
     EXPECT_EQ(s.form->List2.selectedIndex(), row.found);
-    EXPECT_EQ(s.form->shownCard(), row.found < 0 ? Card() : kNames[static_cast<size_t>(row.found)]);
+    EXPECT_EQ(s.shownAsCard(), row.found < 0 ? Card() : kNames[static_cast<size_t>(row.found)]);
   }
   // No match left every card in its place and nothing current.
   EXPECT_EQ(s.form->List2.count(), 6);
@@ -63,7 +63,7 @@ TEST(Search, OnAnEmptyListFindsNothingAndEmptiesTheFields) {
   s.h.clock.advance(500);
   s.type(s.form->finder, "a");
   EXPECT_EQ(s.form->List2.selectedIndex(), -1);
-  EXPECT_EQ(s.form->shownCard(), Card());
+  EXPECT_EQ(s.shownAsCard(), Card());
 }
 
 // While a card is edited the search is refused once a change, like a click, and the card

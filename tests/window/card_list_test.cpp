@@ -42,7 +42,7 @@ TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes(saved));
   EXPECT_EQ(counter(), " عددالبطاقات : 4");
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_TRUE(form->Text1.locked());
   EXPECT_TRUE(form->Text2.locked());
   EXPECT_FALSE(form->Timetemp.running());
@@ -107,10 +107,11 @@ TEST_F(CardList, AStoredCardWithoutANameIsKept) {
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({cards[0], cards[1], kNew}));
 }
 
-ScriptedMessages::Box saveFailure(const Session& s, const std::string& reason) {
-  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + s.form->chemin() +
+// What a failed save of this card file says.
+ScriptedMessages::Box saveFailure(const std::string& cardFile, const std::string& reason) {
+  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + ansi(cardFile) +
               kCrLf + ansi(reason),
-          MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
 // The folder of the loaded card file goes away: the save says so, the old file (moved aside
@@ -132,11 +133,11 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
     if (row.fileInItsPlace) writeBytes(folder, "x");
 
     typeNewCard(s);
-    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(folder + "/amis.hat", row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(folder + ".ancien/amis.hat"), cardFileBytes(kFile));
-    EXPECT_EQ(s.form->mode(), 1);
-    EXPECT_EQ(s.form->shownCard(), kNew);
+    EXPECT_TRUE(s.editing());
+    EXPECT_EQ(s.shownAsCard(), kNew);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : 3");
     if (row.fileInItsPlace) {
       EXPECT_EQ(readBytes(folder), "x");
@@ -154,7 +155,8 @@ TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
   EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
 
   typeNewCard(*this);
-  h.messages.expect(saveFailure(*this, "Is a directory"), MessageAnswer::Ok);
+  h.messages.expect(saveFailure(programFolder() + "dossier.hat", "Is a directory"),
+                    MessageAnswer::Ok);
   form->saving.trigger();
   EXPECT_TRUE(std::filesystem::is_empty(programFolder() + "dossier.hat"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.programFolder()),
@@ -206,25 +208,24 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     Session s;
     const std::string file = s.programFolder() + "amis.hat";
     writeBytes(file, row.bytes);
-    s.h.messages.expect(row.otherKey
-                            ? otherKeyBox(s)
-                            : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + ansi(file),
-                                                    MessageButtons::Ok, MessageIcon::Critical,
-                                                    ansi("Vardelo    zuravozovi")},
-                        MessageAnswer::Ok);
+    s.h.messages.expect(
+        row.otherKey ? otherKeyBox(s)
+                     : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + ansi(file),
+                                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+        MessageAnswer::Ok);
     s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
     EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
     s.enterPassword();
 
     s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
-    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
 
     if (row.otherKey) {  // a card is shown, to be modified
       s.form->modify.trigger();
-      s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
+      s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
       s.form->savemod.trigger();
       EXPECT_EQ(readBytes(file), row.bytes);
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
@@ -233,10 +234,10 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
 
     s.form->newfiche.trigger();
     s.type(s.form->Text1, "كريم");
-    s.h.messages.expect(saveFailure(s, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
-    EXPECT_EQ(s.form->mode(), 1);
+    EXPECT_TRUE(s.editing());
   }
 }
 
@@ -248,10 +249,10 @@ TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
   type(form->Text1, "كريم");
   h.messages.expect(
       {ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)، ولا يمكن إضافة بطاقة أخرى إليه"),
-       MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
+       MessageButtons::Ok, MessageIcon::Critical, kCaption},
       MessageAnswer::Ok);
   form->saving.trigger();
-  EXPECT_EQ(form->mode(), 1);
+  EXPECT_TRUE(editing());
   EXPECT_EQ(form->List2.count(), static_cast<int>(kMostCards));
 
   h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
@@ -259,7 +260,7 @@ TEST_F(CardList, FullListRefusesANewCardButTakesChanges) {
   form->modify.trigger();
   type(form->Text3, "0661");
   form->savemod.trigger();
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_EQ(storedCards().size(), kMostCards);
   EXPECT_EQ(storedCards().back(), card("n00000", "x¶0661¶¶¶¶¶¶¶¶"));
 }

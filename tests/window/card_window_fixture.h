@@ -27,6 +27,7 @@ inline void PrintTo(const Card& card, std::ostream* out) {
 namespace vardelo::test {
 
 inline const AnsiText kKey = ansi("§5");
+inline const AnsiText kCaption = ansi(kCardWindowCaption);
 inline const AnsiText kCrLf = ansi("\r\n");
 
 // A card from UTF-8 texts: its name and its plain body, each field followed by "¶".
@@ -78,11 +79,34 @@ class Session {
 
   AboutWindow& about() { return form->aboutWindow(); }
 
+  // The card field at this place, Text1 first.
+  TextBox& field(int i) const {
+    TextBox* const fields[] = {&form->Text1, &form->Text2, &form->Text3, &form->Text4,
+                               &form->Text5, &form->Text6, &form->Text7, &form->Text8,
+                               &form->Text9, &form->Text10};
+    return *fields[i];
+  }
   // What the ten card fields show.
   std::vector<std::string> shownCard() const {
     std::vector<std::string> texts;
-    for (int i = 0; i < 10; ++i) texts.push_back(toUtf8(form->field(i)->text()));
+    for (int i = 0; i < 10; ++i) texts.push_back(toUtf8(field(i).text()));
     return texts;
+  }
+  // The same as a card, to be compared with one that was stored.
+  Card shownAsCard() const {
+    Card shown;
+    for (int i = 0; i < 10; ++i) shown.texts[static_cast<size_t>(i)] = field(i).text();
+    return shown;
+  }
+  // Whether a card is being created or modified, as the window shows it: the cancel command
+  // open, the new-card and modify commands closed and the fields open to typing. Browsing
+  // shows the opposite of each.
+  bool editing() const {
+    const bool editing = form->undo.enabled();
+    EXPECT_NE(form->newfiche.enabled(), editing);
+    EXPECT_NE(form->modify.enabled(), editing);
+    EXPECT_NE(form->Text1.locked(), editing);
+    return editing;
   }
   std::vector<std::string> names() const {
     std::vector<std::string> texts;
@@ -94,7 +118,7 @@ class Session {
   // Types a whole card into the ten fields, as the editing commands let the user do:
   // refused where a field is locked or too short.
   void typeCard(const std::vector<std::string>& fields) {
-    for (int i = 0; i < 10; ++i) type(*form->field(i), fields[static_cast<size_t>(i)]);
+    for (int i = 0; i < 10; ++i) type(field(i), fields[static_cast<size_t>(i)]);
   }
   std::string counter() const { return toUtf8(form->counter.caption()); }
 
@@ -127,10 +151,10 @@ inline int indexOf(const Session& s, const std::string& name) {
 // The questions of the delete and cancel commands.
 inline const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
                                                    MessageButtons::YesNo, MessageIcon::Question,
-                                                   ansi("Vardelo    zuravozovi")};
+                                                   kCaption};
 inline const ScriptedMessages::Box kCancelQuestion{
     ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
-    MessageIcon::Question, ansi("Vardelo    zuravozovi")};
+    MessageIcon::Question, kCaption};
 
 // What every way out of the current card during an edit says: the name list, the search,
 // the delete command, the file panel and the new-file command.
@@ -145,7 +169,7 @@ inline ScriptedMessages::Box otherKeyBox(const Session& s,
   return {ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
                "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :") +
               kCrLf + ansi(s.programFolder() + fileName) + kCrLf + s.programSettings.source,
-          MessageButtons::Ok, MessageIcon::Critical, ansi("Vardelo    zuravozovi")};
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
 }  // namespace vardelo::test

@@ -9,8 +9,8 @@ namespace vardelo {
 
 void PrintTo(const EditStateView& s, std::ostream* out) {
   *out << "saving " << s.saving << ", savemod " << s.savemod << ", modify " << s.modify
-       << ", newfiche " << s.newfiche << ", undo " << s.undo << ", mode " << s.mode << ", locked "
-       << s.fieldsLocked << ", Timetemp " << s.timetemp << ", countme " << s.countme;
+       << ", newfiche " << s.newfiche << ", undo " << s.undo << ", locked " << s.fieldsLocked
+       << ", Timetemp " << s.timetemp << ", countme " << s.countme;
 }
 
 }  // namespace vardelo
@@ -22,7 +22,6 @@ namespace {
 const std::vector<Card> kFile = {card("Zoé", "z¶0550¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"),
                                  card("bernard", "b¶¶¶¶¶¶¶¶¶")};
 
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
 const ScriptedMessages::Box kWrongPassword{
     ansi("تفضل بإدخال كلمة المرور") + kCrLf + ansi(" Password.ضمن حقل"), MessageButtons::Ok,
     MessageIcon::Critical, ansi("عملية محمية")};
@@ -45,14 +44,14 @@ ScriptedMessages::Box separatorInField(const std::string& field) {
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
-// What the window shows of its state: the menu items, the mode, whether the ten fields
-// take typing, and the intervals of the two timers of an edit.
-EditStateView stateOf(CardWindow& f) {
-  for (int i = 1; i < 10; ++i) EXPECT_EQ(f.field(i)->locked(), f.Text1.locked()) << i;
+// What the window shows of its state: the menu items, whether the ten fields take typing,
+// and the intervals of the two timers of an edit.
+EditStateView stateOf(const Session& s) {
+  const CardWindow& f = *s.form;
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(s.field(i).locked(), f.Text1.locked()) << i;
   EXPECT_TRUE(f.killer.enabled());
-  return {f.saving.enabled(),   f.savemod.enabled(),   f.modify.enabled(),
-          f.newfiche.enabled(), f.undo.enabled(),      f.mode(),
-          f.Text1.locked(),     f.Timetemp.interval(), f.countme.interval()};
+  return {f.saving.enabled(), f.savemod.enabled(), f.modify.enabled(),    f.newfiche.enabled(),
+          f.undo.enabled(),   f.Text1.locked(),    f.Timetemp.interval(), f.countme.interval()};
 }
 
 const EditStateView& kBrowsing = viewOf(EditState::Browsing);
@@ -135,11 +134,11 @@ TEST(EditingCommands, LeaveTheWindowInTheStateOfTheTable) {
     SCOPED_TRACE(row.what);
     Session s;
     s.startOn(kFile);
-    ASSERT_EQ(stateOf(*s.form), kBrowsing);
+    ASSERT_EQ(stateOf(s), kBrowsing);
     s.enterPassword();
     row.before(s);
     row.command(s);
-    EXPECT_EQ(stateOf(*s.form), row.after);
+    EXPECT_EQ(stateOf(s), row.after);
     if (&row.after != &kBrowsing) continue;
     const std::string bytes = readBytes(s.programFolder() + "amis.hat");
     s.enterPassword("kestrel");
@@ -180,13 +179,13 @@ TEST(PasswordGate, OpensOnlyOnTheExactPassword) {
       s.h.messages.expect(kWrongPasswordToDelete, MessageAnswer::Ok);
     }
     s.form->newfiche.trigger();
-    EXPECT_EQ(s.form->mode(), row.opens ? 1 : 0);
+    EXPECT_EQ(s.editing(), row.opens);
     if (row.opens) {
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
       s.form->undo.trigger();
     }
     s.form->modify.trigger();
-    EXPECT_EQ(s.form->mode(), row.opens ? 1 : 0);
+    EXPECT_EQ(s.editing(), row.opens);
     if (row.opens) {
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
       s.form->undo.trigger();
@@ -215,7 +214,7 @@ TEST(PasswordGate, UnusableSettingRefusesEveryGatedCommand) {
   s.form->newfiche.trigger();
   s.form->modify.trigger();
   s.form->killer.trigger();
-  EXPECT_EQ(stateOf(*s.form), kBrowsing);
+  EXPECT_EQ(stateOf(s), kBrowsing);
   EXPECT_EQ(s.storedCards(), kFile);
   s.select(2);
   EXPECT_EQ(toUtf8(s.form->Text1.text()), "Zoé");
@@ -240,7 +239,7 @@ TEST_F(Editing, NewCardIsSavedAndShownAtItsPlace) {
   EXPECT_EQ(storedCards(), expected);
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));
   EXPECT_EQ(toUtf8(form->List2.selectedText()), "كريم");
-  EXPECT_EQ(form->shownCard(), added);
+  EXPECT_EQ(shownAsCard(), added);
   EXPECT_EQ(counter(), " عددالبطاقات : 4");
   EXPECT_FALSE(form->Text1.userEdited(ansi("x")));  // locked again
 }
@@ -258,7 +257,7 @@ TEST_F(Editing, ModifiedCardMovesToItsNewNameAndToTheEndOfTheFile) {
   EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[1], kFile[2], amelie}));
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Amélie", "bernard"}));
   EXPECT_EQ(toUtf8(form->List2.selectedText()), "Amélie");
-  EXPECT_EQ(form->shownCard(), amelie);
+  EXPECT_EQ(shownAsCard(), amelie);
 
   form->modify.trigger();
   type(form->Text3, "0770");
@@ -281,14 +280,14 @@ TEST_F(Editing, CancelledModificationShowsTheFirstCardAndDropsTheChanges) {
   EXPECT_EQ(recovery, ansi("bernard modifié}b}999}}}}}}}}\r\n").bytes());
   h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
   form->undo.trigger();
-  EXPECT_EQ(form->shownCard(), kFile[1]);
+  EXPECT_EQ(shownAsCard(), kFile[1]);
   EXPECT_EQ(form->List2.selectedIndex(), 0);
   EXPECT_EQ(storedCards(), kFile);
   EXPECT_FALSE(form->Text2.userEdited(ansi("ملاحظة")));
   h.clock.advance(25000);
   EXPECT_EQ(readBytes(programFolder() + "Saved_tmp.txt"), recovery);
   select(1);
-  EXPECT_EQ(form->shownCard(), kFile[2]);
+  EXPECT_EQ(shownAsCard(), kFile[2]);
 }
 
 TEST_F(Editing, DeletedCardLeavesTheFileAndTheFirstCardIsShown) {
@@ -298,7 +297,7 @@ TEST_F(Editing, DeletedCardLeavesTheFileAndTheFirstCardIsShown) {
   form->killer.trigger();
   EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[0], kFile[1]}));
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
-  EXPECT_EQ(form->shownCard(), kFile[1]);
+  EXPECT_EQ(shownAsCard(), kFile[1]);
   EXPECT_EQ(counter(), " عددالبطاقات : 2");
 }
 
@@ -311,7 +310,7 @@ TEST(EditingDeletion, LastCardTakesTheCardFileAway) {
   s.form->killer.trigger();
   EXPECT_FALSE(fileExists(s.programFolder() + "amis.hat"));
   EXPECT_EQ(s.form->List2.count(), 0);
-  EXPECT_EQ(s.form->shownCard(), kFile[1]);
+  EXPECT_EQ(s.shownAsCard(), kFile[1]);
   EXPECT_EQ(s.counter(), " عددالبطاقات : 0");
 }
 
@@ -349,13 +348,13 @@ TEST(EditingRefusals, SavingRefusesWhatWouldLoseACard) {
     s.select(1);
     s.enterPassword();
     (row.modifying ? s.form->modify : s.form->newfiche).trigger();
-    for (const auto& [field, text] : row.typed) s.type(*s.form->field(field), text);
-    const Card typed = s.form->shownCard();
-    const EditStateView before = stateOf(*s.form);
+    for (const auto& [field, text] : row.typed) s.type(s.field(field), text);
+    const Card typed = s.shownAsCard();
+    const EditStateView before = stateOf(s);
     s.h.messages.expect(row.message, row.answer);
     (row.modifying ? s.form->savemod : s.form->saving).trigger();
-    EXPECT_EQ(stateOf(*s.form), before);
-    EXPECT_EQ(s.form->shownCard(), typed);
+    EXPECT_EQ(stateOf(s), before);
+    EXPECT_EQ(s.shownAsCard(), typed);
     EXPECT_EQ(s.storedCards(), kFile);
     EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "bernard", "Zoé"}));
   }

@@ -13,7 +13,6 @@
 namespace vardelo::test {
 namespace {
 
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
 const std::vector<Card> kCards = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"), card("bernard", "b¶¶¶¶¶¶¶¶¶")};
 // The card typed during the edit: its name and its telephone.
 const Card kTyped = card("كريم", "¶06¶¶¶¶¶¶¶¶");

@@ -8,8 +8,6 @@
 namespace vardelo::test {
 namespace {
 
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
-
 class FieldHelpers : public CardWindowTest {
  protected:
   void SetUp() override { startOn({card("أحمد", "a¶¶¶¶¶¶¶¶¶")}); }
@@ -132,9 +130,9 @@ TEST(FieldHelpersWhileBrowsing, BodyFieldsAreReadOnlyAndTheirAidsWork) {
   s.startOn({shown});
   for (int i = 1; i < 10; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_FALSE(s.form->field(i)->userEdited(ansi("x")));
+    EXPECT_FALSE(s.field(i).userEdited(ansi("x")));
   }
-  EXPECT_EQ(s.form->shownCard(), shown);
+  EXPECT_EQ(s.shownAsCard(), shown);
   s.form->Text7.userKeyDown(key::F9);
   s.form->Text9.userKeyDown(key::F9);
   EXPECT_EQ(s.h.desktop.opened, (std::vector<std::string>{"mailto:a@b.dz", "http://www.b.dz"}));

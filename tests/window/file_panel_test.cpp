@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 
@@ -15,7 +16,6 @@ namespace {
 const std::vector<Card> kFriends = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶")};
 const std::vector<Card> kOthers = {card("يوسف", "y¶0550¶¶¶¶¶¶¶¶"), card("Hélène", "h¶¶¶¶¶¶¶¶¶")};
 
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
 const AnsiText kNewFilePrompt = ansi("                 يرجى كتابة اسم الملف الجديد") + kCrLf +
                                 ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل");
 const ScriptedMessages::Box kFirstCardOfNewFile{ansi("هذه هي البطاقة الأولى من الملف الجديد "),
@@ -39,6 +39,16 @@ class FilePanel : public CardWindowTest {
   std::string others() const { return home.root() + "/autres"; }
   std::string cardFile() const { return programFolder() + "amis.hat"; }
   Bounds panel() const { return form->Picture1.bounds(); }
+  // What the panel shows of a file of this many bytes, clicked in the folder of b.hat.
+  std::string sizeShownFor(std::uintmax_t bytes) {
+    const std::string file = others() + "/taille.hat";
+    writeBytes(file, "");
+    std::filesystem::resize_file(file, bytes);  // sparse: takes no room
+    form->File1.refresh();
+    form->File1.setSelectedIndex(1);
+    EXPECT_EQ(toUtf8(form->File1.selectedFile()), "taille.hat");
+    return toUtf8(form->filesize.caption());
+  }
   // Creates a new card file by the menu, answering the name box with answer.
   void newFile(const std::string& answer) {
     h.input.expect(ansi(answer));
@@ -105,13 +115,7 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
   form->Dir1.setPath(ansi(others()));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const std::string file = others() + "/taille.hat";
-    writeBytes(file, "");
-    std::filesystem::resize_file(file, row.bytes);  // sparse: takes no room
-    form->File1.refresh();
-    form->File1.setSelectedIndex(1);
-    ASSERT_EQ(toUtf8(form->File1.selectedFile()), "taille.hat");
-    EXPECT_EQ(toUtf8(form->filesize.caption()), row.shown);
+    EXPECT_EQ(sizeShownFor(row.bytes), row.shown);
     EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
   }
   // A file gone since it was listed: right after the panel opened, only the unit shows.
@@ -122,22 +126,73 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
   EXPECT_EQ(toUtf8(form->filesize.caption()), " ko");
 }
 
+// The C library's numbers as a French-speaking user has them, for as long as this lives.
+class FrenchNumbers {
+ public:
+  FrenchNumbers() : before_(std::setlocale(LC_NUMERIC, nullptr)) {}
+  ~FrenchNumbers() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+  bool set() { return std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr; }
+
+ private:
+  std::string before_;
+};
+
+TEST_F(FilePanel, SizeOfAFileHasTheDecimalSeparatorOfTheUser) {
+  FrenchNumbers french;
+  ASSERT_TRUE(french.set()) << "the locale fr_FR.UTF-8 is missing: bash scripts/setup-debian "
+                               "generates it";
+  form->openfile.trigger();
+  form->Dir1.setPath(ansi(others()));
+  EXPECT_EQ(sizeShownFor(512), "0,5 ko");
+  EXPECT_EQ(sizeShownFor(12345), "12,0556 ko");
+  EXPECT_EQ(sizeShownFor(123456789), "120563, ko");
+  EXPECT_EQ(sizeShownFor(1234567890), "1205632 ko");
+}
+
 TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   form->openfile.trigger();
   form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);  // the first press of the double-click
   form->File1.userDoubleClicked();
   EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
-  EXPECT_EQ(toUtf8(form->chemin()), others() + "/b.hat");
   EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
   EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
-  EXPECT_EQ(form->shownCard(), kOthers[0]);
+  EXPECT_EQ(shownAsCard(), kOthers[0]);
   EXPECT_EQ(panel().left, 12000);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 2");
+
+  // The card commands now work on that file, and the first one is left as it was.
+  enterPassword();
+  h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  form->killer.trigger();
+  EXPECT_EQ(readBytes(others() + "/b.hat"), cardFileBytes({kOthers[1]}));
+  EXPECT_EQ(storedCards(), kFriends);
 
   // The next start opens the same file.
   form->close();
   EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
+}
+
+// The settings file names the folder of the card file in use, not the folder a click on a
+// file left the folder list in: the next start opens the file that was in use.
+TEST_F(FilePanel, NextStartOpensTheFileInUseWhereverTheListWasLeft) {
+  form->openfile.trigger();
+  form->Dir1.setPath(ansi(others()));
+  form->File1.setSelectedIndex(0);
+  form->File1.userDoubleClicked();
+  form->openfile.trigger();
+  form->Dir1.setPath(ansi(dataFolder()));
+  form->File1.setSelectedIndex(0);  // amis.hat clicked, not opened
+  ASSERT_EQ(toUtf8(form->road.caption()), programFolder());
+  form->Annuler.userClicked();
+  form->close();
+  EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
+
+  Session next;
+  next.start(readBytes(settingsPath()));
+  next.h.clock.advance(500);
+  EXPECT_EQ(toUtf8(next.form->filename.caption()), "b.hat");
+  EXPECT_EQ(next.names(), (std::vector<std::string>{"يوسف", "Hélène"}));
 }
 
 // A card file that exists but cannot be read, opened from the panel, is never written over:
@@ -156,7 +211,7 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   form->newfiche.trigger();
   type(form->Text1, "كريم");
   h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                         form->chemin() + kCrLf + ansi("Is a directory"),
+                         ansi(others() + "/c.hat") + kCrLf + ansi("Is a directory"),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->saving.trigger();
@@ -213,19 +268,21 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
-      EXPECT_EQ(toUtf8(s.form->nomFichier()), "amis.hat");
+      EXPECT_EQ(toUtf8(s.form->filename.caption()), "amis.hat");
       EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
-      EXPECT_EQ(s.form->mode(), 0);
+      EXPECT_FALSE(s.editing());
       continue;
     }
-    EXPECT_EQ(toUtf8(s.form->nomFichier()), row.name);
     EXPECT_EQ(toUtf8(s.form->filename.caption()), row.name);
-    EXPECT_EQ(toUtf8(s.form->chemin()), s.programFolder() + row.name);
-    EXPECT_EQ(s.form->mode(), 1);
-    EXPECT_EQ(s.form->shownCard(), Card());
+    EXPECT_TRUE(s.editing());
+    EXPECT_EQ(s.shownAsCard(), Card());
     EXPECT_EQ(s.form->List2.count(), 0);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : 0");
     EXPECT_FALSE(fileExists(s.programFolder() + row.name));  // not before its first card
+    s.type(s.form->Text1, "سلمى");
+    s.form->saving.trigger();
+    EXPECT_EQ(s.storedCards(row.name), (std::vector<Card>{card("سلمى", "¶¶¶¶¶¶¶¶¶")}));
+    EXPECT_EQ(s.storedCards(), kFriends);
   }
 }
 
@@ -237,8 +294,8 @@ TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   newFile("amis");
-  EXPECT_EQ(toUtf8(form->nomFichier()), "amis.hat");
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_EQ(toUtf8(form->filename.caption()), "amis.hat");
+  EXPECT_FALSE(editing());
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
   EXPECT_EQ(storedCards(), kFriends);
 }
@@ -251,7 +308,7 @@ TEST_F(FilePanel, NewCardFileWithoutThePasswordStartsEmpty) {
   newFile("vide");
   EXPECT_EQ(toUtf8(form->filename.caption()), "vide.hat");
   EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(form->mode(), 0);
+  EXPECT_FALSE(editing());
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "سلمى");

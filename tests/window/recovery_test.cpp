@@ -44,14 +44,14 @@ TEST_F(RecoveryFile, WrittenEveryTenSecondsWhileEditingAndReadBack) {
       ansi("بدون عـنوان}سطر 1\r\nسطر 2}0770}}}}a@b.dz}}}حي 5\r\nوهران}\r\n").bytes();
   EXPECT_EQ(readBytes(recoveryPath()), lastRecord);
 
-  for (int i = 0; i < 10; ++i) type(*form->field(i), "");
+  for (int i = 0; i < 10; ++i) type(field(i), "");
   form->openbac.trigger();
   std::vector<std::string> expected = kTyped;
   expected[0] = "بدون عـنوان";
   expected[2] = "0770";
   EXPECT_EQ(shownCard(), expected);
   EXPECT_FALSE(form->Timetemp.running());
-  EXPECT_EQ(form->mode(), 1);
+  EXPECT_TRUE(editing());
 
   form->Text3.setText(ansi("0550"));
   h.clock.advance(30000);

@@ -15,7 +15,6 @@ namespace {
 // In file order; the name list shows them as أحمد, bernard, Zoé.
 const std::vector<Card> kFile = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أحمد", "a¶¶¶¶¶¶¶¶¶"),
                                  card("bernard", "b¶¶¶¶¶¶¶¶¶")};
-const AnsiText kCaption = ansi("Vardelo    zuravozovi");
 
 // A second run of the program, on the card file of a running one. Made once the first has
 // started, since each run takes its folders from the environment as it starts.
@@ -107,7 +106,7 @@ TEST_F(SharedCardFile, AModifiedCardChangedOrGoneOnDiskIsSavedAsThePersonSeesIt)
     EXPECT_EQ(here.storedCards(),
               (std::vector<Card>{kFile[0], kFile[1], card("bernard", "b¶0661¶¶¶¶¶¶¶¶")}));
     EXPECT_EQ(here.names(), (std::vector<std::string>{"أحمد", "bernard", "Zoé"}));
-    EXPECT_EQ(here.form->mode(), 0);
+    EXPECT_FALSE(here.editing());
   }
 }
 
@@ -156,7 +155,7 @@ TEST_F(SharedCardFile, ANameTakenMeanwhileIsRefused) {
        MessageButtons::Ok, MessageIcon::Critical, kCaption},
       MessageAnswer::Ok);
   first.form->saving.trigger();
-  EXPECT_EQ(first.form->mode(), 1);
+  EXPECT_TRUE(first.editing());
   EXPECT_EQ(first.storedCards(),
             (std::vector<Card>{kFile[0], kFile[1], kFile[2], card("كريم", "¶2¶¶¶¶¶¶¶¶")}));
   EXPECT_EQ(first.names(), (std::vector<std::string>{"أحمد", "كريم", "bernard", "Zoé"}));

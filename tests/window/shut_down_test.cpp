@@ -29,7 +29,7 @@ class ShutDown : public CardWindowTest {
     h.messages.expect({ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + kCrLf +
                            ansi("                                     ، نعم للخروج بأمان تام ") +
                            kCrLf + ansi("                      .و  لا للعودة إلى البرنامج و الحفظ"),
-                       MessageButtons::YesNo, MessageIcon::Critical, ansi("Vardelo    zuravozovi")},
+                       MessageButtons::YesNo, MessageIcon::Critical, kCaption},
                       answer);
   }
 };
@@ -67,7 +67,7 @@ TEST_F(ShutDown, EditingAnsweredNoStaysOpenWithTheSettingsWritten) {
   EXPECT_FALSE(h.app.ended());
   EXPECT_TRUE(form->loaded());
   EXPECT_TRUE(form->visible());
-  EXPECT_EQ(form->mode(), 1);
+  EXPECT_TRUE(editing());
   EXPECT_EQ(readBytes(settingsPath()), savedSettings());
   EXPECT_EQ(toUtf8(form->road.caption()), folder());
 }

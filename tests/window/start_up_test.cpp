@@ -181,7 +181,7 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     s.h.clock.advance(500);
 
     EXPECT_EQ(toUtf8(s.form->road.caption()), placed(row.dataFolder));
-    EXPECT_EQ(toUtf8(s.form->nomFichier()), row.fileName);
+    EXPECT_EQ(toUtf8(s.form->filename.caption()), row.fileName);
     EXPECT_EQ(s.form->List2.count(), row.cards);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : " + std::to_string(row.cards));
     EXPECT_EQ(s.form->Text1.backColour(), row.shownCard ? kHighlight : kStartColour);
@@ -192,6 +192,23 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     // Nothing is written for a card file that was missing: it comes with its first card.
     EXPECT_EQ(fileExists(placed(row.dataFolder) + row.fileName), row.cardFile.has_value());
   }
+}
+
+// On the first run in a new home neither of the program's folders is there yet: the first
+// card is saved all the same, and the next start opens its file.
+TEST(StartUpCardFile, FirstRunInANewHomeSavesItsFirstCard) {
+  Session s;
+  std::filesystem::remove_all(s.home.root() + "/config");
+  std::filesystem::remove_all(s.home.root() + "/data");
+  s.start(std::nullopt);
+  s.h.clock.advance(500);
+  s.enterPassword();
+  s.form->newfiche.trigger();
+  s.type(s.form->Text1, "كريم");
+  s.form->saving.trigger();
+  EXPECT_EQ(s.storedCards("contacts.hat"), (std::vector<Card>{card("كريم", "¶¶¶¶¶¶¶¶¶")}));
+  s.form->close();
+  EXPECT_EQ(readBytes(s.settingsPath()), s.programFolder() + "\r\ncontacts.hat\r\n");
 }
 
 // The background tile goes over the whole screen extent, column after column, the bounds

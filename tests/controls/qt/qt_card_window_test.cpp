@@ -16,6 +16,7 @@
 #include "controls/qt/qt_backend.h"
 #include "tests/controls/qt/test_form.h"
 #include "tests/support/headless.h"
+#include "tests/support/status.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"
 #include "window/typing_refusals.h"
@@ -35,7 +36,7 @@ class QtCardWindow : public ::testing::Test {
                                         AnsiText(),   AnsiText(),   ansi("وهران")};
     const std::vector<AnsiText> bodies = {codeur(kKey, joinBody(fields)),
                                           codeur(kKey, joinBody(fields))};
-    ASSERT_FALSE(writeCardFile(ansi(folder + "amis.hat"), titles, bodies));
+    ASSERT_TRUE(test::succeeded(writeCardFile(ansi(folder + "amis.hat"), titles, bodies)));
     test::writeBytes(home.settingsFolder() + "/doroviri.ini", folder + "\r\namis.hat\r\n");
     backend.setTypingRefusals(typingRefusals());
     backend.attach(form);
@@ -52,6 +53,11 @@ class QtCardWindow : public ::testing::Test {
     form.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.widget(form)->isVisible(); }, 3000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(backend.widget(form)));
+  }
+  // Whether a card is being edited, as the screen shows it: the name field takes typing.
+  bool editing() {
+    auto* name = qobject_cast<QLineEdit*>(backend.widget(form.Text1));
+    return name && !name->isReadOnly();
   }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(backend.widget(form.Text3), key, modifiers);
@@ -133,30 +139,30 @@ TEST_F(QtCardWindow, EditingShortcutsRunTheirCommandsOnlyWhenEnabled) {
   press(Qt::Key_S, Qt::ControlModifier);  // saving, savemod and undo are disabled
   press(Qt::Key_F4, Qt::ShiftModifier);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_EQ(storedTitles(), before);
 
   press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 1);
+  EXPECT_TRUE(editing());
   typeOver(form.Text1, QStringLiteral("Nadia"));
   press(Qt::Key_N, Qt::ControlModifier);  // disabled while editing: the card typed stays
   press(Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Nadia"));
   press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
   EXPECT_EQ(storedTitles().size(), 3u);
 
   press(Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 1);
+  EXPECT_TRUE(editing());
   typeOver(form.Text3, QStringLiteral("0661"));
   press(Qt::Key_F4, Qt::ShiftModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
 
   press(Qt::Key_M, Qt::ControlModifier);
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
   press(Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.mode(), 0);
+  EXPECT_FALSE(editing());
 
   messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
                      MessageAnswer::Yes);
@@ -193,9 +199,9 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   const std::string others = home.root() + "/autres";
   std::filesystem::create_directories(others);
   const AnsiText fields[kBodyFieldCount] = {ansi("b")};
-  ASSERT_FALSE(writeCardFile(ansi(others + "/b.hat"),
-                             std::vector<AnsiText>{codeur(kKey, ansi("Bernard"))},
-                             std::vector<AnsiText>{codeur(kKey, joinBody(fields))}));
+  ASSERT_TRUE(test::succeeded(
+      writeCardFile(ansi(others + "/b.hat"), std::vector<AnsiText>{codeur(kKey, ansi("Bernard"))},
+                    std::vector<AnsiText>{codeur(kKey, joinBody(fields))})));
   startAndWait();
   press(Qt::Key_F5, Qt::ControlModifier);
   QWidget* panel = backend.widget(form.Picture1);
@@ -217,7 +223,8 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   EXPECT_EQ(toUtf8(form.Dir1.path()), others);
   ASSERT_EQ(cardFiles->count(), 1);
   doubleClickEntry(*cardFiles, cardFiles->indexFromItem(cardFiles->item(0)));
-  EXPECT_EQ(toUtf8(form.chemin()), others + "/b.hat");
+  EXPECT_EQ(toUtf8(form.road.caption()), others + "/");
+  EXPECT_EQ(toUtf8(form.filename.caption()), "b.hat");
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
   EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
 }

@@ -4,6 +4,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/controls/qt/test_form.h"
 #include "text/ansi_text.h"
@@ -46,39 +51,6 @@ TEST_F(MenuTest, BarShowsTheMenusAndTheCommandInOrder) {
   EXPECT_EQ(bar.layoutDirection(), Qt::RightToLeft);
 }
 
-TEST_F(MenuTest, ShortcutRunsItsCommandOnceWhereverTheFocusIs) {
-  press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.saves, 1);
-  press(Qt::Key_F12);
-  EXPECT_EQ(form.abouts, 1);
-  EXPECT_EQ(form.name.text(), ansi("kept"));
-  EXPECT_THAT(form.keysInName, Not(AnyOf(Contains('S'), Contains(123))));  // Ctrl alone is heard
-}
-
-TEST_F(MenuTest, ShortcutOfADisabledOrHiddenItemDoesNothing) {
-  press(Qt::Key_U, Qt::ControlModifier);
-  press(Qt::Key_F4, Qt::ShiftModifier);
-  EXPECT_EQ(form.undos, 0);
-  EXPECT_EQ(form.secrets, 0);
-  EXPECT_EQ(form.name.text(), ansi("kept"));
-  EXPECT_THAT(form.keysInName, Not(AnyOf(Contains('U'), Contains(115))));
-}
-
-TEST_F(MenuTest, ItemEnabledOrShownInCodeTakesItsShortcut) {
-  form.undo.setEnabled(true);
-  form.secret.setVisible(true);
-  press(Qt::Key_U, Qt::ControlModifier);
-  press(Qt::Key_F4, Qt::ShiftModifier);
-  EXPECT_EQ(form.undos, 1);
-  EXPECT_EQ(form.secrets, 1);
-}
-
-TEST_F(MenuTest, DisabledMenuStopsTheShortcutsOfItsItems) {
-  form.fileMenu.setEnabled(false);
-  press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.saves, 0);
-}
-
 TEST_F(MenuTest, ChoosingAnItemRunsItOnce) {
   QAction* save = bar.actions()[0]->menu()->actions()[0];
   save->trigger();
@@ -87,14 +59,90 @@ TEST_F(MenuTest, ChoosingAnItemRunsItOnce) {
   EXPECT_EQ(form.abouts, 1);
 }
 
-TEST_F(MenuTest, ShortcutSetInCodeIsTheOneThatWorks) {
-  form.save.setShortcut({'G', true, false});
-  press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(form.saves, 0);
-  press(Qt::Key_G, Qt::ControlModifier);
-  EXPECT_EQ(form.saves, 1);
-  EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence("Ctrl+G"));
+// A shortcut as the items stand after a change made in code: the commands it runs, the keys
+// the focused box never hears, and the save item's shortcut as the menu shows it.
+struct ShortcutCase {
+  const char* what;
+  std::function<void(TestForm&)> change;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> pressed;
+  int saves, undos, secrets, abouts;
+  std::vector<int> unheard;  // keys that do not reach the name box
+  const char* saveShortcut;
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* out) { *out << c.what; }
+
+class Shortcut : public MenuTest, public testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(Shortcut, RunsItsCommandOnlyWhenItsItemIsOpen) {
+  const ShortcutCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  if (c.change) c.change(form);
+  for (const auto& [key, modifiers] : c.pressed) press(key, modifiers);
+  EXPECT_EQ(form.saves, c.saves);
+  EXPECT_EQ(form.undos, c.undos);
+  EXPECT_EQ(form.secrets, c.secrets);
+  EXPECT_EQ(form.abouts, c.abouts);
+  EXPECT_EQ(form.name.text(), ansi("kept"));
+  for (int key : c.unheard) EXPECT_THAT(form.keysInName, Not(Contains(key))) << key;
+  EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(c.saveShortcut));
 }
+
+// Ctrl alone reaches the box that has the focus; the keys of a shortcut do not.
+INSTANTIATE_TEST_SUITE_P(
+    MenuTest, Shortcut,
+    testing::Values(
+        ShortcutCase{"runs its command once",
+                     {},
+                     {{Qt::Key_S, Qt::ControlModifier}, {Qt::Key_F12, {}}},
+                     1,
+                     0,
+                     0,
+                     1,
+                     {'S', 123},
+                     "Ctrl+S"},
+        ShortcutCase{"of a disabled or hidden item does nothing",
+                     {},
+                     {{Qt::Key_U, Qt::ControlModifier}, {Qt::Key_F4, Qt::ShiftModifier}},
+                     0,
+                     0,
+                     0,
+                     0,
+                     {'U', 115},
+                     "Ctrl+S"},
+        ShortcutCase{"of an item enabled or shown in code works",
+                     [](TestForm& f) {
+                       f.undo.setEnabled(true);
+                       f.secret.setVisible(true);
+                     },
+                     {{Qt::Key_U, Qt::ControlModifier}, {Qt::Key_F4, Qt::ShiftModifier}},
+                     0,
+                     1,
+                     1,
+                     0,
+                     {'U', 115},
+                     "Ctrl+S"},
+        ShortcutCase{"of an item of a disabled menu does nothing",
+                     [](TestForm& f) { f.fileMenu.setEnabled(false); },
+                     {{Qt::Key_S, Qt::ControlModifier}},
+                     0,
+                     0,
+                     0,
+                     0,
+                     {},
+                     "Ctrl+S"},
+        ShortcutCase{"set in code is the one that works",
+                     [](TestForm& f) {
+                       f.save.setShortcut({'G', true, false});
+                     },
+                     {{Qt::Key_S, Qt::ControlModifier}, {Qt::Key_G, Qt::ControlModifier}},
+                     1,
+                     0,
+                     0,
+                     0,
+                     {'G'},
+                     "Ctrl+G"}),
+    [](const testing::TestParamInfo<ShortcutCase>& info) { return std::to_string(info.index); });
 
 TEST_F(MenuTest, SeparatorSetInCodeShowsAsALine) {
   QAction* line = bar.actions()[0]->menu()->actions()[1];

@@ -1,0 +1,35 @@
+// The card window's message boxes: every text of more than one line is joined by the line
+// break, and most boxes carry the window's caption.
+#include "window/card_window.h"
+
+namespace vardelo {
+
+AnsiText CardWindow::joined(std::initializer_list<AnsiText> lines) const {
+  AnsiText text;
+  for (const AnsiText& line : lines) {
+    if (&line != lines.begin()) text += lineBreak_;
+    text += line;
+  }
+  return text;
+}
+
+void CardWindow::tell(std::initializer_list<AnsiText> lines) { tell(lines, caption()); }
+
+void CardWindow::tell(std::initializer_list<AnsiText> lines, const AnsiText& title) {
+  services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Critical, title);
+}
+
+void CardWindow::inform(std::initializer_list<AnsiText> lines) { inform(lines, caption()); }
+
+void CardWindow::inform(std::initializer_list<AnsiText> lines, const AnsiText& title) {
+  services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Information, title);
+}
+
+bool CardWindow::confirm(const AnsiText& question) { return confirm(question, caption()); }
+
+bool CardWindow::confirm(const AnsiText& question, const AnsiText& title) {
+  return services_.messages.show(question, MessageButtons::YesNo, MessageIcon::Question, title) ==
+         MessageAnswer::Yes;
+}
+
+}  // namespace vardelo
