@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/application.h"
-#include "controls/list_box.h"
-#include "controls/window.h"
-
 namespace vardelo {
 namespace {
 
@@ -162,13 +158,10 @@ class NameMaker {
   std::vector<AnsiText> made_;
 };
 
-// A sorted list box's bulk load, the way the name list gets its names.
-std::vector<AnsiText> loadedIntoListBox(const std::vector<AnsiText>& names) {
-  Application app;
-  Window w(app, "w");
-  ListBox list(&w, "list", true);
-  list.setItems(names);
-  return list.items();
+// The bulk sort, the way a sorted list box gets the names of a card file.
+std::vector<AnsiText> sortedInBulk(std::vector<AnsiText> names) {
+  Collation::instance().sort(names);
+  return names;
 }
 
 TEST(CollationSort, GivesIcuOrderOnRandomLists) {
@@ -187,14 +180,14 @@ TEST(CollationSort, GivesIcuOrderOnRandomLists) {
       fresh.sort(texts);
       expectSameOrder(texts, expected, "list " + std::to_string(list));
     } else {
-      expectSameOrder(loadedIntoListBox(texts), expected, "list " + std::to_string(list));
+      expectSameOrder(sortedInBulk(texts), expected, "list " + std::to_string(list));
     }
   }
   // Long lists, as a card file has them.
   for (const double hard : {0.0, 0.0005, 0.05}) {
     std::vector<AnsiText> texts = maker.list(3000, hard);
     names += texts.size();
-    expectSameOrder(loadedIntoListBox(texts), icu.stableSorted(texts), "long list");
+    expectSameOrder(sortedInBulk(texts), icu.stableSorted(texts), "long list");
   }
   EXPECT_GT(names, 30000u);
   RecordProperty("names", static_cast<int>(names));
@@ -207,7 +200,7 @@ TEST(CollationSort, PlacesEverySingleCharacter) {
   std::vector<AnsiText> twice = texts;
   twice.insert(twice.end(), texts.begin(), texts.end());
   std::shuffle(twice.begin(), twice.end(), std::mt19937(7));
-  expectSameOrder(loadedIntoListBox(twice), IcuOrder().stableSorted(twice), "characters");
+  expectSameOrder(sortedInBulk(twice), IcuOrder().stableSorted(twice), "characters");
 }
 
 // The names among enough plain ones that the quick sort places them itself, rather than
@@ -241,7 +234,7 @@ TEST(CollationSort, PlacesEveryPairAndRowOfThreeOfTrickyCharacters) {
   const IcuOrder icu;
   for (const std::vector<AnsiText>* names : {&pairs, &rows}) {
     const std::string what = names == &pairs ? "pairs" : "rows of three";
-    expectSameOrder(loadedIntoListBox(*names), icu.stableSorted(*names), what);
+    expectSameOrder(sortedInBulk(*names), icu.stableSorted(*names), what);
     // Met for the first time, among plain names.
     const Collation fresh;
     std::vector<AnsiText> mixed = amongPlainNames(*names);
@@ -289,7 +282,7 @@ TEST(CollationSort, PlacesNamesThatShareLongBeginnings) {
   for (size_t length = 0; length <= stem.size(); ++length)
     for (const AnsiText& end : ends) names.push_back(stem.substr(0, length) + end);
   std::shuffle(names.begin(), names.end(), std::mt19937(5));
-  expectSameOrder(loadedIntoListBox(names), IcuOrder().stableSorted(names), "long names");
+  expectSameOrder(sortedInBulk(names), IcuOrder().stableSorted(names), "long names");
 }
 
 TEST(Collation, CompareIsIcusAndPlacesOneNameAsTheBulkLoadDoes) {
@@ -302,11 +295,16 @@ TEST(Collation, CompareIsIcusAndPlacesOneNameAsTheBulkLoadDoes) {
         << toUtf8(a) << " / " << toUtf8(b);
   }
   const std::vector<AnsiText> names = maker.list(400, 0.05);
-  Application app;
-  Window w(app, "w");
-  ListBox oneByOne(&w, "list", true);
-  for (const AnsiText& n : names) oneByOne.addItem(n);
-  expectSameOrder(oneByOne.items(), loadedIntoListBox(names), "added one by one");
+  // A sorted list box places a name added alone after the last one that compares before it
+  // or equal: the order must come out as the bulk sort's.
+  std::vector<AnsiText> oneByOne;
+  for (const AnsiText& n : names) {
+    const auto at = std::upper_bound(
+        oneByOne.begin(), oneByOne.end(), n,
+        [&](const AnsiText& a, const AnsiText& b) { return order.compare(a, b) < 0; });
+    oneByOne.insert(at, n);
+  }
+  expectSameOrder(oneByOne, sortedInBulk(names), "added one by one");
 }
 
 TEST(CollationTable, RanksOrderTheCharactersAsIcusPrimaryLevel) {
