@@ -10,7 +10,7 @@ void Card::setBody(std::string_view plainBody) {
 }
 
 StoredCard Card::encoded(const CodecKey& key) const {
-  return {codedOrKept(key, name()), codedOrKept(key, body())};
+  return {codeurOrUnchanged(key, name()), codeurOrUnchanged(key, body())};
 }
 
 Card Card::fromPlain(AnsiText name, std::string_view plainBody) {
@@ -21,7 +21,7 @@ Card Card::fromPlain(AnsiText name, std::string_view plainBody) {
 }
 
 Card Card::decoded(const CodecKey& key, std::string_view title, std::string_view body) {
-  return fromPlain(decodedOrKept(key, title), decodedOrKept(key, body));
+  return fromPlain(decodedOrUnchanged(key, title), decodedOrUnchanged(key, body));
 }
 
 bool Card::isBlankName(std::string_view name) {
