@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   if (!key) {
     backend.services().messages.show(
         vardelo::ansi("مفتاح الترميز في ملف الإعدادات غير صالح، ولا يمكن قراءة البطاقات :") +
-            "\r\n" + settings.path(),
+            vardelo::ansi("\r\n") + settings.path(),
         vardelo::MessageButtons::Ok, vardelo::MessageIcon::Critical,
         vardelo::ansi(vardelo::kCardWindowCaption));
     return 1;

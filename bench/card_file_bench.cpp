@@ -47,19 +47,19 @@ struct Sample {
       return w;
     };
     for (int i = 0; i < kCards; ++i) {
-      std::vector<AnsiText> fields{word(40) + "\r\n" + word(20),
-                                   "0550 12 34 56",
-                                   "021 00 00 00",
-                                   "",
-                                   "021 11 11 11",
-                                   word(10) + "@mail.dz",
-                                   "",
-                                   "www.site.dz",
+      std::vector<AnsiText> fields{word(40) + ansi("\r\n") + word(20),
+                                   ansi("0550 12 34 56"),
+                                   ansi("021 00 00 00"),
+                                   AnsiText(),
+                                   ansi("021 11 11 11"),
+                                   word(10) + ansi("@mail.dz"),
+                                   AnsiText(),
+                                   ansi("www.site.dz"),
                                    word(30)};
       titles.push_back(codeur(key, word(8 + random() % 20)));
       bodies.push_back(codeur(key, joinBody(fields)));
     }
-    if (!writeCardFile(cardFile, titles, bodies).ok()) std::abort();
+    if (!writeCardFile(ansi(cardFile), titles, bodies).ok()) std::abort();
     std::FILE* f = std::fopen(cardFile.c_str(), "rb");
     bytes.resize(static_cast<size_t>(std::filesystem::file_size(cardFile)));
     std::fread(bytes.data(), 1, bytes.size(), f);
@@ -108,7 +108,7 @@ void measureAgainst(benchmark::State& state, Work work, Floor floor) {
 void BM_ReadCardFile(benchmark::State& state) {
   const Sample& s = sample();
   measureAgainst(
-      state, [&] { benchmark::DoNotOptimize(readCardFile(s.cardFile)); }, readBytesFloor);
+      state, [&] { benchmark::DoNotOptimize(readCardFile(ansi(s.cardFile))); }, readBytesFloor);
 }
 BENCHMARK(BM_ReadCardFile)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +120,7 @@ BENCHMARK(BM_ReadBytesFloor)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCardFile(benchmark::State& state) {
   const Sample& s = sample();
-  const std::string target = s.folder + "/written.hat";
+  const AnsiText target = ansi(s.folder + "/written.hat");
   measureAgainst(
       state, [&] { benchmark::DoNotOptimize(writeCardFile(target, s.titles, s.bodies)); },
       writeBytesFloor);
@@ -129,7 +129,7 @@ BENCHMARK(BM_WriteCardFile)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCardFileAgainstSyncedBytes(benchmark::State& state) {
   const Sample& s = sample();
-  const std::string target = s.folder + "/written.hat";
+  const AnsiText target = ansi(s.folder + "/written.hat");
   measureAgainst(
       state, [&] { benchmark::DoNotOptimize(writeCardFile(target, s.titles, s.bodies)); },
       writeBytesSyncedFloor);

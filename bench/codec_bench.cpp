@@ -36,15 +36,15 @@ AnsiText mixedText(std::size_t size) {
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     AnsiText result;
-    while (result.size() < kMebibyte) result += pieces[pick(random)];
+    while (result.size() < kMebibyte) result += AnsiView::fromBytes(pieces[pick(random)]);
     return result;
   }();
   return text.substr(0, size);
 }
 
-const AnsiText kKey =
+const AnsiText kKey = AnsiText::fromBytes(
     "\xA7"
-    "5";
+    "5");
 
 void setBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -114,7 +114,8 @@ void streamThrough(benchmark::State& state, const AnsiText& text,
     CodecStream codec = newStream();
     for (std::size_t at = 0; at < text.size(); at += kStreamBlock) {
       char* end = output.data();
-      benchmark::DoNotOptimize(codec.put(std::string_view(text).substr(at, kStreamBlock), end));
+      benchmark::DoNotOptimize(
+          codec.put(std::string_view(text.bytes()).substr(at, kStreamBlock), end));
     }
     char* end = output.data();
     if (!codec.finish(end).ok()) state.SkipWithError("the stream failed");

@@ -28,7 +28,7 @@ struct FullWindow {
     h.clock.attach(form->aboutWindow());
     form->start();
     h.clock.advance(500);
-    form->pass.userEdited(test::kEditPassword);
+    form->pass.userEdited(ansi(test::kEditPassword));
   }
   std::string cardFile() const { return home.programFolder() + "/contacts.hat"; }
 };
@@ -37,7 +37,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   FullWindow w;
   const AnsiText name = w.form->List2.item(w.form->List2.count() / 2);
   // A prefix found half way down the list, and one that no name has, which reads them all.
-  const AnsiText found = name.substr(0, 2), none = "#";
+  const AnsiText found = name.substr(0, 2), none = ansi("#");
   const AnsiText& typed = state.range(0) ? found : none;
   bool toggle = false;
   for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_SaveModifiedCard(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     form.modify.trigger();
-    form.Text3.userEdited(std::to_string(++edits));
+    form.Text3.userEdited(ansi(std::to_string(++edits)));
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
     form.savemod.trigger();

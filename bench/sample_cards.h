@@ -18,7 +18,7 @@ namespace vardelo::bench {
 // A card file of n cards with names and bodies of the usual sizes, two in three Arabic.
 inline void writeCardFileOf(int n, const std::string& path) {
   const test::SampleCards cards = test::sampleCards(n, 42);
-  if (const Status written = writeCardFile(path, cards.titles, cards.bodies); !written.ok()) {
+  if (const Status written = writeCardFile(ansi(path), cards.titles, cards.bodies); !written.ok()) {
     std::fprintf(stderr, "cannot write the sample card file %s: %s\n", path.c_str(),
                  written.reason().c_str());
     std::exit(1);

@@ -73,20 +73,20 @@ struct Card {
   // The plain body: every field followed by the body separator.
   AnsiText body() const { return joinBody(bodyFields()); }
   // The nine fields from the first nine slots of the fifteen-pass split of a plain body.
-  void setBody(std::string_view plainBody);
+  void setBody(AnsiView plainBody);
 
   StoredCard encoded(const CodecKey& key) const;
   // The card of a plain name and a plain body.
-  static Card fromPlain(AnsiText name, std::string_view plainBody);
+  static Card fromPlain(AnsiText name, AnsiView plainBody);
   // The card of a stored title and body, each decoded when it is wrapped, else as stored.
-  static Card decoded(const CodecKey& key, std::string_view title, std::string_view body);
+  static Card decoded(const CodecKey& key, AnsiView title, AnsiView body);
 
   // Why the card may not be stored, as far as that depends on no other card: a blank name,
   // then the first text holding the body separator or standing in the codec's wrapper.
   std::optional<CardRefusal> refusal() const;
   // The same for one of its texts.
-  static bool isBlankName(std::string_view name);
-  static std::optional<Refusal> refusalOf(CardText which, std::string_view text);
+  static bool isBlankName(AnsiView name);
+  static std::optional<Refusal> refusalOf(CardText which, AnsiView text);
 
   friend bool operator==(const Card&, const Card&) = default;
 };

@@ -7,7 +7,7 @@ namespace {
 
 // A line feed would end the line early. A carriage return is kept: the reader drops only
 // the one that comes just before the line feed of the line's end.
-bool holdsLineFeed(std::string_view line) { return line.find('\n') != std::string_view::npos; }
+bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
 }  // namespace
 
@@ -15,7 +15,7 @@ std::optional<StoredCardView> CardFileReader::next() {
   std::string_view lines[2];
   const size_t read = lines_.readLines(lines);
   if (read == 0 || !lines_.status().ok()) return std::nullopt;
-  return StoredCardView{lines[0], lines[1]};
+  return StoredCardView{AnsiView::fromBytes(lines[0]), AnsiView::fromBytes(lines[1])};
 }
 
 CardFileContent readCardFile(const AnsiText& path) {
@@ -34,14 +34,14 @@ CardFileContent readCardFile(const AnsiText& path) {
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
   for (size_t at = 0; at < bytes.size();) {
-    content.titles.push_back(nextLine(bytes, at));
-    content.bodies.push_back(at < bytes.size() ? nextLine(bytes, at) : std::string_view());
+    content.titles.push_back(AnsiView::fromBytes(nextLine(bytes, at)));
+    content.bodies.push_back(AnsiView::fromBytes(at < bytes.size() ? nextLine(bytes, at) : ""));
   }
   return content;
 }
 
-Status writeCardFile(const AnsiText& path, std::span<const std::string_view> titles,
-                     std::span<const std::string_view> bodies) {
+Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
+                     std::span<const AnsiView> bodies) {
   if (titles.size() != bodies.size()) return Status::failure("every card needs a title and a body");
   size_t bytes = 0;
   for (size_t i = 0; i < titles.size(); ++i) {
@@ -52,16 +52,16 @@ Status writeCardFile(const AnsiText& path, std::span<const std::string_view> tit
   AtomicFileWriter writer(path);
   writer.reserve(bytes);
   for (size_t i = 0; i < titles.size(); ++i) {
-    writer.writeLine(titles[i]);
-    writer.writeLine(bodies[i]);
+    writer.writeLine(titles[i].bytes());
+    writer.writeLine(bodies[i].bytes());
   }
   return writer.commit();
 }
 
 Status writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
                      std::span<const AnsiText> bodies) {
-  const std::vector<std::string_view> titleViews(titles.begin(), titles.end());
-  const std::vector<std::string_view> bodyViews(bodies.begin(), bodies.end());
+  const std::vector<AnsiView> titleViews(titles.begin(), titles.end());
+  const std::vector<AnsiView> bodyViews(bodies.begin(), bodies.end());
   return writeCardFile(path, titleViews, bodyViews);
 }
 

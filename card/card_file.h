@@ -24,16 +24,16 @@ enum class CardFileState {
 // body, both encoded, as views into them, in file order.
 struct CardFileContent {
   std::shared_ptr<const std::string> bytes;  // what the views look into
-  std::vector<std::string_view> titles;
-  std::vector<std::string_view> bodies;
+  std::vector<AnsiView> titles;
+  std::vector<AnsiView> bodies;
   CardFileState state = CardFileState::Read;
   Status status = Status::success();  // a failure when the file was not read
 };
 
 // A card as a card file holds it: its title and body, seen in the bytes of the file.
 struct StoredCardView {
-  std::string_view title;
-  std::string_view body;
+  AnsiView title;
+  AnsiView body;
 };
 
 // Reads a card file one card at a time, for a reader that need not hold them all. Every pair
@@ -64,8 +64,8 @@ CardFileContent readCardFile(const AnsiText& path);
 // no cards give a file of zero bytes. When the lists differ in length or a line holds a line
 // feed, the write is refused and the old file left as it was, as the new one would not read
 // back the same; a carriage return reads back as it was, even at the end of a line.
-Status writeCardFile(const AnsiText& path, std::span<const std::string_view> titles,
-                     std::span<const std::string_view> bodies);
+Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
+                     std::span<const AnsiView> bodies);
 // The same, from titles and bodies held as texts of their own rather than views.
 Status writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
                      std::span<const AnsiText> bodies);

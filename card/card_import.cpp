@@ -8,7 +8,7 @@ namespace vardelo {
 namespace {
 
 // Whether a text has a line break that is not CR LF.
-bool hasLoneBreak(std::string_view text) {
+bool hasLoneBreak(AnsiView text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') return true;
     if (text[i] == '\r') {
@@ -22,7 +22,7 @@ bool hasLoneBreak(std::string_view text) {
 // Each line break of a text from a place on as the card window writes one: CR LF, in place
 // of a lone CR or LF too. Most texts have none, or only CR LF already, and are left alone.
 void windowLineBreaks(AnsiText& text, size_t from) {
-  if (!hasLoneBreak(std::string_view(text).substr(from))) return;
+  if (!hasLoneBreak(AnsiView(text).substr(from))) return;
   AnsiText tail;
   tail.reserve(text.size() - from + 16);
   for (size_t i = from; i < text.size(); ++i) {
@@ -30,7 +30,8 @@ void windowLineBreaks(AnsiText& text, size_t from) {
       tail += text[i];
       continue;
     }
-    tail += "\r\n";
+    tail += '\r';
+    tail += '\n';
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
   }
   text.replace(from, AnsiText::npos, tail);
@@ -75,8 +76,7 @@ PreparedContact CardImport::prepare(const ReadContact& contact) const {
       return prepared;
     }
     if (!refusal) {
-      if (const std::optional<Refusal> why =
-              Card::refusalOf(which, std::string_view(text).substr(start)))
+      if (const std::optional<Refusal> why = Card::refusalOf(which, AnsiView(text).substr(start)))
         refusal = CardRefusal{*why, which};
     }
     if (i == 0) continue;

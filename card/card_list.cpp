@@ -63,7 +63,7 @@ Card CardList::card(size_t index) const {
   return Card::fromPlain(names_[index], decodedOrUnchanged(key_, bodies_[index]));
 }
 
-std::optional<size_t> CardList::lastNamed(std::string_view name) const {
+std::optional<size_t> CardList::lastNamed(const AnsiText& name) const {
   for (size_t i = names_.size(); i-- > 0;)
     if (names_[i] == name) return i;
   return std::nullopt;
@@ -76,9 +76,9 @@ void CardList::indexNames() const {
   namesIndexed_ = true;
 }
 
-bool CardList::nameTaken(std::string_view name, std::optional<size_t> own) const {
+bool CardList::nameTaken(const AnsiText& name, std::optional<size_t> own) const {
   indexNames();
-  const auto counted = nameCounts_.find(AnsiText(name));
+  const auto counted = nameCounts_.find(name);
   size_t others = counted == nameCounts_.end() ? 0 : counted->second;
   if (own && *own < names_.size() && names_[*own] == name) --others;
   return others > 0;
@@ -91,8 +91,7 @@ std::optional<CardRefusal> CardList::refusal(const Card& card, std::optional<siz
   return std::nullopt;
 }
 
-void CardList::insertAt(size_t index, std::string_view title, std::string_view body,
-                        AnsiText name) {
+void CardList::insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name) {
   const auto at = static_cast<std::ptrdiff_t>(index);
   titles_.insert(titles_.begin() + at, title);
   bodies_.insert(bodies_.begin() + at, body);
@@ -109,8 +108,8 @@ void CardList::eraseAt(size_t index) {
 }
 
 void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
-  const std::string_view storedTitle = owned_.emplace_back(std::move(title));
-  const std::string_view storedBody = owned_.emplace_back(std::move(body));
+  const AnsiView storedTitle = owned_.emplace_back(std::move(title));
+  const AnsiView storedBody = owned_.emplace_back(std::move(body));
   insertAt(size(), storedTitle, storedBody, std::move(name));
 }
 

@@ -72,13 +72,13 @@ class CardList {
   // The card at a place of the file, decoded.
   Card card(size_t index) const;
   // The last card of the file with this name, which is the one shown for it.
-  std::optional<size_t> lastNamed(std::string_view name) const;
+  std::optional<size_t> lastNamed(const AnsiText& name) const;
 
   // Why this card may not be stored in the list: the card's own refusal, a name that
   // another card has (the one at own, which it replaces, does not count), or a full list.
   std::optional<CardRefusal> refusal(const Card& card, std::optional<size_t> own) const;
   // Whether another card than the one at own has this name.
-  bool nameTaken(std::string_view name, std::optional<size_t> own = std::nullopt) const;
+  bool nameTaken(const AnsiText& name, std::optional<size_t> own = std::nullopt) const;
 
   // The changes. The card at index is named by its place in the list as it is now; if the
   // file changed on disk since, it is looked for there by its stored texts, then by its name.
@@ -116,7 +116,7 @@ class CardList {
                                     ChangeResult& result);
   void putBack(size_t index, const Held& card);
   void eraseAt(size_t index);
-  void insertAt(size_t index, std::string_view title, std::string_view body, AnsiText name);
+  void insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name);
   // Writes the list, or deletes the file when it holds no card.
   Status store();
   void indexNames() const;
@@ -132,7 +132,7 @@ class CardList {
   // since (a deque, which never moves what it holds).
   std::shared_ptr<const std::string> bytes_;
   std::deque<AnsiText> owned_;
-  std::vector<std::string_view> titles_, bodies_;
+  std::vector<AnsiView> titles_, bodies_;
   std::vector<AnsiText> names_;
   // How many cards have each name, made when first asked for.
   mutable std::unordered_map<AnsiText, size_t> nameCounts_;

@@ -14,7 +14,7 @@ class CardWriter {
  public:
   virtual ~CardWriter() = default;
   // A card given as its ten texts in Windows-1256, in the order of CardText.
-  virtual void add(std::span<const std::string_view, kCardTextCount> texts) = 0;
+  virtual void add(std::span<const AnsiView, kCardTextCount> texts) = 0;
   // Ends the output; nothing may be added after.
   virtual void finish() {}
   // The output gathered since the last clear.

@@ -557,8 +557,8 @@ struct CodecKey::Tables {
   KeyStreamCodes codes;
 };
 
-CodecKey::CodecKey(std::string_view key)
-    : tables_(keyFits(key) ? std::make_shared<const Tables>(key) : nullptr) {}
+CodecKey::CodecKey(AnsiView key)
+    : tables_(keyFits(key.bytes()) ? std::make_shared<const Tables>(key.bytes()) : nullptr) {}
 
 CodecStream::CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size)
     : kernel_(kernel), decodes_(decodes), tables_(key.tables_), failed_(!key.fits()), size_(size) {}
@@ -629,7 +629,7 @@ Status CodecStream::finish(char*& out) {
   return Status::success();
 }
 
-AnsiText codeur(const CodecKey& key, std::string_view text) {
+AnsiText codeur(const CodecKey& key, AnsiView text) {
   return codeurOn(fastestCodecKernel(), key, text);
 }
 
@@ -640,23 +640,23 @@ bool kernelRuns(CodecKernel kernel) {
   return kernel == CodecKernel::kPortable;
 }
 
-AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, std::string_view text) {
+AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text) {
   if (!key.fits() || text.empty()) return {};
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result(codec.maxOutputSize(text.size()), '\0');
   char* end = result.data();
-  if (!codec.put(text, end).ok() || !codec.finish(end).ok()) return {};
+  if (!codec.put(text.bytes(), end).ok() || !codec.finish(end).ok()) return {};
   result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
 }
 
-bool isWrapped(std::string_view text) {
-  return text.size() >= kWrapperLength && allEscapes(text.substr(0, kWrapperLength)) &&
-         allEscapes(text.substr(text.size() - kWrapperLength));
+bool isWrapped(AnsiView text) {
+  return text.size() >= kWrapperLength && allEscapes(text.bytes().substr(0, kWrapperLength)) &&
+         allEscapes(text.bytes().substr(text.size() - kWrapperLength));
 }
 
-bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
+bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   if (!isWrapped(stored) || !key.fits()) {
     plain.assign(stored);
     return !isWrapped(stored);
@@ -665,7 +665,7 @@ bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
   plain.resize(codec.maxOutputSize(stored.size()));
   char* end = plain.data();
   // Never empty when it decodes: no empty text is encoded.
-  if (!codec.put(stored, end).ok() || !codec.finish(end).ok()) {
+  if (!codec.put(stored.bytes(), end).ok() || !codec.finish(end).ok()) {
     plain.assign(stored);
     return false;
   }
@@ -673,13 +673,13 @@ bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain) {
   return true;
 }
 
-AnsiText decodedOrUnchanged(const CodecKey& key, std::string_view stored) {
+AnsiText decodedOrUnchanged(const CodecKey& key, AnsiView stored) {
   AnsiText text;
   readStored(key, stored, text);
   return text;
 }
 
-AnsiText codeurOrUnchanged(const CodecKey& key, std::string_view text) {
+AnsiText codeurOrUnchanged(const CodecKey& key, AnsiView text) {
   AnsiText result = codeur(key, text);
   return result.empty() ? AnsiText(text) : result;
 }

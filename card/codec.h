@@ -17,9 +17,8 @@ inline constexpr std::size_t kLongestCodecKey = 255;
 // for; a caller that codes many texts makes it once.
 class CodecKey {
  public:
-  CodecKey(std::string_view key);  // NOLINT: a text stands for its key
-  CodecKey(const AnsiText& key) : CodecKey(std::string_view(key)) {}  // NOLINT
-  CodecKey(const char* key) : CodecKey(std::string_view(key)) {}      // NOLINT
+  CodecKey(AnsiView key);                                     // NOLINT: a text stands for its key
+  CodecKey(const AnsiText& key) : CodecKey(AnsiView(key)) {}  // NOLINT
   // Whether the key has 1 to kLongestCodecKey characters: with any other, the codec gives
   // no result.
   bool fits() const { return tables_ != nullptr; }
@@ -33,7 +32,7 @@ class CodecKey {
 
 // Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure. Runs
 // on the fastest kernel that this processor runs.
-AnsiText codeur(const CodecKey& key, std::string_view text);
+AnsiText codeur(const CodecKey& key, AnsiView text);
 
 // The instructions the codec runs on: plain ones that every build has, or AVX2 where the
 // processor has it. All give the same texts.
@@ -43,7 +42,7 @@ enum class CodecKernel { kPortable, kAvx2 };
 bool kernelRuns(CodecKernel kernel);
 
 // codeur on a chosen kernel, which must run here; for comparing the kernels.
-AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, std::string_view text);
+AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text);
 
 // The fastest kernel that runs on this processor: the one codeur runs on.
 CodecKernel fastestCodecKernel();
@@ -103,20 +102,20 @@ class CodecStream {
 
 // The codec's result, or the text itself when the codec fails: a name or body that cannot
 // be encoded stays plain, one that cannot be decoded stays as stored.
-AnsiText codeurOrUnchanged(const CodecKey& key, std::string_view text);
+AnsiText codeurOrUnchanged(const CodecKey& key, AnsiView text);
 
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.
-bool isWrapped(std::string_view text);
+bool isWrapped(AnsiView text);
 
 // Puts into plain how a stored title or body reads: decoded when it is wrapped, unchanged
 // when it is not. False, with plain holding the stored text, when it is wrapped and does not
 // decode (made with another key, or damaged). A caller that reads many texts passes the same
 // plain each time, so that its memory is reused.
-bool readStored(const CodecKey& key, std::string_view stored, AnsiText& plain);
+bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
 
 // How a stored title or body reads: decoded when it is wrapped and decodes, else as it is
 // stored (the codec alone would encode a stored text that is not wrapped).
-AnsiText decodedOrUnchanged(const CodecKey& key, std::string_view stored);
+AnsiText decodedOrUnchanged(const CodecKey& key, AnsiView stored);
 
 }  // namespace vardelo

@@ -67,13 +67,13 @@ bool CsvReader::readField(std::string& field) {
   return true;
 }
 
-void appendCsvRecord(ByteBuffer& out, std::span<const std::string_view> ansiFields) {
+void appendCsvRecord(ByteBuffer& out, std::span<const AnsiView> ansiFields) {
   // At most three octets per character, doubled quotes included, the field's quotes and comma.
   size_t most = 2;
-  for (const std::string_view field : ansiFields) most += 3 * field.size() + 3;
+  for (const AnsiView field : ansiFields) most += 3 * field.size() + 3;
   char* at = out.spaceFor(most);
   for (size_t i = 0; i < ansiFields.size(); ++i) {
-    const std::string_view field = ansiFields[i];
+    const AnsiView field = ansiFields[i];
     if (i > 0) *at++ = ',';
     const bool quoted = std::any_of(field.begin(), field.end(), [](char c) {
       return c == ',' || c == '"' || c == '\r' || c == '\n';

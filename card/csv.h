@@ -7,6 +7,7 @@
 
 #include "system/byte_buffer.h"
 #include "system/status.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 
@@ -39,6 +40,6 @@ class CsvReader {
 // Appends one record of texts in Windows-1256 as CSV in UTF-8, ended by CR LF: a field in
 // quotes where it holds a comma, a quote, CR or LF, its quotes written twice and its line
 // breaks left as they are.
-void appendCsvRecord(ByteBuffer& out, std::span<const std::string_view> ansiFields);
+void appendCsvRecord(ByteBuffer& out, std::span<const AnsiView> ansiFields);
 
 }  // namespace vardelo

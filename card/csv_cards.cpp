@@ -33,10 +33,13 @@ std::vector<std::optional<size_t>> columnTexts(const std::vector<std::string>& h
 }  // namespace
 
 CsvCardWriter::CsvCardWriter() {
-  appendCsvRecord(buffer_, std::span<const std::string_view>(kCardKeys));
+  // The keys are ASCII, the same bytes in the code page.
+  std::array<AnsiView, kCardTextCount> keys;
+  std::transform(kCardKeys.begin(), kCardKeys.end(), keys.begin(), AnsiView::fromBytes);
+  appendCsvRecord(buffer_, keys);
 }
 
-void CsvCardWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
+void CsvCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   appendCsvRecord(buffer_, texts);
 }
 

@@ -17,7 +17,7 @@ namespace vardelo {
 class CsvCardWriter : public CardWriter {
  public:
   CsvCardWriter();
-  void add(std::span<const std::string_view, kCardTextCount> texts) override;
+  void add(std::span<const AnsiView, kCardTextCount> texts) override;
 };
 
 // The contacts of a CSV text whose first record names its columns.

@@ -11,7 +11,7 @@
 namespace vardelo {
 
 // The ten texts of one card, in the order of CardText, plain Windows-1256.
-using CardTextViews = std::array<std::string_view, kCardTextCount>;
+using CardTextViews = std::array<AnsiView, kCardTextCount>;
 
 // Reads a card file one card at a time and decodes it, for the tools that go through a
 // whole file: only a block of the file and one card are held.

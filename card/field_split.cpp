@@ -18,7 +18,7 @@ static_assert(std::endian::native == std::endian::little, "the first byte is the
 
 }  // namespace
 
-std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, char separator) {
+std::array<AnsiView, kFieldSlotCount> fieldSplit(AnsiView text, char separator) {
   // The passes only ever go on to the next separator or back to the first, so one look at
   // the text finds every separator they can reach. The separators have no letter case, so a
   // byte search is the same as a search that disregards case. Eight bytes are looked at at
@@ -37,10 +37,10 @@ std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, 
   for (; i < text.size() && found < kFieldSlotCount; ++i)
     if (text[i] == separator) separators[found++] = i;
 
-  std::array<std::string_view, kFieldSlotCount> slots;
+  std::array<AnsiView, kFieldSlotCount> slots;
   size_t start = 0;
   size_t next = 0;  // the separator that the pass from start finds
-  for (std::string_view& slot : slots) {
+  for (AnsiView& slot : slots) {
     if (next == found) {
       start = next = 0;
       continue;

@@ -21,7 +21,7 @@ inline constexpr size_t kFieldSlotCount = 15;
 // separator leaves its slot empty and moves the start back to the beginning, so a text with
 // few separators repeats its pieces. Callers take the first slots they have fields for.
 // The slots are views into the text.
-std::array<std::string_view, kFieldSlotCount> fieldSplit(std::string_view text, char separator);
+std::array<AnsiView, kFieldSlotCount> fieldSplit(AnsiView text, char separator);
 
 // A card's body: every field followed by the body separator, the last one included.
 AnsiText joinBody(std::span<const AnsiText> fields);

@@ -29,20 +29,21 @@ constexpr Delivered kDelivered[] = {
 ProgramSettings ProgramSettings::load() {
   const AnsiText folder = folders::settingsFolder();
   folders::make(folder);  // a first load writes the delivered settings
-  return ProgramSettings(paths::joined(folder, kProgramSettingsFileName));
+  return ProgramSettings(paths::joined(folder, ansi(kProgramSettingsFileName)));
 }
 
 ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
   TextFileReader reader;
   Status opened = reader.open(path_);
   if (opened.ok()) {
+    // The file is in UTF-8: its lines are taken as bytes.
     while (std::optional<AnsiText> line = reader.readLine()) {
-      const std::string_view text = *line;
+      const std::string_view text = line->bytes();
       const size_t equals = text.find('=');
       const std::string_view key =
           equals == std::string_view::npos ? std::string_view() : trimmed(text.substr(0, equals));
       if (key.empty() || key.front() == '#')
-        lines_.push_back({std::string(), std::move(*line)});
+        lines_.push_back({std::string(), line->bytes()});
       else
         lines_.push_back({std::string(key), std::string(trimmed(text.substr(equals + 1)))});
     }

@@ -11,14 +11,15 @@ AnsiText recoveryRecord(const Card& card) {
     record += (i == 0 && card.name().empty()) ? untitled : card.texts[i];
     record += kRecoverySeparator;
   }
-  record += "\r\n";
+  record += '\r';
+  record += '\n';
   return record;
 }
 
-Card splitRecoveryRecord(std::string_view text) {
+Card splitRecoveryRecord(AnsiView text) {
   const auto slots = fieldSplit(text, kRecoverySeparator);
   Card card;
-  for (size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = slots[i];
+  for (size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = AnsiText(slots[i]);
   return card;
 }
 

@@ -15,6 +15,6 @@ inline constexpr const char* kRecoveryFileName = "Saved_tmp.txt";
 AnsiText recoveryRecord(const Card& card);
 
 // The ten texts from the first ten slots of the fifteen-pass split at "}".
-Card splitRecoveryRecord(std::string_view text);
+Card splitRecoveryRecord(AnsiView text);
 
 }  // namespace vardelo

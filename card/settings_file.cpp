@@ -15,8 +15,8 @@ SettingsLines readSettingsFile(const AnsiText& path) {
 
 Status writeSettingsFile(const AnsiText& path, const SettingsLines& lines) {
   AtomicFileWriter writer(path);
-  writer.writeLine(lines.folder);
-  writer.writeLine(lines.fileName);
+  writer.writeLine(lines.folder.bytes());
+  writer.writeLine(lines.fileName.bytes());
   return writer.commit();
 }
 

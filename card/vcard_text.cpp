@@ -106,7 +106,7 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
                                 std::string& scratch) {
   if (charset.empty()) {
     if (isUtf8(bytes)) return {bytes, {}};
-    scratch = vardelo::toUtf8(bytes);
+    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
     return {scratch, {}};
   }
   if (isWord(charset, "utf-8") || isWord(charset, "utf8") || isWord(charset, "us-ascii")) {
@@ -114,7 +114,7 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
     return {{}, kNotValid};
   }
   if (isWord(charset, "windows-1256") || isWord(charset, "cp1256")) {
-    scratch = vardelo::toUtf8(bytes);
+    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
     return {scratch, {}};
   }
   UConverter* converter = isCharsetName(charset) ? converterFor(charset) : nullptr;

@@ -67,7 +67,7 @@ class ContentLines {
 
   // A text of the code page, escaped. A line break, CR LF as the card keeps it or a lone CR
   // or LF, is one escaped line break.
-  void value(std::string_view ansi, Escaping escaping) {
+  void value(AnsiView ansi, Escaping escaping) {
     const Forms& forms = formsFor(escaping);
     for (size_t i = 0; i < ansi.size(); ++i) {
       if (ansi[i] == '\n' && i > 0 && ansi[i - 1] == '\r') continue;
@@ -82,7 +82,7 @@ class ContentLines {
   }
 
   // A whole line of a name and parameters and a value, when there is a value.
-  void property(std::string_view head, std::string_view ansi, Escaping escaping) {
+  void property(std::string_view head, AnsiView ansi, Escaping escaping) {
     if (ansi.empty()) return;
     plain(head);
     value(ansi, escaping);
@@ -109,20 +109,20 @@ class ContentLines {
 
 }  // namespace
 
-void VCardWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
+void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   const auto text = [&](CardText which) { return texts[static_cast<size_t>(which)]; };
   const bool v4 = version_ == VCardVersion::V4;
   // Space for the whole card at once: at most three octets per character, the folds, the
   // address written twice, and the names and parameters.
   size_t most = 512;
-  for (const std::string_view t : texts) most += 8 * t.size();
+  for (const AnsiView t : texts) most += 8 * t.size();
   ContentLines lines(buffer_.spaceFor(most));
 
   lines.plain("BEGIN:VCARD");
   lines.endLine();
   lines.plain(v4 ? "VERSION:4.0" : "VERSION:3.0");
   lines.endLine();
-  const std::string_view name = text(CardText::Name);
+  const AnsiView name = text(CardText::Name);
   lines.plain("FN:");
   lines.value(name, Escaping::Text);
   lines.endLine();
@@ -144,7 +144,7 @@ void VCardWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
   // A URI, escaped as a text all the same: readers unescape every value alike, and would cut
   // a web site at its first unescaped comma.
   lines.property("URL:", text(CardText::Web), Escaping::Text);
-  if (const std::string_view address = text(CardText::Address); !address.empty()) {
+  if (const AnsiView address = text(CardText::Address); !address.empty()) {
     if (v4) {
       lines.plain("ADR;LABEL=\"");
       lines.value(address, Escaping::Parameter);

@@ -20,7 +20,7 @@ enum class VCardVersion { V4, V3 };
 class VCardWriter : public CardWriter {
  public:
   explicit VCardWriter(VCardVersion version) : version_(version) {}
-  void add(std::span<const std::string_view, kCardTextCount> texts) override;
+  void add(std::span<const AnsiView, kCardTextCount> texts) override;
 
  private:
   VCardVersion version_;

@@ -63,9 +63,9 @@ const std::array<std::string, kCardTextCount>& keyHeads() {
 
 // Writes a text as a JSON string at out, which has space for eight bytes per character and the
 // quotes; gives the end of what it wrote.
-char* writeJsonString(std::string_view ansi, char* out) {
+char* writeJsonString(AnsiView ansi, char* out) {
   *out++ = '"';
-  out = writeForms(jsonForms(), ansi, out);
+  out = writeForms(jsonForms(), ansi.bytes(), out);
   *out++ = '"';
   return out;
 }
@@ -109,12 +109,12 @@ Status cardFromJson(const QJsonValue& value, size_t number, Card& card) {
 }  // namespace
 
 void CardJsonWriter::add(const Card& card) {
-  std::array<std::string_view, kCardTextCount> texts;
+  std::array<AnsiView, kCardTextCount> texts;
   std::copy(card.texts.begin(), card.texts.end(), texts.begin());
   add(texts);
 }
 
-void CardJsonWriter::add(std::span<const std::string_view, kCardTextCount> texts) {
+void CardJsonWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   const std::array<std::string, kCardTextCount>& heads = keyHeads();
   // Space for the whole object at once, each character's form counted at its widest.
   size_t most = kObjectOpening.size() + 1;

@@ -16,7 +16,7 @@ namespace vardelo::cli {
 class CardJsonWriter : public CardWriter {
  public:
   void add(const Card& card);
-  void add(std::span<const std::string_view, kCardTextCount> texts) override;
+  void add(std::span<const AnsiView, kCardTextCount> texts) override;
   void finish() override;
 
  private:

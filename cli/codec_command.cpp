@@ -197,7 +197,7 @@ Status fileText(off_t start, off_t fileSize, Text& text) {
   ::posix_fadvise(STDIN_FILENO, start, static_cast<off_t>(size), POSIX_FADV_SEQUENTIAL);
   const std::string ends =
       endsOf(std::string_view(first, firstLength), std::string_view(last, lastLength), size);
-  text = Text{Source({}, STDIN_FILENO, size), isWrapped(ends), size};
+  text = Text{Source({}, STDIN_FILENO, size), isWrapped(AnsiView::fromBytes(ends)), size};
   return Status::success();
 }
 
@@ -230,7 +230,9 @@ class Spool {
   }
 
   // Whether the head is a wrapper: then the text is wrapped or not as its end is.
-  bool beginsWrapped() const { return isWrapped(memory_.substr(0, kWrapperLength)); }
+  bool beginsWrapped() const {
+    return isWrapped(AnsiView::fromBytes(std::string_view(memory_).substr(0, kWrapperLength)));
+  }
 
   // Keeps the rest of the input, after the head if it was read, to its end.
   Status readRest() {
@@ -303,7 +305,7 @@ class Spool {
 // All of the input, read into the spool before any of it is coded.
 Status spooledText(Spool& spool, Text& text) {
   if (Status read = spool.readRest(); !read.ok()) return read;
-  text = Text{spool.whole(), isWrapped(spool.ends()), spool.size()};
+  text = Text{spool.whole(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
   return Status::success();
 }
 

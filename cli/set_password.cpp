@@ -125,7 +125,7 @@ Status windows1256Of(std::string_view typed, std::string& bytes) {
   if (!converted)
     return Status::failure(
         "the password has a character that Windows-1256 cannot hold, or is not UTF-8");
-  bytes.assign(*converted);
+  bytes.assign(converted->bytes());
   explicit_bzero(converted->data(), converted->size());
   return Status::success();
 }

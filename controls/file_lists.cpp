@@ -4,17 +4,17 @@
 
 namespace vardelo {
 
-void DriveList::setDrive(std::string d) {
+void DriveList::setDrive(AnsiText d) {
   if (d == drive_) return;
   drive_ = std::move(d);
   notify(Property::Text);
   if (onChange) onChange();
 }
 
-bool DirList::setPath(const std::string& folder) {
+bool DirList::setPath(const AnsiText& folder) {
   if (!files::isFolder(folder)) return false;
-  const size_t last = folder.find_last_not_of('/');
-  const std::string path = last == std::string::npos ? "/" : folder.substr(0, last + 1);
+  const size_t last = folder.bytes().find_last_not_of('/');
+  const AnsiText path = last == std::string::npos ? ansi("/") : folder.substr(0, last + 1);
   if (path == path_) return true;
   path_ = path;
   notify(Property::Text);
@@ -22,7 +22,7 @@ bool DirList::setPath(const std::string& folder) {
   return true;
 }
 
-void FileList::setPath(std::string folder) {
+void FileList::setPath(AnsiText folder) {
   path_ = std::move(folder);
   refresh();
 }
@@ -32,10 +32,10 @@ void FileList::setPattern(std::string p) {
   refresh();
 }
 
-std::string FileList::selectedFile() const {
+AnsiText FileList::selectedFile() const {
   return selected_ >= 0 && selected_ < static_cast<int>(files_.size())
              ? files_[static_cast<size_t>(selected_)]
-             : std::string();
+             : AnsiText();
 }
 
 void FileList::setSelectedIndex(int index) {
@@ -46,7 +46,7 @@ void FileList::setSelectedIndex(int index) {
 }
 
 void FileList::refresh() {
-  files_ = path_.empty() ? std::vector<std::string>() : files::list(path_, pattern_);
+  files_ = path_.empty() ? std::vector<AnsiText>() : files::list(path_, pattern_);
   selected_ = -1;
   notify(Property::Items);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/control.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 
@@ -13,12 +14,12 @@ class DriveList : public Control {
  public:
   using Control::Control;
   ControlKind kind() const override { return ControlKind::DriveList; }
-  const std::string& drive() const { return drive_; }
-  void setDrive(std::string d);
+  const AnsiText& drive() const { return drive_; }
+  void setDrive(AnsiText d);
   std::function<void()> onChange;
 
  private:
-  std::string drive_ = "/";
+  AnsiText drive_ = ansi("/");
 };
 
 // The folders under a path. Setting a new path raises onChange.
@@ -27,14 +28,14 @@ class DirList : public Control {
   using Control::Control;
   ControlKind kind() const override { return ControlKind::DirList; }
   // Without a trailing "/", but for the root.
-  const std::string& path() const { return path_; }
+  const AnsiText& path() const { return path_; }
   // False, with the path unchanged, when the folder does not exist. A trailing "/" is not
   // part of the path: "/a/b/" is the folder "/a/b".
-  bool setPath(const std::string& folder);
+  bool setPath(const AnsiText& folder);
   std::function<void()> onChange;
 
  private:
-  std::string path_;
+  AnsiText path_;
 };
 
 // The files of a folder that match a pattern such as "*.hat", sorted by name.
@@ -42,13 +43,13 @@ class FileList : public Control {
  public:
   using Control::Control;
   ControlKind kind() const override { return ControlKind::FileList; }
-  const std::string& path() const { return path_; }
-  void setPath(std::string folder);
+  const AnsiText& path() const { return path_; }
+  void setPath(AnsiText folder);
   const std::string& pattern() const { return pattern_; }
   void setPattern(std::string p);
-  const std::vector<std::string>& files() const { return files_; }
+  const std::vector<AnsiText>& files() const { return files_; }
   int selectedIndex() const { return selected_; }
-  std::string selectedFile() const;
+  AnsiText selectedFile() const;
   void setSelectedIndex(int index);
   void refresh();
   // The user double-clicked the selected file.
@@ -59,9 +60,9 @@ class FileList : public Control {
   std::function<void()> onDblClick;
 
  private:
-  std::string path_;
+  AnsiText path_;
   std::string pattern_ = "*.*";
-  std::vector<std::string> files_;
+  std::vector<AnsiText> files_;
   int selected_ = -1;
 };
 

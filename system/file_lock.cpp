@@ -14,7 +14,7 @@
 namespace vardelo {
 
 AnsiText lockFileOf(const AnsiText& path) {
-  return paths::joined(paths::folderOf(path), "." + paths::fileNameOf(path) + ".lock");
+  return paths::joined(paths::folderOf(path), '.' + paths::fileNameOf(path) + ansi(".lock"));
 }
 
 Status FileLock::take(const AnsiText& path, std::chrono::milliseconds patience) {

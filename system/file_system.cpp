@@ -94,8 +94,8 @@ AnsiText programOwnFolder(const char* variable, const std::string& fallback,
   // Refused when someone else made it first; one that is missing is made by make().
   const std::string own = ownTemporaryFolder();
   struct stat info;
-  if (fileHost().lstat(own.c_str(), &info) == 0 && !isOwnPrivateFolder(own)) return ".";
-  return paths::joined(own, leaf);
+  if (fileHost().lstat(own.c_str(), &info) == 0 && !isOwnPrivateFolder(own)) return ansi(".");
+  return ansi(paths::joined(own, leaf));
 }
 
 }  // namespace
@@ -139,14 +139,14 @@ Status copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;
   if (Status opened = source.open(from); !opened.ok()) return opened;
   AtomicFileWriter target(to);
-  target.write(source.readChars(source.length()));
+  target.write(source.readChars(source.length()).bytes());
   return target.commit();
 }
 
 AnsiText currentFolder() {
   std::string buffer(256, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return ansi("/");
     buffer.resize(buffer.size() * 2);
   }
   std::string folder = buffer.c_str();
@@ -161,7 +161,7 @@ AnsiText currentFolder() {
 bool setCurrentFolder(const AnsiText& folder) { return ::chdir(toUtf8(folder).c_str()) == 0; }
 
 std::vector<AnsiText> drives() {
-  std::vector<AnsiText> found{"/"};
+  std::vector<AnsiText> found{ansi("/")};
   const std::string home = homeFolder();
   if (std::optional<AnsiText> name = fromUtf8(home); name && home != "/") found.push_back(*name);
   if (FILE* table = ::setmntent("/proc/self/mounts", "r")) {
@@ -189,7 +189,7 @@ std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern) {
     if (name.empty() || name[0] == '.') continue;
     // A name outside the code page could not be opened through the program's texts.
     const std::optional<AnsiText> ansiName = fromUtf8(name);
-    if (!ansiName || !matches(*ansiName, pattern)) continue;
+    if (!ansiName || !matches(ansiName->bytes(), pattern)) continue;
     struct stat info;
     if (fileHost().stat(paths::joined(where, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
       names.push_back(*ansiName);

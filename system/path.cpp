@@ -26,4 +26,16 @@ std::string withTrailingSeparator(std::string_view folder) {
   return path;
 }
 
+AnsiText joined(const AnsiText& folder, const AnsiText& name) {
+  return AnsiText::fromBytes(joined(folder.bytes(), name.bytes()));
+}
+
+AnsiText folderOf(const AnsiText& path) { return AnsiText::fromBytes(folderOf(path.bytes())); }
+
+AnsiText fileNameOf(const AnsiText& path) { return AnsiText::fromBytes(fileNameOf(path.bytes())); }
+
+AnsiText withTrailingSeparator(const AnsiText& folder) {
+  return AnsiText::fromBytes(withTrailingSeparator(folder.bytes()));
+}
+
 }  // namespace vardelo::paths

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/ansi_text.h"
+
 namespace vardelo::paths {
 
 // Paths of the host, "/" between folders; in Windows-1256 or UTF-8 alike, since "/" is the
@@ -22,5 +24,11 @@ std::string fileNameOf(std::string_view path);
 // The folder with a separator at its end, the form the program holds the data folder in:
 // "/a" gives "/a/".
 std::string withTrailingSeparator(std::string_view folder);
+
+// The same for the program's paths, which are Windows-1256 texts.
+AnsiText joined(const AnsiText& folder, const AnsiText& name);
+AnsiText folderOf(const AnsiText& path);
+AnsiText fileNameOf(const AnsiText& path);
+AnsiText withTrailingSeparator(const AnsiText& folder);
 
 }  // namespace vardelo::paths

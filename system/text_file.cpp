@@ -275,7 +275,7 @@ std::string_view nextLine(std::string_view data, size_t& pos) {
 
 std::optional<AnsiText> TextFileReader::readLine() {
   if (atEnd()) return std::nullopt;
-  return AnsiText(nextLine(data_, pos_));
+  return AnsiText::fromBytes(nextLine(data_, pos_));
 }
 
 std::string TextFileReader::takeAll() {
@@ -288,7 +288,7 @@ std::string TextFileReader::takeAll() {
 AnsiText TextFileReader::readChars(std::int64_t n) {
   if (n <= 0 || atEnd()) return AnsiText();
   const size_t count = std::min(static_cast<size_t>(n), data_.size() - pos_);
-  AnsiText chars = data_.substr(pos_, count);
+  AnsiText chars = AnsiText::fromBytes(data_.substr(pos_, count));
   pos_ += count;
   return chars;
 }

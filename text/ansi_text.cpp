@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <unordered_map>
 
 namespace vardelo {
@@ -99,7 +100,7 @@ long nextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-std::string toUtf8(std::string_view ansi) {
+std::string toUtf8(AnsiView ansi) {
   const CodePage& cp = codePage();
   std::string out;
   out.reserve(ansi.size() * 2);
@@ -161,7 +162,7 @@ std::string_view utf8Of(unsigned char byte) { return codePage().utf8[byte]; }
 
 char16_t unicodeOf(unsigned char byte) { return codePage().unicode[byte]; }
 
-AnsiText foldCase(std::string_view text) {
+AnsiText foldCase(AnsiView text) {
   const CodePage& cp = codePage();
   AnsiText out(text.size(), '\0');
   for (size_t i = 0; i < text.size(); ++i)
@@ -169,7 +170,7 @@ AnsiText foldCase(std::string_view text) {
   return out;
 }
 
-bool startsWithFolded(std::string_view text, std::string_view foldedPrefix) {
+bool startsWithFolded(AnsiView text, AnsiView foldedPrefix) {
   if (foldedPrefix.size() > text.size()) return false;
   const CodePage& cp = codePage();
   for (size_t i = 0; i < foldedPrefix.size(); ++i)
@@ -187,5 +188,9 @@ AnsiText ansi(std::string_view utf8Literal) {
   }
   return *text;
 }
+
+void PrintTo(const AnsiText& text, std::ostream* out) { PrintTo(AnsiView(text), out); }
+
+void PrintTo(AnsiView text, std::ostream* out) { *out << '"' << toUtf8(text) << '"'; }
 
 }  // namespace vardelo

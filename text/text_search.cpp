@@ -161,16 +161,16 @@ std::optional<TextSearch> TextSearch::of(std::string_view utf8, Refusal& why) {
   return search;
 }
 
-bool TextSearch::foundInAny(std::span<const std::string_view> texts) {
+bool TextSearch::foundInAny(std::span<const AnsiView> texts) {
   if (!findable_) return false;
   const Folding& table = folding();
   size_t most = sizeof(FoldedForm::bytes);
-  for (const std::string_view text : texts) most += sizeof(FoldedForm::bytes) * text.size() + 1;
+  for (const AnsiView text : texts) most += sizeof(FoldedForm::bytes) * text.size() + 1;
   if (haystack_.size() < most) haystack_.resize(most);
   char* const start = haystack_.data();
   char* out = start;
-  for (const std::string_view text : texts) {
-    out = writeForms(table.forms, text, out);
+  for (const AnsiView text : texts) {
+    out = writeForms(table.forms, text.bytes(), out);
     *out++ = table.boundary;
   }
   return ::memmem(start, static_cast<size_t>(out - start), folded_.data(), folded_.size()) !=

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/ansi_text.h"
+
 namespace vardelo {
 
 // Looks for a text inside texts of the code page as an Arabic reader expects: letter case,
@@ -27,7 +29,7 @@ class TextSearch {
 
   // Whether the text appears inside one of texts (Windows-1256), never across two of them.
   // Not const: the texts are folded into a buffer of its own, reused from call to call.
-  bool foundInAny(std::span<const std::string_view> texts);
+  bool foundInAny(std::span<const AnsiView> texts);
 
  private:
   TextSearch() = default;

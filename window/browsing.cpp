@@ -35,7 +35,7 @@ void CardWindow::timecolor_Timer() {
 void CardWindow::hadjm() {
   size_t total = 0;
   for (size_t i = 1; i < fields_.size(); ++i) total += fields_[i]->text().size();
-  nbrecaract.setCaption("  " + std::to_string(total) + ansi(" : حجم البطاقـة"));
+  nbrecaract.setCaption(ansi("  " + std::to_string(total)) + ansi(" : حجم البطاقـة"));
 }
 
 }  // namespace vardelo

@@ -23,7 +23,7 @@ void CardWindow::aff() {
 void CardWindow::lister() {
   List2.setItems(cards_.names());
   if (List2.count() > 0) List2.setSelectedIndex(0);
-  counter.setCaption(ansi(" عـدد المسجلـين : ") + std::to_string(List2.count()));
+  counter.setCaption(ansi(" عـدد المسجلـين : ") + ansi(std::to_string(List2.count())));
 }
 
 bool CardWindow::sauver(const ChangeResult& change) {
@@ -53,7 +53,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
     return false;
   }
   enter(EditState::Browsing);
-  counter.setCaption(ansi(" عددالبطاقات : ") + std::to_string(List2.count()));
+  counter.setCaption(ansi(" عددالبطاقات : ") + ansi(std::to_string(List2.count())));
   return true;
 }
 

@@ -64,7 +64,7 @@ void CardWindow::Form_Load() {
   about_->show();  // the splash, before anything else
   road.setCaption(AnsiText());
   readWindowsFolder();
-  lineBreak_ = "\r\n";
+  lineBreak_ = ansi("\r\n");
   opendir();
   elcamino();
   centreOn(services_.screen.widthTwips(), services_.screen.heightTwips());

@@ -120,7 +120,7 @@ constexpr SpecialCharacter kSpecialCharacters[] = {
 std::vector<AnsiText> specialCharacterEntries() {
   std::vector<AnsiText> entries;
   for (const SpecialCharacter& c : kSpecialCharacters)
-    entries.push_back(c.digits + AnsiText(entries.empty() ? "           " : "\t") + c.byte);
+    entries.push_back(ansi(c.digits) + ansi(entries.empty() ? "           " : "\t") + c.byte);
   return entries;
 }
 

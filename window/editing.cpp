@@ -14,7 +14,7 @@ constexpr const char* kCardTextNames[kCardTextCount] = {
 
 bool CardWindow::passesGate(const AnsiText& wrongPasswordPrompt,
                             const AnsiText& wrongPasswordTitle) {
-  switch (checkPassword(editPasswordHash_, pass.text())) {
+  switch (checkPassword(editPasswordHash_, pass.text().bytes())) {
     case PasswordCheck::Matches:
       return true;
     case PasswordCheck::Differs:

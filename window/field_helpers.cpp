@@ -22,7 +22,8 @@ std::optional<std::string> mailAddressFor(const AnsiText& text) {
       text.find('@', at + 1) != AnsiText::npos)
     return std::nullopt;
   for (const char c : text)
-    if (isBlankOrControl(c) || AnsiText("?&<>,;").find(c) != AnsiText::npos) return std::nullopt;
+    if (isBlankOrControl(c) || std::string_view("?&<>,;").find(c) != std::string_view::npos)
+      return std::nullopt;
   return "mailto:" + percentEncoded(toUtf8(text), "@");
 }
 
@@ -34,7 +35,7 @@ bool startsWithScheme(const AnsiText& text) {
   const size_t portEnd = text.find('/', colon);
   const AnsiText port =
       text.substr(colon + 1, portEnd == AnsiText::npos ? AnsiText::npos : portEnd - colon - 1);
-  return port.empty() || port.find_first_not_of("0123456789") != AnsiText::npos;
+  return port.empty() || port.bytes().find_first_not_of("0123456789") != std::string::npos;
 }
 
 // The site of the web field: an http or https address, or an address without a scheme,
@@ -44,7 +45,7 @@ std::optional<std::string> webAddressFor(const AnsiText& text) {
     if (isBlankOrControl(c)) return std::nullopt;
   const AnsiText lower = foldCase(text);
   for (const char* scheme : {"http://", "https://"}) {
-    const AnsiText prefix = scheme;
+    const AnsiText prefix = ansi(scheme);
     if (lower.starts_with(prefix))
       return text.size() > prefix.size() && text[prefix.size()] != '/'
                  ? std::optional<std::string>(toUtf8(text))
@@ -107,13 +108,13 @@ void CardWindow::Text9_KeyDown(int keyCode) {
 }
 
 void CardWindow::ayuda_Click() {
-  const AnsiText page = road.caption() + kHelpPageName;
+  const AnsiText page = road.caption() + ansi(kHelpPageName);
   if (files::size(page).value_or(0) <= kSmallestWholeHelpPage) {
     inform({ansi("       ملف المساعد غير موجود"), ansi("سيقوم البرنامج بإنشاء ملف جديد")},
            ansi("     المساعد     ") + caption());
     AtomicFileWriter writer(page);
-    writer.write(crypto.text());
-    writer.write(lineBreak_);
+    writer.write(crypto.text().bytes());
+    writer.write(lineBreak_.bytes());
     if (const Status written = writer.commit(); !written.ok()) {
       tell({ansi("تعذر إنشاء ملف المساعد :"), page,
             fromUtf8(written.reason()).value_or(AnsiText())});

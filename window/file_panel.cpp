@@ -22,7 +22,7 @@ AnsiText decimalSeparator() {
   const std::lconv* numbers = std::localeconv();
   const std::optional<AnsiText> separator =
       numbers && numbers->decimal_point ? fromUtf8(numbers->decimal_point) : std::nullopt;
-  return separator && !separator->empty() ? *separator : AnsiText(".");
+  return separator && !separator->empty() ? *separator : ansi(".");
 }
 
 // A number as plain decimal text, with at most 15 significant digits and no exponent.
@@ -35,7 +35,7 @@ AnsiText plainDecimal(double value) {
   if (std::find(text, end, 'e') != end)
     end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 0).ptr;
   *end = '\0';
-  AnsiText plain = text;
+  AnsiText plain = ansi(text);
   if (const size_t point = plain.find('.'); point != AnsiText::npos)
     plain.replace(point, 1, decimalSeparator());
   return plain;
@@ -70,7 +70,7 @@ void CardWindow::File1_Click() {
   if (const std::optional<std::int64_t> bytes =
           files::size(paths::joined(Dir1.path(), File1.selectedFile())))
     filesize.setCaption(plainDecimal(static_cast<double>(*bytes) / 1024));
-  filesize.setCaption(filesize.caption().substr(0, 7) + " ko");
+  filesize.setCaption(filesize.caption().substr(0, 7) + ansi(" ko"));
   // The file's folder becomes the data folder: the double-click loads the file from there.
   road.setCaption(Dir1.path());
   elcamino();
@@ -110,7 +110,7 @@ void CardWindow::newfile_Click() {
                                   ansi("* /: \\?  لا تستخدم الحروف الممنوعة ضمن ويندوز مثل")}),
                           AnsiText());
   if (answer.empty()) return;
-  const AnsiText name = answer.ends_with(".hat") ? answer : answer + ".hat";
+  const AnsiText name = answer.ends_with(ansi(".hat")) ? answer : answer + ansi(".hat");
   if (const std::optional<AnsiText> why = whyNotANewCardFile(answer, name)) {
     tell({*why});
     return;
@@ -126,7 +126,7 @@ void CardWindow::newfile_Click() {
 void CardWindow::archiver_Click() {
   if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
-  const AnsiText backup = chemin_ + ".bak";
+  const AnsiText backup = chemin_ + ansi(".bak");
   if (const Status copied = files::copy(chemin_, backup); !copied.ok())
     tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
           fromUtf8(copied.reason()).value_or(AnsiText())});

@@ -11,7 +11,9 @@ void CardWindow::readWindowsFolder() {
   folders::make(windir_);  // for the settings file written at the close
 }
 
-AnsiText CardWindow::settingsPath() const { return paths::joined(windir_, kSettingsFileName); }
+AnsiText CardWindow::settingsPath() const {
+  return paths::joined(windir_, ansi(kSettingsFileName));
+}
 
 void CardWindow::opendir() {
   const SettingsLines lines = readSettingsFile(settingsPath());

@@ -30,7 +30,7 @@ std::vector<AnsiText> foldersDownTo(const AnsiText& path) {
 
 void addFolder(QListWidget& list, const AnsiText& folder, const QString& name, int depth) {
   auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, &list);
-  item->setData(kFolderRole, QByteArray::fromStdString(folder));
+  item->setData(kFolderRole, QByteArray::fromStdString(folder.bytes()));
 }
 
 }  // namespace
@@ -40,17 +40,17 @@ DriveListPeer::DriveListPeer(DriveList& drives, QWidget* parent, QFont font)
       drives_(drives),
       widget_(static_cast<QComboBox*>(widget())) {
   for (const AnsiText& drive : files::drives())
-    widget_->addItem(toQt(drive), QByteArray::fromStdString(drive));
+    widget_->addItem(toQt(drive), QByteArray::fromStdString(drive.bytes()));
   // Only the user's pick: the program's own setting comes back as Property::Text.
   connect(widget_, &QComboBox::activated, this, [this](int row) {
-    drives_.setDrive(widget_->itemData(row).toByteArray().toStdString());
+    drives_.setDrive(AnsiText::fromBytes(widget_->itemData(row).toByteArray().toStdString()));
   });
 }
 
 void DriveListPeer::changed(Property what) {
   WidgetPeer::changed(what);
   if (what != Property::Text) return;
-  const QByteArray drive = QByteArray::fromStdString(drives_.drive());
+  const QByteArray drive = QByteArray::fromStdString(drives_.drive().bytes());
   if (widget_->findData(drive) < 0) widget_->addItem(toQt(drives_.drive()), drive);
   widget_->setCurrentIndex(widget_->findData(drive));
 }
@@ -60,7 +60,7 @@ DirListPeer::DirListPeer(DirList& folders, QWidget* parent, QFont font)
       folders_(folders),
       widget_(static_cast<QListWidget*>(widget())) {
   connect(widget_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    folders_.setPath(item->data(kFolderRole).toByteArray().toStdString());
+    folders_.setPath(AnsiText::fromBytes(item->data(kFolderRole).toByteArray().toStdString()));
   });
 }
 
@@ -107,7 +107,7 @@ void FileListPeer::changed(Property what) {
   if (what == Property::Items) {
     QStringList names;
     names.reserve(static_cast<qsizetype>(files_.files().size()));
-    for (const std::string& name : files_.files()) names.append(toQt(name));
+    for (const AnsiText& name : files_.files()) names.append(toQt(name));
     widget_->clear();
     widget_->addItems(names);
   }

@@ -32,8 +32,7 @@ using Cutter = std::function<std::size_t(std::size_t left)>;
 // What a stream gives for the text cut by cut, or "" when it gives no result, as codeur does.
 // Checks on the way that each block stays within maxOutputSize and that a stream that failed
 // keeps failing.
-AnsiText streamed(CodecKernel kernel, const AnsiText& key, std::string_view text,
-                  const Cutter& cut) {
+AnsiText streamed(CodecKernel kernel, const AnsiText& key, AnsiView text, const Cutter& cut) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result;
@@ -50,10 +49,12 @@ AnsiText streamed(CodecKernel kernel, const AnsiText& key, std::string_view text
       EXPECT_FALSE(written.ok()) << "a failed stream went on";
     }
     failed = failed || !written.ok();
-    if (!failed) result.append(output.data(), end);
+    if (!failed)
+      result += AnsiView::fromBytes(
+          std::string_view(output.data(), static_cast<size_t>(end - output.data())));
   };
   for (std::size_t at = 0; at < text.size();) {
-    const std::string_view block = text.substr(at, cut(text.size() - at));
+    const std::string_view block = text.bytes().substr(at, cut(text.size() - at));
     work(block.size(), [&](char*& out) { return codec.put(block, out); });
     at += block.size();
   }
@@ -124,7 +125,7 @@ class CodecStreamTest : public testing::Test {
       // An escape before code 0, which only decoding in the middle of the text finds.
       AnsiText badPartner = encoded.substr(0, encoded.size() - 4);
       badPartner.insert(badPartner.size() - upTo(std::min<std::size_t>(length, 40)),
-                        AnsiText("\x01\0", 2));
+                        AnsiText::fromBytes(std::string_view("\x01\0", 2)));
       cases.emplace_back(key, badPartner + kWrapper);
       // Its last stored character lost, so that it may end in a lone escape; and another key.
       cases.emplace_back(key, encoded.substr(0, encoded.size() - 5) + kWrapper);
@@ -134,7 +135,7 @@ class CodecStreamTest : public testing::Test {
     }
     // The longest results, for maxOutputSize: every code escaped after the XOR pass. The key "§5"
     // XORs the codes of a text with 0x02, 0xA7 and 0x37 in turn.
-    const AnsiText key = "\xA7\x35";
+    const AnsiText key = AnsiText::fromBytes("\xA7\x35");
     const unsigned char escaped[] = {0, 1, 10, 13, 26};
     const unsigned char stream[] = {0x02, 0xA7, 0x37};
     for (const std::size_t length : {1, 2, 3, 100, 5000}) {
@@ -194,42 +195,42 @@ TEST_F(CodecStreamTest, GivesWhatCodeurGivesCutAnywhere) {
 }
 
 TEST_F(CodecStreamTest, DecodingTakesOnlyTheWholeTextOfItsSize) {
-  const AnsiText key = "k";
-  const AnsiText encoded = codeur(key, "a text long enough to be cut");
+  const AnsiText key = ansi("k");
+  const AnsiText encoded = codeur(key, ansi("a text long enough to be cut"));
   ASSERT_FALSE(encoded.empty());
   AnsiText output(encoded.size() + 64, '\0');
   char* out = output.data();
 
   CodecStream cutShort = CodecStream::decoding(key, encoded.size() + 1);
-  ASSERT_TRUE(cutShort.put(encoded, out).ok());
+  ASSERT_TRUE(cutShort.put(encoded.bytes(), out).ok());
   EXPECT_FALSE(cutShort.finish(out).ok());
 
   out = output.data();
   CodecStream tooLong = CodecStream::decoding(key, encoded.size() - 1);
-  EXPECT_FALSE(tooLong.put(encoded, out).ok());
+  EXPECT_FALSE(tooLong.put(encoded.bytes(), out).ok());
 
   // The wrapper is checked where the size puts it.
   out = output.data();
   CodecStream sizedWrong = CodecStream::decoding(key, encoded.size() + 4);
-  ASSERT_TRUE(sizedWrong.put(encoded, out).ok());
+  ASSERT_TRUE(sizedWrong.put(encoded.bytes(), out).ok());
   out = output.data();
   EXPECT_FALSE(sizedWrong.put("abcd", out).ok());
 }
 
 // As codeur refuses them: an empty text, and keys that are empty or too long.
 TEST_F(CodecStreamTest, WhatCodeurRefusesGivesNoResult) {
-  const AnsiText encoded = codeur("k", "text");
+  const AnsiText encoded = codeur(ansi("k"), ansi("text"));
   const std::pair<AnsiText, AnsiText> refused[] = {
-      {"k", ""},
-      {"", "text"},
-      {AnsiText(kLongestCodecKey + 1, 'k'), "text"},
-      {"", encoded},
+      {ansi("k"), AnsiText()},
+      {AnsiText(), ansi("text")},
+      {AnsiText(kLongestCodecKey + 1, 'k'), ansi("text")},
+      {AnsiText(), encoded},
       {AnsiText(kLongestCodecKey + 1, 'k'), encoded},
   };
   for (const CodecKernel kernel : runningKernels()) {
     for (const auto& [key, text] : refused) {
-      ASSERT_EQ(codeurOn(kernel, key, text), "");
-      EXPECT_EQ(streamed(kernel, key, text, blocksOf(1)), "")
+      ASSERT_EQ(codeurOn(kernel, key, text), AnsiText());
+      EXPECT_EQ(streamed(kernel, key, text, blocksOf(1)), AnsiText())
           << "key of " << key.size() << ", text of " << text.size();
     }
   }

@@ -14,7 +14,9 @@ namespace {
 
 using Codes = std::vector<unsigned char>;
 
-AnsiText text(const Codes& codes) { return AnsiText(codes.begin(), codes.end()); }
+AnsiText text(const Codes& codes) {
+  return AnsiText::fromBytes(std::string(codes.begin(), codes.end()));
+}
 
 const AnsiText kKey = text({0xA7, 0x35});
 const AnsiText kWrapper(4, '\x01');
@@ -23,7 +25,7 @@ AnsiText wrapped(const AnsiText& inner) { return kWrapper + inner + kWrapper; }
 
 // The encoded header of the key "§5" and the stored characters that follow it, wrapped.
 AnsiText afterValidHeader(const AnsiText& stored) {
-  const AnsiText encoded = codeur(kKey, "a");
+  const AnsiText encoded = codeur(kKey, ansi("a"));
   return encoded.substr(0, encoded.size() - 5) + stored + kWrapper;
 }
 
@@ -52,32 +54,34 @@ void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; 
 
 class CodecFailure : public testing::TestWithParam<Failure> {};
 
-TEST_P(CodecFailure, GivesAnEmptyResult) { EXPECT_EQ(codeur(GetParam().key, GetParam().text), ""); }
+TEST_P(CodecFailure, GivesAnEmptyResult) {
+  EXPECT_EQ(codeur(GetParam().key, GetParam().text), AnsiText());
+}
 
 AnsiText withByteChanged(AnsiText encoded, std::size_t index) {
   encoded[index] = static_cast<char>(encoded[index] ^ 0x40);
   return encoded;
 }
 
-const AnsiText kEncodedName = codeur(kKey, "Nadia");
+const AnsiText kEncodedName = codeur(kKey, ansi("Nadia"));
 
 const std::vector<Failure> kFailures = {
-    {"EmptyKey", "", "Nadia"},
-    {"KeyLongerThan255", AnsiText(256, 'k'), "Nadia"},
+    {"EmptyKey", AnsiText(), ansi("Nadia")},
+    {"KeyLongerThan255", AnsiText(256, 'k'), ansi("Nadia")},
     {"KeyLongerThan255Decoding", AnsiText(256, 'k'), kEncodedName},
-    {"EmptyText", kKey, ""},
+    {"EmptyText", kKey, AnsiText()},
     {"FourEscapes", kKey, AnsiText(4, '\x01')},
     {"SevenEscapes", kKey, AnsiText(7, '\x01')},
     {"EightEscapes", kKey, AnsiText(8, '\x01')},
     {"ShortHeader", kKey, wrapped(AnsiText(8, 'a'))},
     {"HeaderCharacterChanged", kKey, withByteChanged(kEncodedName, 8)},
-    {"OtherKey", "Z", kEncodedName},
-    {"PlainTextLookingWrapped", kKey, wrapped("Nadia")},
-    {"EscapeBeforeCodeZeroInHeader", kKey, wrapped(text({1, 0}) + "abcdefghij")},
-    {"EscapeBeforeCodeZero", kKey, afterValidHeader(text({1, 0}) + "b")},
+    {"OtherKey", ansi("Z"), kEncodedName},
+    {"PlainTextLookingWrapped", kKey, wrapped(ansi("Nadia"))},
+    {"EscapeBeforeCodeZeroInHeader", kKey, wrapped(text({1, 0}) + ansi("abcdefghij"))},
+    {"EscapeBeforeCodeZero", kKey, afterValidHeader(text({1, 0}) + 'b')},
     {"EscapeBeforeCodeZeroInLongText", kKey,
      afterValidHeader(AnsiText(70, 'b') + text({1, 0}) + AnsiText(70, 'b'))},
-    {"InnerEndsWithLoneEscape", kKey, afterValidHeader("b\x01")},
+    {"InnerEndsWithLoneEscape", kKey, afterValidHeader(ansi("b\x01"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodecFailure, testing::ValuesIn(kFailures),
@@ -182,7 +186,7 @@ const std::vector<KnownAnswer> kKnownAnswers = {
       {0xE1, 0xA7, {0x46}},
       {'=', 0x37, {0x01, 0x0B}}}},
     {"OddLengthExpandedKey",
-     "abc",
+     ansi("abc"),
      {{0x03, 0x03, {0x01, 0x01}},
       {0x62, 0x61, {0x03}},
       {0x61, 0x63, {0x02}},
@@ -227,7 +231,8 @@ class CodecProperties : public testing::Test {
 };
 
 TEST_F(CodecProperties, EncodedTextsAreOneLineAndDecodeBack) {
-  std::vector<AnsiText> texts = {AnsiText(1, '\0'), AnsiText(3, '\x01'), "\xB6", "\r\n"};
+  std::vector<AnsiText> texts = {AnsiText(1, '\0'), AnsiText(3, '\x01'), AnsiText(1, '\xB6'),
+                                 ansi("\r\n")};
   AnsiText everyCode;
   for (int code = 0; code <= 255; ++code) everyCode += static_cast<char>(code);
   texts.push_back(everyCode);
@@ -255,7 +260,7 @@ TEST_F(CodecProperties, EncodedTextsAreOneLineAndDecodeBack) {
 TEST_F(CodecProperties, PlainTextInTheWrapperIsTakenAsEncoded) {
   for (int i = 0; i < 50; ++i) {
     const AnsiText plain = wrapped(randomText(randomLength(60)));
-    EXPECT_EQ(codeur(kKey, plain), "");
+    EXPECT_EQ(codeur(kKey, plain), AnsiText());
   }
 }
 
@@ -287,7 +292,7 @@ class PlainCodec {
   }
 
   AnsiText decode(const AnsiText& encoded) const {
-    if (encoded.size() < 8) return "";
+    if (encoded.size() < 8) return {};
     const AnsiText inner = encoded.substr(4, encoded.size() - 8);
     AnsiText unescaped;
     for (std::size_t i = 0; i < inner.size(); ++i) {
@@ -295,11 +300,11 @@ class PlainCodec {
         unescaped += inner[i];
         continue;
       }
-      if (i + 1 == inner.size() || inner[i + 1] == '\0') return "";
+      if (i + 1 == inner.size() || inner[i + 1] == '\0') return {};
       unescaped += static_cast<char>(inner[++i] - 1);
     }
     const AnsiText passed = xorPass(unescaped);
-    if (passed.substr(0, 9) != header()) return "";
+    if (passed.substr(0, 9) != header()) return {};
     return passed.substr(9);
   }
 
@@ -328,7 +333,7 @@ class PlainCodec {
   AnsiText header() const {
     char digits[7];
     std::snprintf(digits, sizeof digits, "%03u%03zu", unsigned{key_.back()}, key_.size());
-    return text({key_[0], key_[1], key_[2]}) + digits;
+    return text({key_[0], key_[1], key_[2]}) + ansi(digits);
   }
 
   Codes key_;
@@ -379,7 +384,8 @@ TEST_F(CodecKernels, EncodeAsThePlainCodec) {
       if (plain.size() >= 4 && plain[0] == '\x01') plain[0] = 'x';
       SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", text of "
                                       << length << ", key of " << key.size());
-      ASSERT_EQ(codeurOn(kernel, key, plain), plain.empty() ? "" : plainCodec.encode(plain));
+      ASSERT_EQ(codeurOn(kernel, key, plain),
+                plain.empty() ? AnsiText() : plainCodec.encode(plain));
     }
   }
 }
@@ -389,7 +395,7 @@ TEST_F(CodecKernels, DecodeAsThePlainCodec) {
     for (const std::size_t length : lengths()) {
       const AnsiText key = randomText(randomLength(255));
       const PlainCodec plainCodec(key);
-      const AnsiText header = plainCodec.encode("");
+      const AnsiText header = plainCodec.encode(AnsiText());
       // Runs of escapes of every length, partners of code 0 now and then.
       const double chance = randomChance();
       AnsiText inner = textOf(length, {1, 1, 1, 1, 1, 1, 1, 1, 2, 0}, chance);

@@ -71,8 +71,8 @@ TEST(EditPassword, EachHashHasItsOwnSaltAndBothMatch) {
 
 TEST(EditPassword, AnArabicPasswordIsCheckedByItsWindows1256Bytes) {
   const AnsiText password = ansi("كلمة السر");
-  const std::string hash = quickHashOf(password);
-  EXPECT_EQ(checkPassword(hash, password), PasswordCheck::Matches);
+  const std::string hash = quickHashOf(password.bytes());
+  EXPECT_EQ(checkPassword(hash, password.bytes()), PasswordCheck::Matches);
   EXPECT_EQ(checkPassword(hash, "كلمة السر"), PasswordCheck::Differs);  // its UTF-8
 }
 

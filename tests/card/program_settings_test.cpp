@@ -32,7 +32,7 @@ TEST(ProgramSettingsFile, MissingFileGivesTheDeliveredKeyAndIsWrittenWithIt) {
     if (newHome) std::filesystem::remove_all(home.root() + "/config");
     const std::string confPath = home.settingsFolder() + "/vardelo.conf";
     const ProgramSettings settings = ProgramSettings::load();
-    EXPECT_EQ(settings.path(), confPath);
+    EXPECT_EQ(toUtf8(settings.path()), confPath);
     EXPECT_TRUE(test::succeeded(settings.status()));
     EXPECT_EQ(settings.codecKey(), ansi("§5"));
     EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
@@ -48,7 +48,7 @@ TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
              "\r\n"
              "no equals sign\r\n");
   ProgramSettings settings = ProgramSettings::load();
-  EXPECT_EQ(settings.codecKey(), "old key");
+  EXPECT_EQ(settings.codecKey(), ansi("old key"));
   EXPECT_EQ(settings.value("password-hash"), "$argon2id$v=19$x");
   EXPECT_EQ(settings.editPasswordHash(), kDeliveredHash);
   EXPECT_TRUE(settings.setValue("codec-key", "مفتاح"));
@@ -67,11 +67,11 @@ TEST_F(ProgramSettingsTest, SavingKeepsUnknownLinesAndChangesOnlyTheValueSet) {
 TEST_F(ProgramSettingsTest, CodecKeyIsRefusedWhenTheCodecCannotTakeIt) {
   const std::pair<std::string, std::optional<AnsiText>> cases[] = {
       {"", ansi("§5")},  // no codec-key line: the delivered key
-      {"codec-key=K\ncodec-key=later\n", "later"},
+      {"codec-key=K\ncodec-key=later\n", ansi("later")},
       {"codec-key=\n", std::nullopt},
       {"codec-key=鍵\n", std::nullopt},
       {"codec-key=" + std::string(256, 'k') + "\n", std::nullopt},
-      {"codec-key=" + std::string(255, 'k') + "\n", std::string(255, 'k')},
+      {"codec-key=" + std::string(255, 'k') + "\n", AnsiText(255, 'k')},
   };
   for (const auto& [bytes, key] : cases) {
     SCOPED_TRACE(bytes);

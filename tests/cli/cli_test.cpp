@@ -21,6 +21,7 @@
 #include "card/field_split.h"
 #include "card/program_settings.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/ansi_texts.h"
 #include "tests/support/headless.h"
 #include "tests/support/status.h"
 
@@ -32,6 +33,11 @@ using test::redirect;
 using test::writeBytes;
 
 const AnsiText kDeliveredKey = ansi("§5");
+
+// What codeur gives for bytes, as the tool reads and writes them.
+std::string codedBytes(const AnsiText& key, std::string_view bytes) {
+  return codeur(key, AnsiView::fromBytes(bytes)).bytes();
+}
 
 // What a run on a terminal of its own left: how it ended, all the terminal showed, and
 // whether the terminal echoes again.
@@ -76,10 +82,10 @@ TerminalOutcome runOnTerminal(const std::vector<std::pair<std::string, std::stri
 }
 
 TEST_F(CliTest, CodecRoundTripsThroughTwoRunsWithTheSettingsKey) {
-  const std::string plain = ansi("سطر\r\n¶") + std::string("\0\x01\x1A end\n", 9);
+  const std::string plain = ansi("سطر\r\n¶").bytes() + std::string("\0\x01\x1A end\n", 9);
   const Outcome encoded = run({"codec"}, plain);
   ASSERT_EQ(encoded.status, 0) << encoded.err;
-  EXPECT_EQ(encoded.out, codeur(kDeliveredKey, plain));
+  EXPECT_EQ(encoded.out, codedBytes(kDeliveredKey, plain));
   const Outcome decoded = run({"codec"}, encoded.out);
   ASSERT_EQ(decoded.status, 0) << decoded.err;
   EXPECT_EQ(decoded.out, plain);
@@ -88,12 +94,12 @@ TEST_F(CliTest, CodecRoundTripsThroughTwoRunsWithTheSettingsKey) {
 TEST_F(CliTest, CodecTakesAKeyInUtf8) {
   const Outcome encoded = run({"codec", "--key", "مفتاح"}, "text");
   ASSERT_EQ(encoded.status, 0) << encoded.err;
-  EXPECT_EQ(encoded.out, codeur(ansi("مفتاح"), "text"));
+  EXPECT_EQ(encoded.out, codedBytes(ansi("مفتاح"), "text"));
   EXPECT_EQ(run({"codec", "--key=مفتاح"}, encoded.out).out, "text");
 }
 
 TEST_F(CliTest, CodecFailureWritesNothingAndExitsWithOne) {
-  const AnsiText encoded = codeur(kDeliveredKey, "text");
+  const std::string encoded = codedBytes(kDeliveredKey, "text");
   const std::pair<std::vector<std::string>, std::string> failing[] = {
       {{"codec"}, ""},
       {{"codec"}, "\x01\x01\x01\x01 damaged \x01\x01\x01\x01"},
@@ -245,7 +251,7 @@ const Connection kPipes{.inputOnPipe = true, .outputOnPipe = true};
 TEST_F(CliCodecTest, CodecWritesWhatCodeurGivesFromAFileOrAPipe) {
   const std::string wrapper(4, '\x01');
   const std::string plain = randomText(1536 * 1024);
-  const std::string encoded = codeur(kDeliveredKey, plain);
+  const std::string encoded = codedBytes(kDeliveredKey, plain);
   std::vector<std::string> inputs = {
       "", "a", std::string(3, '\x01'), wrapper, std::string(8, '\x01'), std::string(9, '\x01'),
       wrapper + "plain after a wrapper", wrapper + plain, plain, encoded,
@@ -254,10 +260,10 @@ TEST_F(CliCodecTest, CodecWritesWhatCodeurGivesFromAFileOrAPipe) {
       encoded.substr(0, encoded.size() - 5) + wrapper};
   for (const std::size_t size : {128 * 1024 - 1, 128 * 1024, 128 * 1024 + 1}) {
     inputs.push_back(plain.substr(0, size));
-    inputs.push_back(codeur(kDeliveredKey, plain.substr(0, size)));
+    inputs.push_back(codedBytes(kDeliveredKey, plain.substr(0, size)));
   }
   for (const std::string& input : inputs) {
-    const AnsiText expected = codeur(kDeliveredKey, input);
+    const std::string expected = codedBytes(kDeliveredKey, input);
     for (const Connection& how : {kFiles, kPipes}) {
       SCOPED_TRACE(testing::Message() << "input of " << input.size() << " bytes, on "
                                       << (how.inputOnPipe ? "pipes" : "files"));
@@ -284,11 +290,11 @@ TEST_F(CliCodecTest, CodecRoundTripsALongTextThroughPipes) {
 // A text found damaged far in: what went to a file is taken back, and output on a pipe is
 // said to be partial.
 TEST_F(CliCodecTest, CodecFailureInTheMiddleTakesBackAFileAndCallsAPipePartial) {
-  std::string damaged = codeur(kDeliveredKey, randomText(1024 * 1024));
+  std::string damaged = codedBytes(kDeliveredKey, randomText(1024 * 1024));
   std::size_t at = damaged.size() * 3 / 4;
   while (damaged[at - 1] == '\x01') ++at;  // so that an escape stands at
   damaged.insert(at, std::string("\x01\0", 2));
-  ASSERT_EQ(codeur(kDeliveredKey, damaged), "");
+  ASSERT_EQ(codedBytes(kDeliveredKey, damaged), "");
 
   const std::string before = "kept\n";
   const std::pair<Connection, std::string> files[] = {
@@ -315,7 +321,7 @@ TEST_F(CliCodecTest, CodecFailureInTheMiddleTakesBackAFileAndCallsAPipePartial) 
 
 // As a read of the file to its end would take it.
 TEST_F(CliCodecTest, CodecReadsAFileFromItsOffset) {
-  const std::string text = "skipped" + codeur(kDeliveredKey, "after the offset");
+  const std::string text = "skipped" + codedBytes(kDeliveredKey, "after the offset");
   const Outcome result = runConnected(text, Connection{.inputOffset = 7});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "after the offset");
@@ -326,7 +332,7 @@ TEST_F(CliCodecTest, CodecReadsAFileThatTellsNoSize) {
   const std::string file = "/proc/version";
   const Outcome result = runConnected("", Connection{.inputFile = file});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, codeur(kDeliveredKey, readBytes(file)));
+  EXPECT_EQ(result.out, codedBytes(kDeliveredKey, readBytes(file)));
 }
 
 // The input is kept aside before its own file is written over.
@@ -334,11 +340,11 @@ TEST_F(CliCodecTest, CodecWritingOverItsOwnInputGivesTheCodecResult) {
   const std::string plain = randomText(600 * 1024);
   const Outcome result = runConnected(plain, Connection{.outputIsInput = true});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(result.out == codeur(kDeliveredKey, plain));
+  EXPECT_TRUE(result.out == codedBytes(kDeliveredKey, plain));
 }
 
 TEST_F(CliCodecTest, CodecSaysWhenAPipeCannotBeKeptAside) {
-  const std::string encoded = codeur(kDeliveredKey, randomText(2 * 1024 * 1024));
+  const std::string encoded = codedBytes(kDeliveredKey, randomText(2 * 1024 * 1024));
   const Outcome result =
       runConnected(encoded, Connection{.inputOnPipe = true, .temporaryFolder = path("missing")});
   EXPECT_EQ(result.status, 1);
@@ -352,14 +358,14 @@ TEST_F(CliCodecTest, CodecSaysWhenAPipeCannotBeKeptAside) {
 // A card that does not decode is shown as the card window shows it, and named on the
 // standard error: the run is not a success.
 TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
-  const std::vector<AnsiText> fields{ansi("سطر\r\nثان"), "0550", "", "",        "",
-                                     "a@b.dz",           "",     "", "\"q\" \\"};
-  const AnsiText undecodable = "\x01\x01\x01\x01stored\x01\x01\x01\x01";
+  const std::vector<AnsiText> fields =
+      test::ansiTexts({"سطر\r\nثان", "0550", "", "", "", "a@b.dz", "", "", "\"q\" \\"});
+  const AnsiText undecodable = ansi("\x01\x01\x01\x01stored\x01\x01\x01\x01");
   const std::vector<AnsiText> titles{codeur(kDeliveredKey, ansi("أحمد")), undecodable,
-                                     codeur(kDeliveredKey, "Other key")};
+                                     codeur(kDeliveredKey, ansi("Other key"))};
   const std::vector<AnsiText> bodies{codeur(kDeliveredKey, joinBody(fields)), ansi("1¶2¶"),
-                                     codeur("another key", "o1¶o2¶")};
-  ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), titles, bodies)));
+                                     codeur(ansi("another key"), ansi("o1¶o2¶"))};
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
 
   const Outcome dump = run({"dump", path("cards.hat")});
   EXPECT_EQ(dump.status, 1);
@@ -402,9 +408,9 @@ TEST_F(CliTest, BuildWritesTheCardFileThatDumpReadsBack) {
   const Outcome build = run({"build", path("new.hat")}, json);
   ASSERT_EQ(build.status, 0) << build.err;
 
-  const CardFileContent content = readCardFile(path("new.hat"));
+  const CardFileContent content = readCardFile(ansi(path("new.hat")));
   ASSERT_EQ(content.titles.size(), 2u);
-  EXPECT_EQ(content.titles[0], codeur(kDeliveredKey, "Zineb"));
+  EXPECT_EQ(content.titles[0], codeur(kDeliveredKey, ansi("Zineb")));
   EXPECT_EQ(codeur(kDeliveredKey, content.bodies[0]), ansi("l1\r\nl2¶¶¶¶¶¶¶z.dz¶¶"));
 
   const Outcome dump = run({"dump", path("new.hat")});
@@ -459,7 +465,7 @@ TEST_F(CliTest, BuildRefusesMoreThanTheMostCards) {
   EXPECT_FALSE(std::filesystem::exists(path("new.hat")));
   json.resize(json.rfind(','));
   EXPECT_EQ(run({"build", path("new.hat")}, json + "]").status, 0);
-  EXPECT_EQ(readCardFile(path("new.hat")).titles.size(), 32767u);
+  EXPECT_EQ(readCardFile(ansi(path("new.hat"))).titles.size(), 32767u);
 }
 
 TEST_F(CliTest, SetPasswordStoresOnlyTheHashOfTheLineRead) {
@@ -479,9 +485,9 @@ TEST_F(CliTest, SetPasswordStoresOnlyTheHashOfTheLineRead) {
     const std::string bytes = readBytes(confPath());
     EXPECT_EQ(bytes.rfind("# mine\ncodec-key=\nedit-password=$argon2id$", 0), 0u) << bytes;
     EXPECT_EQ(bytes.find(password), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find(ansi(password)), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(ansi(password).bytes()), std::string::npos) << bytes;
     const std::string hash = ProgramSettings::load().editPasswordHash();
-    EXPECT_EQ(checkPassword(hash, ansi(password)), PasswordCheck::Matches);
+    EXPECT_EQ(checkPassword(hash, ansi(password).bytes()), PasswordCheck::Matches);
     EXPECT_EQ(checkPassword(hash, "kestrin"), PasswordCheck::Differs);
   }
 }

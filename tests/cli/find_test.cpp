@@ -41,7 +41,7 @@ class FindTest : public ::testing::Test {
       titles.push_back(card.title);
       bodies.push_back(card.body);
     }
-    ASSERT_TRUE(test::succeeded(writeCardFile(file_, titles, bodies)));
+    ASSERT_TRUE(test::succeeded(writeCardFile(ansi(file_), titles, bodies)));
   }
 
   test::Outcome find(std::vector<std::string> args) {
@@ -110,7 +110,7 @@ TEST_F(FindTest, PrintsTheCardsAsDumpDoes) {
 
 // The cards it could not read may hold the text: the run is no success.
 TEST_F(FindTest, NamesACardThatDoesNotDecode) {
-  write({stored({"مريم", "محمد"}, "another key")});
+  write({stored({"مريم", "محمد"}, ansi("another key"))});
   const test::Outcome result = find({"محمد"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(namesIn(result.out), std::vector<std::string>{"مُحَمَّد الأمين"}) << result.out;

@@ -285,7 +285,7 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
             0);
   writeBytes(path("in.csv"), "name\r\nمريم\r\n");
   FileLock window;
-  ASSERT_TRUE(test::succeeded(window.take(path("cards.hat"))));
+  ASSERT_TRUE(test::succeeded(window.take(ansi(path("cards.hat")))));
   std::thread save([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::filesystem::rename(path("saved.hat"), path("cards.hat"));
@@ -454,8 +454,8 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
 // progress.
 TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
   std::vector<AnsiText> titles, bodies(32765);
-  for (int i = 0; i < 32765; ++i) titles.push_back("c" + std::to_string(i));
-  ASSERT_TRUE(test::succeeded(writeCardFile(path("cards.hat"), titles, bodies)));
+  for (int i = 0; i < 32765; ++i) titles.push_back(ansi("c" + std::to_string(i)));
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
   std::string csv = "name\r\n";
   for (int i = 0; i < 2000; ++i) csv += "c" + std::to_string(i) + "\r\n";
   csv += "new 1\r\nnew 2\r\nnew 3\r\n";
@@ -470,7 +470,7 @@ TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
       "file holds)\n";
   EXPECT_TRUE(imported.err.ends_with(tail)) << imported.err.substr(imported.err.size() - 400);
   EXPECT_EQ(imported.err.find('\r'), std::string::npos);
-  EXPECT_EQ(readCardFile(path("cards.hat")).titles.size(), 32767u);
+  EXPECT_EQ(readCardFile(ansi(path("cards.hat"))).titles.size(), 32767u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controls/text_box.h"
 #include "controls/timer.h"
 #include "controls/window.h"
+#include "tests/support/ansi_texts.h"
 #include "tests/support/headless.h"
 
 namespace vardelo {
@@ -22,8 +23,8 @@ void PrintTo(Property what, std::ostream* out) { *out << "Property " << static_c
 namespace {
 
 TEST(SortedListBox, KeepsCaseInsensitiveOrderWhetherAddedOneByOneOrInBulk) {
-  const std::vector<AnsiText> names = {"delta", "Alpha",      ansi("ياسين"), "charlie",
-                                       "alpha", ansi("أحمد"), "Bravo"};
+  const std::vector<AnsiText> names =
+      test::ansiTexts({"delta", "Alpha", "ياسين", "charlie", "alpha", "أحمد", "Bravo"});
   Application app;
   Window w(app, "w");
   ListBox oneByOne(&w, "a", true), bulk(&w, "b", true);
@@ -31,8 +32,8 @@ TEST(SortedListBox, KeepsCaseInsensitiveOrderWhetherAddedOneByOneOrInBulk) {
   bulk.setItems(names);
   EXPECT_EQ(oneByOne.items(), bulk.items());
   // Equal names keep the order they came in; case does not separate them.
-  const std::vector<AnsiText> expected = {ansi("أحمد"), ansi("ياسين"), "Alpha", "alpha",
-                                          "Bravo",      "charlie",     "delta"};
+  const std::vector<AnsiText> expected =
+      test::ansiTexts({"أحمد", "ياسين", "Alpha", "alpha", "Bravo", "charlie", "delta"});
   EXPECT_EQ(bulk.items(), expected);
 }
 
@@ -40,24 +41,24 @@ TEST(ListBox, SelectionSetInCodeRaisesClickAtOnceEveryTime) {
   Application app;
   Window w(app, "w");
   ListBox list(&w, "list", true);
-  list.setItems({"b", "a", "c"});
+  list.setItems(test::ansiTexts({"b", "a", "c"}));
   std::vector<AnsiText> seen;
   list.onClick = [&] { seen.push_back(list.selectedText()); };
   list.setSelectedIndex(0);
   list.setSelectedIndex(0);
   list.setSelectedIndex(-1);
   list.setSelectedIndex(7);  // out of range: ignored
-  EXPECT_EQ(seen, (std::vector<AnsiText>{"a", "a", ""}));
+  EXPECT_EQ(seen, test::ansiTexts({"a", "a", ""}));
 }
 
 TEST(ListBox, RemovingKeepsTheSelectionOnItsEntry) {
   Application app;
   Window w(app, "w");
   ListBox list(&w, "list", false);
-  list.setItems({"a", "b", "c"});
+  list.setItems(test::ansiTexts({"a", "b", "c"}));
   list.setSelectedIndex(2);
   list.removeItem(0);
-  EXPECT_EQ(list.selectedText(), "c");
+  EXPECT_EQ(list.selectedText(), ansi("c"));
   list.removeItem(1);
   EXPECT_EQ(list.selectedIndex(), -1);
 }
@@ -66,13 +67,13 @@ TEST(ListBox, PrefixSearchIgnoresCaseAndFindsTheFirstInOrder) {
   Application app;
   Window w(app, "w");
   ListBox list(&w, "list", true);
-  list.setItems({"Marc", "maria", "Zoé", ansi("محمد"), ansi("مريم")});
+  list.setItems(test::ansiTexts({"Marc", "maria", "Zoé", "محمد", "مريم"}));
   const struct {
     AnsiText prefix;
     AnsiText found;
-  } cases[] = {
-      {"MAR", "Marc"}, {"mari", "maria"}, {ansi("م"), ansi("محمد")}, {ansi("مر"), ansi("مريم")},
-      {"zo", "Zoé"},   {"x", ""}};
+  } cases[] = {{ansi("MAR"), ansi("Marc")}, {ansi("mari"), ansi("maria")},
+               {ansi("م"), ansi("محمد")},   {ansi("مر"), ansi("مريم")},
+               {ansi("zo"), ansi("Zoé")},   {ansi("x"), AnsiText()}};
   for (const auto& c : cases) {
     const int at = list.findPrefix(c.prefix);
     EXPECT_EQ(at < 0 ? AnsiText() : list.item(at), c.found) << toUtf8(c.prefix);
@@ -86,11 +87,11 @@ TEST(TextBox, TypingIsRefusedWhenLockedOrTooLong) {
   box.setMaxLength(3);
   int changes = 0;
   box.onChange = [&] { ++changes; };
-  EXPECT_TRUE(box.userEdited("abc"));
-  EXPECT_FALSE(box.userEdited("abcd"));
+  EXPECT_TRUE(box.userEdited(ansi("abc")));
+  EXPECT_FALSE(box.userEdited(ansi("abcd")));
   box.setLocked(true);
-  EXPECT_FALSE(box.userEdited("ab"));
-  EXPECT_EQ(box.text(), "abc");
+  EXPECT_FALSE(box.userEdited(ansi("ab")));
+  EXPECT_EQ(box.text(), ansi("abc"));
   EXPECT_EQ(changes, 1);
 }
 
@@ -184,7 +185,7 @@ class RecordingPeer : public ControlPeer {
 // A window with a control of every kind, each with a recording peer attached.
 struct EveryKind {
   EveryKind() {
-    list.setItems({"a", "b"});
+    list.setItems(test::ansiTexts({"a", "b"}));
     // Shown, so that hiding it is a change.
     window.setVisible(true);
     for (Control* control : all()) {
@@ -289,7 +290,7 @@ struct KindChange {
 
 TEST(ChangeNotices, EachKindTellsItsOwnPropertiesOnTheirOwn) {
   const KindChange changes[] = {
-      {"box", "text", [](EveryKind& f) { f.box.setText("x"); }, Property::Text},
+      {"box", "text", [](EveryKind& f) { f.box.setText(ansi("x")); }, Property::Text},
       {"box", "locked", [](EveryKind& f) { f.box.setLocked(true); }, Property::Locked},
       {"box", "maximum length", [](EveryKind& f) { f.box.setMaxLength(5); }, Property::MaxLength},
       {"box", "several lines", [](EveryKind& f) { f.box.setMultiLine(true); }, Property::MultiLine},
@@ -299,12 +300,13 @@ TEST(ChangeNotices, EachKindTellsItsOwnPropertiesOnTheirOwn) {
       {"box", "selects all on focus", [](EveryKind& f) { f.box.setSelectsAllOnFocus(true); },
        Property::SelectsAllOnFocus},
       {"box", "focus", [](EveryKind& f) { f.box.setFocus(); }, Property::Focus, true},
-      {"list", "entries", [](EveryKind& f) { f.list.setItems({"c"}); }, Property::Items, true},
+      {"list", "entries", [](EveryKind& f) { f.list.setItems({ansi("c")}); }, Property::Items,
+       true},
       {"list", "cleared", [](EveryKind& f) { f.list.clear(); }, Property::Items},
       {"list", "selection", [](EveryKind& f) { f.list.setSelectedIndex(1); }, Property::Selection},
-      {"label", "caption", [](EveryKind& f) { f.label.setCaption("x"); }, Property::Text},
+      {"label", "caption", [](EveryKind& f) { f.label.setCaption(ansi("x")); }, Property::Text},
       {"label", "auto-size", [](EveryKind& f) { f.label.setAutoSize(true); }, Property::AutoSize},
-      {"button", "caption", [](EveryKind& f) { f.button.setCaption("x"); }, Property::Text},
+      {"button", "caption", [](EveryKind& f) { f.button.setCaption(ansi("x")); }, Property::Text},
       {"picture", "picture",
        [](EveryKind& f) {
          f.picture.setPicture({"p", 2, 3});
@@ -316,22 +318,22 @@ TEST(ChangeNotices, EachKindTellsItsOwnPropertiesOnTheirOwn) {
       // Setting the interval starts the count again, so it is told every time.
       {"timer", "interval", [](EveryKind& f) { f.timer.setInterval(100); }, Property::Interval,
        true},
-      {"item", "caption", [](EveryKind& f) { f.item.setCaption("x"); }, Property::Text},
+      {"item", "caption", [](EveryKind& f) { f.item.setCaption(ansi("x")); }, Property::Text},
       {"item", "shortcut",
        [](EveryKind& f) {
          f.item.setShortcut({'S', true, false});
        },
        Property::Shortcut},
       {"item", "separator", [](EveryKind& f) { f.item.setSeparator(true); }, Property::Separator},
-      {"drives", "drive", [](EveryKind& f) { f.drives.setDrive("/media"); }, Property::Text},
-      {"folders", "path", [](EveryKind& f) { f.folders.setPath("/"); }, Property::Text},
+      {"drives", "drive", [](EveryKind& f) { f.drives.setDrive(ansi("/media")); }, Property::Text},
+      {"folders", "path", [](EveryKind& f) { f.folders.setPath(ansi("/")); }, Property::Text},
       // A file list reads its folder again each time.
-      {"files", "folder", [](EveryKind& f) { f.files.setPath("/"); }, Property::Items, true},
+      {"files", "folder", [](EveryKind& f) { f.files.setPath(ansi("/")); }, Property::Items, true},
       {"files", "pattern", [](EveryKind& f) { f.files.setPattern("*.hat"); }, Property::Items,
        true},
       {"files", "selection", [](EveryKind& f) { f.files.setSelectedIndex(-1); },
        Property::Selection, true},
-      {"window", "caption", [](EveryKind& f) { f.window.setCaption("x"); }, Property::Text},
+      {"window", "caption", [](EveryKind& f) { f.window.setCaption(ansi("x")); }, Property::Text},
       {"window", "icon",
        [](EveryKind& f) {
          f.window.setIcon({"icon", 48, 48});
@@ -375,8 +377,8 @@ TEST(AnsiText, ConvertsWindows1256BothWaysAndRefusesWhatItCannotHold) {
                {"é", "\xE9"},
                {"plain", "plain"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(fromUtf8(c.utf8), AnsiText(c.bytes)) << c.utf8;
-    EXPECT_EQ(toUtf8(c.bytes), c.utf8);
+    EXPECT_EQ(fromUtf8(c.utf8), AnsiText::fromBytes(c.bytes)) << c.utf8;
+    EXPECT_EQ(toUtf8(AnsiView::fromBytes(c.bytes)), c.utf8);
   }
   // Characters outside the code page, a cut sequence, and longer forms of "." and of a
   // code 0, which must not slip a "../" or an end of text into a name.

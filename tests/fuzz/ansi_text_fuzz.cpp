@@ -52,11 +52,12 @@ bool isUtf8(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vardelo;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const AnsiView text = AnsiView::fromBytes(bytes);
 
   // Any bytes of the code page give well-formed UTF-8 that converts back to them.
-  const std::string utf8 = toUtf8(bytes);
+  const std::string utf8 = toUtf8(text);
   CHECK(isUtf8(utf8));
-  CHECK(fromUtf8(utf8) == AnsiText(bytes));
+  CHECK(fromUtf8(utf8) == AnsiText(text));
 
   // Any bytes read as UTF-8 are refused, or give a text whose UTF-8 they are.
   if (const std::optional<AnsiText> ansi = fromUtf8(bytes)) {
@@ -66,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Folding keeps the length, folds a folded text to itself, and a text starts with its
   // own folded prefixes.
-  const AnsiText folded = foldCase(bytes);
+  const AnsiText folded = foldCase(text);
   CHECK(folded.size() == bytes.size());
   CHECK(foldCase(folded) == folded);
-  CHECK(startsWithFolded(bytes, folded));
-  CHECK(startsWithFolded(bytes, std::string_view(folded).substr(0, size / 2)));
+  CHECK(startsWithFolded(text, folded));
+  CHECK(startsWithFolded(text, AnsiView(folded).substr(0, size / 2)));
   return 0;
 }

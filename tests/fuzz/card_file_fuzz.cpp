@@ -27,11 +27,12 @@ std::size_t linesIn(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vardelo;
   static const std::string path = fuzz::scratchPath("contacts.hat");
+  static const AnsiText ansiPath = ansi(path);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzz::writeFileBytes(path, bytes);
 
   // Any bytes read as cards: every pair of lines is one, none holds a line feed.
-  const CardFileContent content = readCardFile(path);
+  const CardFileContent content = readCardFile(ansiPath);
   CHECK(content.state == CardFileState::Read);
   CHECK(content.titles.size() == content.bodies.size());
   CHECK(content.titles.size() == (linesIn(bytes) + 1) / 2);
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One card at a time, the same cards, whatever the size of the blocks it reads.
   CardFileReader reader(1 + size % 16);
-  CHECK(reader.open(path).ok());
+  CHECK(reader.open(ansiPath).ok());
   for (std::size_t i = 0; i < content.titles.size(); ++i) {
     const std::optional<StoredCardView> card = reader.next();
     CHECK(card && card->title == content.titles[i] && card->body == content.bodies[i]);
@@ -51,22 +52,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written back, the cards read the same, each line ended by CR LF, with no temporary file
   // left behind.
-  CHECK(writeCardFile(path, content.titles, content.bodies).ok());
+  CHECK(writeCardFile(ansiPath, content.titles, content.bodies).ok());
   CHECK(fuzz::scratchEntries() == 1);
   std::string expected;
   for (std::size_t i = 0; i < content.titles.size(); ++i)
-    expected.append(content.titles[i]).append("\r\n").append(content.bodies[i]).append("\r\n");
+    expected.append(content.titles[i].bytes())
+        .append("\r\n")
+        .append(content.bodies[i].bytes())
+        .append("\r\n");
   CHECK(fuzz::readFileBytes(path) == expected);
-  const CardFileContent again = readCardFile(path);
+  const CardFileContent again = readCardFile(ansiPath);
   CHECK(again.state == CardFileState::Read);
   CHECK(again.titles == content.titles);
   CHECK(again.bodies == content.bodies);
 
   // A card whose title holds a line feed is refused, and the file kept as it was.
   if (bytes.find('\n') != std::string_view::npos) {
-    const AnsiText titles[] = {AnsiText(bytes)};
+    const AnsiText titles[] = {AnsiText::fromBytes(bytes)};
     const AnsiText bodies[] = {AnsiText()};
-    CHECK(!writeCardFile(path, titles, bodies).ok());
+    CHECK(!writeCardFile(ansiPath, titles, bodies).ok());
     CHECK(fuzz::scratchEntries() == 1);
     CHECK(fuzz::readFileBytes(path) == expected);
   }

@@ -29,7 +29,7 @@ std::vector<Card> cardsCutFrom(std::string_view text, char separator) {
   for (std::size_t field = 0; !text.empty(); ++field) {
     if (field % kCardTextCount == 0) cards.emplace_back();
     const std::size_t end = text.find(separator);
-    cards.back().texts[field % kCardTextCount] = text.substr(0, end);
+    cards.back().texts[field % kCardTextCount] = AnsiText::fromBytes(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   return cards;

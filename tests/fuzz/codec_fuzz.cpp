@@ -32,7 +32,7 @@ bool mustEscape(Byte code) {
 // its length as three digits each.
 class PlainCodec {
  public:
-  explicit PlainCodec(std::string_view key) {
+  explicit PlainCodec(AnsiView key) {
     const auto length = static_cast<Byte>(key.size());
     const auto first = static_cast<Byte>(key.front());
     const auto last = static_cast<Byte>(key.back());
@@ -42,8 +42,7 @@ class PlainCodec {
     for (const char code : key) expanded_.push_back(static_cast<Byte>(code));
     expanded_.push_back(static_cast<Byte>(length ^ last));
     expanded_.push_back(static_cast<Byte>(last ^ length ^ last));
-    header_ = {static_cast<char>(expanded_[0]), static_cast<char>(expanded_[1]),
-               static_cast<char>(expanded_[2])};
+    for (std::size_t i = 0; i < 3; ++i) header_ += static_cast<char>(expanded_[i]);
     for (const std::size_t number : {std::size_t{expanded_.back()}, expanded_.size()}) {
       header_ += static_cast<char>('0' + number / 100);
       header_ += static_cast<char>('0' + number / 10 % 10);
@@ -57,7 +56,7 @@ class PlainCodec {
 
   // The length of the encoded text: both wrappers, the header and the text, and one more
   // character for each code that the XOR pass turns into one to escape.
-  std::size_t encodedLength(std::string_view text) const {
+  std::size_t encodedLength(AnsiView text) const {
     const AnsiText codes = header_ + AnsiText(text);
     std::size_t escapes = 0;
     for (std::size_t i = 0; i < codes.size(); ++i)
@@ -70,7 +69,7 @@ class PlainCodec {
 
   // Decoding one escape pair or character at a time; empty when an escape has no partner or
   // one of code 0, or the header is not this key's.
-  AnsiText decode(std::string_view stored) const {
+  AnsiText decode(AnsiView stored) const {
     if (stored.size() < 2 * kWrapper.size()) return {};
     const std::optional<AnsiText> codes = unescaped(inner(stored));
     if (!codes) return {};
@@ -81,16 +80,16 @@ class PlainCodec {
 
   // A stored text that decodes, with each of its codes escaped as encoding escapes it: a
   // code that needs no escape stored plain, the others as a pair.
-  static AnsiText escapedAsEncoded(std::string_view stored) {
+  static AnsiText escapedAsEncoded(AnsiView stored) {
     return kWrapper + escaped(unescaped(inner(stored)).value()) + kWrapper;
   }
 
  private:
-  static std::string_view inner(std::string_view stored) {
+  static AnsiView inner(AnsiView stored) {
     return stored.substr(kWrapper.size(), stored.size() - 2 * kWrapper.size());
   }
 
-  static AnsiText escaped(std::string_view codes) {
+  static AnsiText escaped(AnsiView codes) {
     AnsiText stored;
     for (const char c : codes) {
       const auto code = static_cast<Byte>(c);
@@ -100,7 +99,7 @@ class PlainCodec {
     return stored;
   }
 
-  static std::optional<AnsiText> unescaped(std::string_view stored) {
+  static std::optional<AnsiText> unescaped(AnsiView stored) {
     AnsiText codes;
     for (std::size_t i = 0; i < stored.size(); ++i) {
       if (stored[i] != '\x01') {
@@ -114,7 +113,7 @@ class PlainCodec {
   }
 
   // The codes XORed with the stream from its start.
-  AnsiText passed(std::string_view codes) const {
+  AnsiText passed(AnsiView codes) const {
     AnsiText result(codes);
     for (std::size_t i = 0; i < result.size(); ++i)
       result[i] = static_cast<char>(static_cast<Byte>(result[i]) ^ stream(i));
@@ -133,7 +132,7 @@ std::vector<CodecKernel> runningKernels() {
 }
 
 // codeur's result, checked to be the same on every kernel that runs here.
-AnsiText codeurOnAll(std::string_view key, std::string_view text) {
+AnsiText codeurOnAll(AnsiView key, AnsiView text) {
   static const std::vector<CodecKernel> kernels = runningKernels();
   const AnsiText result = codeur(key, text);
   for (const CodecKernel kernel : kernels) CHECK(codeurOn(kernel, key, text) == result);
@@ -142,7 +141,7 @@ AnsiText codeurOnAll(std::string_view key, std::string_view text) {
 
 // Encodes a plain text that the codec takes as plain, and checks what it gives: one line in
 // the wrapper, of the length of the formula, that decodes back to the text.
-AnsiText checkedEncoding(const PlainCodec& plain, std::string_view key, std::string_view text) {
+AnsiText checkedEncoding(const PlainCodec& plain, AnsiView key, AnsiView text) {
   const AnsiText encoded = codeurOnAll(key, text);
   CHECK(isWrapped(encoded));
   CHECK(std::none_of(encoded.begin(), encoded.end(),
@@ -156,7 +155,7 @@ AnsiText checkedEncoding(const PlainCodec& plain, std::string_view key, std::str
 // What CodecStream gives for the text in blocks whose sizes are the key's codes over and over
 // (code 0: an empty block, then one of one character), or "" when it gives no result; each
 // block is checked to stay within maxOutputSize.
-AnsiText streamedInBlocks(CodecKernel kernel, std::string_view key, std::string_view text) {
+AnsiText streamedInBlocks(CodecKernel kernel, AnsiView key, AnsiView text) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result;
@@ -172,12 +171,14 @@ AnsiText streamedInBlocks(CodecKernel kernel, std::string_view key, std::string_
                       [](char c) { return c == '\x5A'; }));
     CHECK(!failed || !written.ok());
     failed = failed || !written.ok();
-    if (!failed) result.append(output.data(), end);
+    if (!failed)
+      result += AnsiView::fromBytes(
+          std::string_view(output.data(), static_cast<std::size_t>(end - output.data())));
   };
   for (std::size_t at = 0, block = 0; at < text.size(); ++block) {
     const auto size = static_cast<Byte>(key[block % key.size()]);
     if (size == 0) work(std::string_view());
-    const std::string_view part = text.substr(at, std::max<std::size_t>(size, 1));
+    const std::string_view part = text.bytes().substr(at, std::max<std::size_t>(size, 1));
     work(part);
     at += part.size();
   }
@@ -186,7 +187,7 @@ AnsiText streamedInBlocks(CodecKernel kernel, std::string_view key, std::string_
 }
 
 // Checks that the stream in blocks gives codeur's result on every kernel.
-void checkStreaming(std::string_view key, std::string_view text) {
+void checkStreaming(AnsiView key, AnsiView text) {
   static const std::vector<CodecKernel> kernels = runningKernels();
   const AnsiText result = codeur(key, text);
   for (const CodecKernel kernel : kernels) CHECK(streamedInBlocks(kernel, key, text) == result);
@@ -194,10 +195,10 @@ void checkStreaming(std::string_view key, std::string_view text) {
 
 // A card cut from the text at its line breaks: it is stored and read back the same, unless
 // a field holds the body separator or the name stands in the wrapper.
-void checkCardRoundTrip(std::string_view key, std::string_view text) {
+void checkCardRoundTrip(AnsiView key, AnsiView text) {
   const auto slots = fieldSplit(text, '\n');
   Card card;
-  std::copy_n(slots.begin(), kCardTextCount, card.texts.begin());
+  for (std::size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = AnsiText(slots[i]);
   const StoredCard stored = card.encoded(key);
   const auto body = card.bodyFields();
   if (isWrapped(card.name()) || std::any_of(body.begin(), body.end(), [](const AnsiText& field) {
@@ -205,7 +206,7 @@ void checkCardRoundTrip(std::string_view key, std::string_view text) {
       }))
     return;
   CHECK(Card::decoded(key, stored.title, stored.body) == card);
-  CHECK(stored.body.find_first_of("\r\n") == AnsiText::npos);
+  CHECK(stored.body.bytes().find_first_of("\r\n") == std::string::npos);
 }
 
 }  // namespace
@@ -215,9 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vardelo;
   if (size < 2) return 0;
   const std::size_t keyLength = std::min<std::size_t>(1 + data[0] % kLongestCodecKey, size - 1);
-  const std::string_view key(reinterpret_cast<const char*>(data) + 1, keyLength);
-  const std::string_view text(reinterpret_cast<const char*>(data) + 1 + keyLength,
-                              size - 1 - keyLength);
+  const AnsiView key =
+      AnsiView::fromBytes(std::string_view(reinterpret_cast<const char*>(data) + 1, keyLength));
+  const AnsiView text = AnsiView::fromBytes(
+      std::string_view(reinterpret_cast<const char*>(data) + 1 + keyLength, size - 1 - keyLength));
   const PlainCodec plain(key);
 
   // Any text: the kernels agree, the stream in blocks of any sizes gives the same, and the
@@ -227,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(codeurOrUnchanged(key, text) == (result.empty() ? AnsiText(text) : result));
   const bool decodes = !isWrapped(text) || !result.empty();
   CHECK(decodedOrUnchanged(key, text) == (isWrapped(text) && decodes ? result : AnsiText(text)));
-  AnsiText reused = "what an earlier text left in it";
+  AnsiText reused = ansi("what an earlier text left in it");
   CHECK(readStored(key, text, reused) == decodes);
   CHECK(reused == decodedOrUnchanged(key, text));
 

@@ -32,21 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vardelo;
   if (size == 0) return 0;
   const char separator = static_cast<char>(data[0]);
-  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const AnsiView text = AnsiView::fromBytes(bytes);
 
   // Slot i holds piece i while there are pieces; after the last one, a slot stays empty and
   // the pieces start again from the first.
   const auto slots = fieldSplit(text, separator);
-  const std::vector<std::string_view> pieces = piecesOf(text, separator);
+  const std::vector<std::string_view> pieces = piecesOf(bytes, separator);
   for (std::size_t i = 0; i < kFieldSlotCount; ++i) {
     const std::size_t turn = i % (pieces.size() + 1);
-    CHECK(slots[i] == (turn < pieces.size() ? pieces[turn] : std::string_view()));
+    CHECK(slots[i].bytes() == (turn < pieces.size() ? pieces[turn] : std::string_view()));
   }
 
   // Nine fields without the body separator, joined into a body, come back from it.
   std::array<AnsiText, kBodyFieldCount> fields;
   for (std::size_t i = 0; i < kBodyFieldCount; ++i) {
-    fields[i] = slots[i];
+    fields[i] = AnsiText(slots[i]);
     fields[i].erase(std::remove(fields[i].begin(), fields[i].end(), kBodySeparator),
                     fields[i].end());
   }

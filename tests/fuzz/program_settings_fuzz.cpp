@@ -56,12 +56,12 @@ bool keptAsIs(std::string_view text) {
 void checkSavedAndReadBack(const ProgramSettings& settings, const std::set<std::string>& keys) {
   CHECK(settings.save().ok());
   CHECK(fuzz::scratchEntries() == 1);
-  const std::string saved = fuzz::readFileBytes(settings.path());
+  const std::string saved = fuzz::readFileBytes(toUtf8(settings.path()));
   const ProgramSettings again(settings.path());
   CHECK(again.status().ok());
   CHECK(valuesOf(again, keys) == valuesOf(settings, keys));
   CHECK(again.save().ok());
-  CHECK(fuzz::readFileBytes(settings.path()) == saved);
+  CHECK(fuzz::readFileBytes(toUtf8(settings.path())) == saved);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file = input.substr(0, input.find('\0'));
   fuzz::writeFileBytes(path, file);
 
-  ProgramSettings settings(path);
+  ProgramSettings settings(ansi(path));
   CHECK(settings.status().ok());
   std::set<std::string> keys = keysNamedIn(file);
   checkSavedAndReadBack(settings, keys);

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vardelo;
   static const AnsiText untitled = ansi("بدون عـنوان");
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const AnsiView text =
+      AnsiView::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
 
   // Any text gives a card: the first ten slots of the split at "}".
   const Card card = splitRecoveryRecord(text);
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnsiText expected;
   for (std::size_t i = 0; i < kCardTextCount; ++i)
     expected += (i == 0 && card.name().empty() ? untitled : card.texts[i]) + kRecoverySeparator;
-  CHECK(record == expected + "\r\n");
+  CHECK(record == expected + ansi("\r\n"));
   Card named = card;
   if (named.name().empty()) named[CardText::Name] = untitled;
   CHECK(splitRecoveryRecord(record) == named);

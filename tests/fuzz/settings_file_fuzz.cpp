@@ -18,7 +18,7 @@ SettingsLines firstTwoLines(std::string_view bytes) {
   AnsiText lines[2];
   for (AnsiText& line : lines) {
     const std::size_t end = bytes.find('\n');
-    line.assign(bytes.substr(0, end));
+    line.assign(AnsiView::fromBytes(bytes.substr(0, end)));
     if (end == std::string_view::npos) {
       bytes = {};
       continue;
@@ -36,26 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vardelo;
   static const std::string path = fuzz::scratchPath(kSettingsFileName);
   static const std::string missing = fuzz::scratchPath("missing.ini");
+  static const AnsiText ansiPath = ansi(path);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzz::writeFileBytes(path, bytes);
 
   // Any bytes give the file's first two lines, whole, commas included.
-  const SettingsLines lines = readSettingsFile(path);
+  const SettingsLines lines = readSettingsFile(ansiPath);
   const SettingsLines expected = firstTwoLines(bytes);
   CHECK(lines.folder == expected.folder);
   CHECK(lines.fileName == expected.fileName);
 
   // Written back, the two lines read the same, each ended by CR LF, with no temporary file
   // left behind.
-  CHECK(writeSettingsFile(path, lines).ok());
+  CHECK(writeSettingsFile(ansiPath, lines).ok());
   CHECK(fuzz::scratchEntries() == 1);
-  CHECK(fuzz::readFileBytes(path) == lines.folder + "\r\n" + lines.fileName + "\r\n");
-  const SettingsLines again = readSettingsFile(path);
+  CHECK(fuzz::readFileBytes(path) ==
+        lines.folder.bytes() + "\r\n" + lines.fileName.bytes() + "\r\n");
+  const SettingsLines again = readSettingsFile(ansiPath);
   CHECK(again.folder == lines.folder);
   CHECK(again.fileName == lines.fileName);
 
   // A missing file gives two empty lines.
-  const SettingsLines none = readSettingsFile(missing);
+  const SettingsLines none = readSettingsFile(ansi(missing));
   CHECK(none.folder.empty() && none.fileName.empty());
   return 0;
 }

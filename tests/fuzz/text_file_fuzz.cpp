@@ -31,7 +31,7 @@ class ReaderModel {
 
   AnsiText chars(std::int64_t n) {
     if (n <= 0) return {};
-    const AnsiText taken(data_.substr(pos_, static_cast<std::size_t>(n)));
+    const AnsiText taken = AnsiText::fromBytes(data_.substr(pos_, static_cast<std::size_t>(n)));
     pos_ += taken.size();
     return taken;
   }
@@ -48,7 +48,7 @@ class ReaderModel {
  private:
   AnsiText upTo(std::string_view ends) {
     const std::size_t end = data_.find_first_of(ends, pos_);
-    AnsiText taken(data_.substr(pos_, end - pos_));
+    AnsiText taken = AnsiText::fromBytes(data_.substr(pos_, end - pos_));
     pos_ = end == std::string_view::npos ? data_.size() : end + 1;
     if (end != std::string_view::npos && data_[end] == '\n' && !taken.empty() &&
         taken.back() == '\r')
@@ -62,7 +62,7 @@ class ReaderModel {
 
 TextFileReader openedOn(const std::string& path, std::string_view file) {
   TextFileReader reader;
-  CHECK(reader.open(path).ok());
+  CHECK(reader.open(ansi(path)).ok());
   CHECK(reader.length() == static_cast<std::int64_t>(file.size()));
   CHECK(reader.atEnd() == file.empty());
   return reader;
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = 0;
   while (std::optional<AnsiText> line = reader.readLine()) {
     CHECK(line->find('\n') == AnsiText::npos);
-    joined += (count++ == 0 ? "" : "\n") + *line;
+    joined += (count++ == 0 ? "" : "\n") + line->bytes();
     CHECK(reader.linesLeft() == lines - count);
   }
   CHECK(count == lines);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The characters, read in pieces of every size from one up, are the file.
   reader = openedOn(path, file);
   std::string chars;
-  for (std::int64_t n = 1; !reader.atEnd(); ++n) chars += reader.readChars(n);
+  for (std::int64_t n = 1; !reader.atEnd(); ++n) chars += reader.readChars(n).bytes();
   CHECK(chars == file);
 
   // Lines, characters and counts mixed, as the bytes after the first pick them,

@@ -13,7 +13,7 @@ namespace vardelo::test {
 // A word of 3 to 10 letters, Arabic or Latin.
 inline AnsiText randomWord(std::mt19937& random, bool arabic) {
   static const AnsiText arabicLetters = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
-  static const AnsiText latinLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static const AnsiText latinLetters = ansi("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   const AnsiText& letters = arabic ? arabicLetters : latinLetters;
   AnsiText word;
   const int length = 3 + static_cast<int>(random() % 8);
@@ -35,17 +35,17 @@ inline SampleCards sampleCards(int n, unsigned seed) {
   for (int i = 0; i < n; ++i) {
     const bool arabic = i % 3 != 0;
     const AnsiText fields[kBodyFieldCount] = {
-        randomWord(random, arabic) + "\r\n" + randomWord(random, arabic),
-        "0661" + std::to_string(random() % 1000000),
-        "021234567",
-        "",
-        "021765432",
-        randomWord(random, false) + "@example.org",
-        "",
-        "www." + randomWord(random, false) + ".org",
+        randomWord(random, arabic) + ansi("\r\n") + randomWord(random, arabic),
+        ansi("0661" + std::to_string(random() % 1000000)),
+        ansi("021234567"),
+        AnsiText(),
+        ansi("021765432"),
+        randomWord(random, false) + ansi("@example.org"),
+        AnsiText(),
+        ansi("www.") + randomWord(random, false) + ansi(".org"),
         randomWord(random, arabic)};
     cards.titles.push_back(
-        codeur(key, randomWord(random, arabic) + " " + randomWord(random, arabic)));
+        codeur(key, randomWord(random, arabic) + ' ' + randomWord(random, arabic)));
     cards.bodies.push_back(codeur(key, joinBody(fields)));
   }
   return cards;

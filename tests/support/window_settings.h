@@ -18,7 +18,7 @@ inline CardWindowSettings windowSettings(const std::string& source = "vardelo.co
     if (!hashPassword(kEditPassword, made, HashCost::Least).ok()) std::abort();
     return made;
   }();
-  return {ansi("§5"), hash, source};
+  return {ansi("§5"), hash, ansi(source)};
 }
 
 }  // namespace vardelo::test

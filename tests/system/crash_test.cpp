@@ -44,7 +44,7 @@ Version versionFrom(unsigned seed) {
   test::SampleCards cards = test::sampleCards(kCards, seed);
   Version version{std::move(cards.titles), std::move(cards.bodies), {}};
   for (size_t i = 0; i < version.titles.size(); ++i)
-    version.bytes += version.titles[i] + "\r\n" + version.bodies[i] + "\r\n";
+    version.bytes += version.titles[i].bytes() + "\r\n" + version.bodies[i].bytes() + "\r\n";
   return version;
 }
 
@@ -78,7 +78,7 @@ class Writer {
       const Version* versions[] = {&first, &second};
       for (unsigned k = 0;; ++k) {
         const Version& v = *versions[k % 2];
-        if (!writeCardFile(path, v.titles, v.bodies).ok()) ::_exit(1);
+        if (!writeCardFile(ansi(path), v.titles, v.bodies).ok()) ::_exit(1);
         char word = 0;
         if (k == 0 && (::write(ready[1], "w", 1) != 1 || ::read(go[0], &word, 1) != 1)) ::_exit(2);
       }
@@ -131,7 +131,7 @@ void killWritersAtRandom(bool unnamed) {
   std::chrono::microseconds oneWrite{0};
   for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(test::succeeded(writeCardFile(path, a.titles, a.bodies)));
+    ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path), a.titles, a.bodies)));
     oneWrite = std::max(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
                                       std::chrono::steady_clock::now() - start));
   }
@@ -155,7 +155,7 @@ void killWritersAtRandom(bool unnamed) {
     ++(left == a.bytes ? leftA : leftB);
     if (!temporariesIn(folder).empty()) ++leftTemporary;
   }
-  ASSERT_TRUE(test::succeeded(writeCardFile(path, b.titles, b.bodies)));
+  ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path), b.titles, b.bodies)));
   EXPECT_EQ(temporariesIn(folder), std::vector<std::string>());
   EXPECT_EQ(test::readBytes(path), b.bytes);
 

@@ -24,11 +24,11 @@ class FileLockTest : public ::testing::Test {
 // One holder at a time: a second writer waits for the first to let go, or gives up with
 // a reason once its patience is spent.
 TEST_F(FileLockTest, OneHolderAtATime) {
-  const std::string cards = path("amis.hat");
+  const AnsiText cards = ansi(path("amis.hat"));
   FileLock first, second;
   ASSERT_TRUE(test::succeeded(first.take(cards)));
   EXPECT_TRUE(std::filesystem::is_regular_file(path(".amis.hat.lock")));
-  EXPECT_FALSE(std::filesystem::exists(cards));  // the lock does not make the file
+  EXPECT_FALSE(std::filesystem::exists(toUtf8(cards)));  // the lock does not make the file
   EXPECT_EQ(second.take(cards, 50ms).reason(), "Another program is writing the file");
 
   std::thread letGo([&] {
@@ -39,7 +39,7 @@ TEST_F(FileLockTest, OneHolderAtATime) {
   letGo.join();
   // Another file of the folder has a lock of its own.
   FileLock other;
-  EXPECT_TRUE(test::succeeded(other.take(path("b.hat"), 0ms)));
+  EXPECT_TRUE(test::succeeded(other.take(ansi(path("b.hat")), 0ms)));
 }
 
 // Something planted where the lock file goes is never followed nor written.
@@ -48,10 +48,10 @@ TEST_F(FileLockTest, APlantedLockFileIsRefused) {
   std::filesystem::create_symlink(path("victim"), path(".amis.hat.lock"));
   std::filesystem::create_directory(path(".b.hat.lock"));
   FileLock lock;
-  EXPECT_EQ(lock.take(path("amis.hat"), 0ms).reason(), "The lock file is a link");
-  EXPECT_FALSE(lock.take(path("b.hat"), 0ms).ok());
+  EXPECT_EQ(lock.take(ansi(path("amis.hat")), 0ms).reason(), "The lock file is a link");
+  EXPECT_FALSE(lock.take(ansi(path("b.hat")), 0ms).ok());
   EXPECT_EQ(readBytes(path("victim")), "keep");
-  EXPECT_EQ(lock.take(path("missing/amis.hat"), 0ms).reason(), "No such file or directory");
+  EXPECT_EQ(lock.take(ansi(path("missing/amis.hat")), 0ms).reason(), "No such file or directory");
 }
 
 }  // namespace

@@ -35,32 +35,33 @@ TEST_F(FileSystemTest, FilesByNameTellAFileFromAFolderAndAMissingPath) {
                         {"missing.hat", std::nullopt, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(files::size(path(c.name)), c.size);
-    EXPECT_EQ(files::exists(path(c.name)), c.exists);
-    EXPECT_EQ(files::isFolder(path(c.name)), c.isFolder);
+    EXPECT_EQ(files::size(ansi(path(c.name))), c.size);
+    EXPECT_EQ(files::exists(ansi(path(c.name))), c.exists);
+    EXPECT_EQ(files::isFolder(ansi(path(c.name))), c.isFolder);
   }
-  EXPECT_TRUE(files::remove(path("cards.hat")));
-  EXPECT_FALSE(files::exists(path("cards.hat")));
-  EXPECT_FALSE(files::remove(path("cards.hat")));
-  EXPECT_FALSE(files::remove(path("folder")));
+  EXPECT_TRUE(files::remove(ansi(path("cards.hat"))));
+  EXPECT_FALSE(files::exists(ansi(path("cards.hat"))));
+  EXPECT_FALSE(files::remove(ansi(path("cards.hat"))));
+  EXPECT_FALSE(files::remove(ansi(path("folder"))));
 }
 
 TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
   const std::string bytes("a\r\n\0\xB6\r\n", 7);
   writeBytes(path("cards.hat"), bytes);
   writeBytes(path("cards.hat.bak"), "older backup");
-  EXPECT_TRUE(test::succeeded(files::copy(path("cards.hat"), path("cards.hat.bak"))));
+  EXPECT_TRUE(test::succeeded(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak")))));
   EXPECT_EQ(readBytes(path("cards.hat.bak")), bytes);
 
-  EXPECT_FALSE(files::copy(path("missing.hat"), path("copy.hat")).ok());
-  EXPECT_FALSE(files::exists(path("copy.hat")));
+  EXPECT_FALSE(files::copy(ansi(path("missing.hat")), ansi(path("copy.hat"))).ok());
+  EXPECT_FALSE(files::exists(ansi(path("copy.hat"))));
 }
 
 // A backup is made by a copy: a named pipe where the copy should go is not replaced.
 TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
   writeBytes(path("cards.hat"), "cards");
   ASSERT_EQ(::mkfifo(path("cards.hat.bak").c_str(), 0600), 0);
-  EXPECT_EQ(files::copy(path("cards.hat"), path("cards.hat.bak")).reason(), "Not a regular file");
+  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak"))).reason(),
+            "Not a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo(path("cards.hat.bak")));
 }
 
@@ -72,31 +73,33 @@ TEST_F(FileSystemTest, ListGivesTheMatchingFilesSortedWithoutCase) {
   writeBytes(path(toUtf8(arabic)), "");
 
   using Names = std::vector<AnsiText>;
-  EXPECT_EQ(files::list(home_.root(), "*.hat"), (Names{"A.HAT", "b.hat", "C.hat", arabic}));
-  EXPECT_EQ(files::list(home_.root(), "*.*"),
-            (Names{"A.HAT", "b.hat", "b.hat.bak", "C.hat", "c.txt", "noext", arabic}));
-  EXPECT_EQ(files::list(home_.root(), "?.TXT"), (Names{"c.txt"}));
-  EXPECT_EQ(files::list(home_.root(), "*.bak"), (Names{"b.hat.bak"}));
-  EXPECT_EQ(files::list(path("missing"), "*.hat"), Names{});
+  const AnsiText root = ansi(home_.root());
+  EXPECT_EQ(files::list(root, "*.hat"),
+            (Names{ansi("A.HAT"), ansi("b.hat"), ansi("C.hat"), arabic}));
+  EXPECT_EQ(files::list(root, "*.*"), (Names{ansi("A.HAT"), ansi("b.hat"), ansi("b.hat.bak"),
+                                             ansi("C.hat"), ansi("c.txt"), ansi("noext"), arabic}));
+  EXPECT_EQ(files::list(root, "?.TXT"), (Names{ansi("c.txt")}));
+  EXPECT_EQ(files::list(root, "*.bak"), (Names{ansi("b.hat.bak")}));
+  EXPECT_EQ(files::list(ansi(path("missing")), "*.hat"), Names{});
 }
 
 TEST_F(FileSystemTest, PathsInTheCodePageReachTheHostsUtf8Names) {
-  const AnsiText folder = home_.root() + "/" + ansi("مجلد");
+  const AnsiText folder = ansi(home_.root() + "/مجلد");
   std::filesystem::create_directory(toUtf8(folder));
   writeBytes(toUtf8(folder) + "/" + toUtf8(ansi("ملف.hat")), "abc");
   EXPECT_TRUE(files::isFolder(folder));
-  EXPECT_EQ(files::size(folder + "/" + ansi("ملف.hat")), 3);
+  EXPECT_EQ(files::size(folder + ansi("/ملف.hat")), 3);
 }
 
 TEST_F(FileSystemTest, CurrentFolderFollowsTheFolderSet) {
   const AnsiText before = files::currentFolder();
-  const AnsiText folder = home_.root() + "/" + ansi("مجلد");
+  const AnsiText folder = ansi(home_.root() + "/مجلد");
   std::filesystem::create_directory(toUtf8(folder));
   ASSERT_TRUE(files::setCurrentFolder(folder));
   EXPECT_EQ(files::currentFolder(), folder);
   writeBytes(toUtf8(folder) + "/here.hat", "abc");
-  EXPECT_EQ(files::size("here.hat"), 3);  // a bare name is looked up in the current folder
-  EXPECT_FALSE(files::setCurrentFolder(path("missing")));
+  EXPECT_EQ(files::size(ansi("here.hat")), 3);  // a bare name is looked up in the current folder
+  EXPECT_FALSE(files::setCurrentFolder(ansi(path("missing"))));
   EXPECT_EQ(files::currentFolder(), folder);
   ASSERT_TRUE(files::setCurrentFolder(before));
 }
@@ -105,16 +108,16 @@ TEST_F(FileSystemTest, CurrentFolderFollowsTheFolderSet) {
 TEST_F(FileSystemTest, ProgramFoldersFollowTheXdgVariablesAndAreMadeWhenAsked) {
   std::filesystem::remove_all(path("config"));
   std::filesystem::remove_all(path("data"));
-  EXPECT_EQ(folders::settingsFolder(), home_.settingsFolder());
-  EXPECT_EQ(folders::programFolder(), home_.programFolder());
+  EXPECT_EQ(toUtf8(folders::settingsFolder()), home_.settingsFolder());
+  EXPECT_EQ(toUtf8(folders::programFolder()), home_.programFolder());
   EXPECT_FALSE(std::filesystem::exists(path("config")));
   EXPECT_FALSE(std::filesystem::exists(path("data")));
   for (const std::string& folder : {home_.settingsFolder(), home_.programFolder()}) {
     SCOPED_TRACE(folder);
-    folders::make(folder);
+    folders::make(ansi(folder));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
-    folders::make(folder);  // made already: left as it is
+    folders::make(ansi(folder));  // made already: left as it is
     EXPECT_TRUE(std::filesystem::is_directory(folder));
   }
 }
@@ -124,8 +127,8 @@ TEST_F(FileSystemTest, ProgramFoldersFallBackToTheHomeFolder) {
   setenv("HOME", home_.root().c_str(), 1);
   unsetenv("XDG_DATA_HOME");
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: not to be used
-  EXPECT_EQ(folders::settingsFolder(), home_.root() + "/.config/vardelo");
-  EXPECT_EQ(folders::programFolder(), home_.root() + "/.local/share/vardelo");
+  EXPECT_EQ(toUtf8(folders::settingsFolder()), home_.root() + "/.config/vardelo");
+  EXPECT_EQ(toUtf8(folders::programFolder()), home_.root() + "/.local/share/vardelo");
   EXPECT_FALSE(std::filesystem::exists(home_.root() + "/.config"));
   folders::make(folders::settingsFolder());
   folders::make(folders::programFolder());
@@ -142,8 +145,8 @@ TEST_F(FileSystemTest, DrivesBeginWithTheRootAndHoldTheHomeFolderOnce) {
   const std::vector<AnsiText> drives = files::drives();
   setenv("HOME", oldHome.c_str(), 1);
   ASSERT_FALSE(drives.empty());
-  EXPECT_EQ(drives.front(), "/");
-  EXPECT_EQ(std::count(drives.begin(), drives.end(), home_.root()), 1);
+  EXPECT_EQ(drives.front(), ansi("/"));
+  EXPECT_EQ(std::count(drives.begin(), drives.end(), ansi(home_.root())), 1);
   EXPECT_TRUE(std::is_sorted(drives.begin() + 1, drives.end()));
 }
 

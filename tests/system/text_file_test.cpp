@@ -27,7 +27,7 @@ class TextFileTest : public ::testing::Test {
   TextFileReader openWith(const std::string& bytes) {
     writeBytes(path("file.txt"), bytes);
     TextFileReader reader;
-    EXPECT_TRUE(test::succeeded(reader.open(path("file.txt"))));
+    EXPECT_TRUE(test::succeeded(reader.open(ansi(path("file.txt")))));
     return reader;
   }
   // The names in the test's folder, to see that no temporary file is left behind.
@@ -65,7 +65,7 @@ TEST_F(TextFileTest, LinesEndAtCrLfOrLoneLfAndTheLastAtTheEnd) {
     EXPECT_EQ(reader.length(), static_cast<std::int64_t>(c.bytes.size()));
     EXPECT_EQ(reader.linesLeft(), c.lines.size());
     std::vector<std::string> lines;
-    while (std::optional<AnsiText> line = reader.readLine()) lines.push_back(*line);
+    while (std::optional<AnsiText> line = reader.readLine()) lines.push_back(line->bytes());
     EXPECT_EQ(lines, c.lines);
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.linesLeft(), 0u);
@@ -74,11 +74,11 @@ TEST_F(TextFileTest, LinesEndAtCrLfOrLoneLfAndTheLastAtTheEnd) {
 
 TEST_F(TextFileTest, CharactersAreReadWithTheirLineBreaks) {
   TextFileReader reader = openWith("ab\r\ncd\r\n");
-  EXPECT_EQ(reader.readLine(), "ab");
-  EXPECT_EQ(reader.readChars(3), "cd\r");
-  EXPECT_EQ(reader.readChars(0), "");
-  EXPECT_EQ(reader.readChars(100), "\n");
-  EXPECT_EQ(reader.readChars(1), "");
+  EXPECT_EQ(reader.readLine(), ansi("ab"));
+  EXPECT_EQ(reader.readChars(3), ansi("cd\r"));
+  EXPECT_EQ(reader.readChars(0), AnsiText());
+  EXPECT_EQ(reader.readChars(100), ansi("\n"));
+  EXPECT_EQ(reader.readChars(1), AnsiText());
   EXPECT_EQ(reader.readLine(), std::nullopt);
 }
 
@@ -87,7 +87,7 @@ TEST_F(TextFileTest, OpeningFailsOnAMissingFileAndOnAFolder) {
   for (const std::string name : {"missing.txt", "folder"}) {
     SCOPED_TRACE(name);
     TextFileReader reader = openWith("old text");
-    const Status opened = reader.open(path(name));
+    const Status opened = reader.open(ansi(path(name)));
     EXPECT_FALSE(opened.ok());
     EXPECT_FALSE(opened.reason().empty());
     EXPECT_TRUE(reader.atEnd());
@@ -104,7 +104,7 @@ TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
                      std::to_string(blockSize) + ", " + std::to_string(perCall) + " a call");
         writeBytes(path("file.txt"), c.bytes);
         TextFileStream stream(blockSize);
-        ASSERT_TRUE(test::succeeded(stream.open(path("file.txt"))));
+        ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
         std::vector<std::string> lines;
         std::vector<std::string_view> batch(perCall);
         for (size_t n; (n = stream.readLines(batch)) > 0;) {
@@ -125,7 +125,7 @@ TEST_F(TextFileTest, StreamThatCannotReadOnSaysWhy) {
   test::FailingFileHost host(test::FileStep::Read, 2, EIO);
   const test::FileHostScope scope(host);
   TextFileStream stream(8);
-  ASSERT_TRUE(test::succeeded(stream.open(path("file.txt"))));
+  ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
   std::string_view line[1];
   EXPECT_EQ(stream.readLines(line), 1u);
   EXPECT_EQ(line[0], "first");
@@ -140,7 +140,7 @@ TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
   for (const std::string name : {"missing.txt", "folder", "pipe"}) {
     SCOPED_TRACE(name);
     TextFileStream stream;
-    const Status opened = stream.open(path(name));
+    const Status opened = stream.open(ansi(path(name)));
     EXPECT_FALSE(opened.ok());
     EXPECT_FALSE(opened.reason().empty());
     EXPECT_FALSE(stream.status().ok());
@@ -151,7 +151,7 @@ TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
 
 TEST_F(TextFileTest, WriterReplacesTheFileWithExactlyItsBytes) {
   writeBytes(path("cards.hat"), "old content that is longer");
-  AtomicFileWriter writer(path("cards.hat"));
+  AtomicFileWriter writer(ansi(path("cards.hat")));
   writer.write("A");
   writer.writeLine("B");
   writer.writeLine("");
@@ -171,10 +171,10 @@ TEST_F(TextFileTest, WriterKeepsTheOldFilesPermissionsAndGivesNewOnesTheUmask) {
     ::chmod(path("private.hat").c_str(), 0600);
     std::filesystem::remove(path("new.hat"));
     const mode_t oldMask = ::umask(022);
-    AtomicFileWriter replacing(path("private.hat"));
+    AtomicFileWriter replacing(ansi(path("private.hat")));
     replacing.write("new");
     EXPECT_TRUE(test::succeeded(replacing.commit()));
-    EXPECT_TRUE(test::succeeded(AtomicFileWriter(path("new.hat")).commit()));
+    EXPECT_TRUE(test::succeeded(AtomicFileWriter(ansi(path("new.hat"))).commit()));
     ::umask(oldMask);
     EXPECT_EQ(readBytes(path("private.hat")), "new");
     EXPECT_EQ(std::filesystem::status(path("private.hat")).permissions(),
@@ -209,7 +209,7 @@ TEST_F(TextFileTest, NewFileHasNoNameWhileItIsWritten) {
   FolderWatchingHost host(home_.root());
   {
     const test::FileHostScope scope(host);
-    AtomicFileWriter writer(path("cards.hat"));
+    AtomicFileWriter writer(ansi(path("cards.hat")));
     writer.write("new");
     EXPECT_TRUE(test::succeeded(writer.commit()));
   }
@@ -231,7 +231,7 @@ TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
   const int liveFd = ::open(path(live).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
 
-  AtomicFileWriter writer(path("cards.hat"));
+  AtomicFileWriter writer(ansi(path("cards.hat")));
   writer.write("new");
   EXPECT_TRUE(test::succeeded(writer.commit()));
   ::close(liveFd);
@@ -246,7 +246,7 @@ TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
 TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
   writeBytes(path("locked.hat"), "old");
   ::chmod(path("locked.hat").c_str(), 0444);
-  AtomicFileWriter writer(path("locked.hat"));
+  AtomicFileWriter writer(ansi(path("locked.hat")));
   writer.write("new");
   EXPECT_FALSE(writer.commit().ok());
   EXPECT_EQ(readBytes(path("locked.hat")), "old");
@@ -263,7 +263,7 @@ TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
   std::filesystem::create_symlink("relative.hat", path("chain.hat"));
   for (const std::string link : {"absolute.hat", "relative.hat", "chain.hat"}) {
     SCOPED_TRACE(link);
-    AtomicFileWriter writer(path(link));
+    AtomicFileWriter writer(ansi(path(link)));
     writer.write("new " + link);
     EXPECT_TRUE(test::succeeded(writer.commit()));
     EXPECT_EQ(readBytes(path("cards/real.hat")), "new " + link);
@@ -294,7 +294,7 @@ TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
   };
   for (const auto& [name, why] : refused) {
     SCOPED_TRACE(name);
-    AtomicFileWriter writer(path(name));
+    AtomicFileWriter writer(ansi(path(name)));
     writer.write("new");
     EXPECT_EQ(writer.commit().reason(), why);
   }
@@ -313,7 +313,7 @@ TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
   TextFileReader reader;
-  EXPECT_EQ(reader.open(path("cards.hat")).reason(), "Input/output error");
+  EXPECT_EQ(reader.open(ansi(path("cards.hat"))).reason(), "Input/output error");
   EXPECT_EQ(reader.length(), 0);
   EXPECT_TRUE(host.struck());
 }
@@ -325,7 +325,7 @@ TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) 
                                  path("folder.hat")};
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
-    AtomicFileWriter writer(target);
+    AtomicFileWriter writer(ansi(target));
     writer.writeLine("new");
     const Status written = writer.commit();
     ASSERT_FALSE(written.ok());
@@ -342,7 +342,7 @@ TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) 
 // which holds for root as well.
 TEST_F(TextFileTest, WriterThatRunsOutOfRoomKeepsTheOldFile) {
   writeBytes(path("cards.hat"), "old cards\r\n");
-  AtomicFileWriter writer(path("cards.hat"));
+  AtomicFileWriter writer(ansi(path("cards.hat")));
   writer.write(std::string(64 * 1024, 'x'));
   rlimit saved;
   ::getrlimit(RLIMIT_FSIZE, &saved);

@@ -104,7 +104,7 @@ class NameMaker {
     static const AnsiText arabic = ansi("ابتثجحخدذرزسشصضطظعغفقكلمنهويىةپچژگک");
     static const AnsiText hamzas = ansi("أإآؤئء");
     static const AnsiText marks = ansi("َُِّْـًٌٍ");  // with the tatweel
-    static const AnsiText latin = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const AnsiText latin = ansi("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     static const AnsiText accented = ansi("éèêëàâçîïôûùüœŒ");
     static const AnsiText others = ansi(" \u00A0 0123456789.,-'()/&،؛؟\u200C\u200E\u200F");
     static const std::vector<AnsiText> hardPieces = {
@@ -141,7 +141,7 @@ class NameMaker {
       case 5:
         return n + piece(0);
       case 6:
-        return n + " " + made_[pick(made_.size())];
+        return n + ' ' + made_[pick(made_.size())];
       case 1:
         std::transform(n.begin(), n.end(), n.begin(), [&](char c) {
           return chance(0.5) && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
@@ -233,8 +233,8 @@ TEST(CollationSort, PlacesEveryPairAndRowOfThreeOfTrickyCharacters) {
   std::vector<AnsiText> pairs, rows;
   for (const char a : tricky)
     for (const char b : tricky) {
-      pairs.push_back({a, b});
-      for (const char c : thirds) rows.push_back({a, b, c});
+      pairs.push_back(AnsiText(1, a) + b);
+      for (const char c : thirds) rows.push_back(AnsiText(1, a) + b + c);
     }
   std::shuffle(pairs.begin(), pairs.end(), std::mt19937(11));
   std::shuffle(rows.begin(), rows.end(), std::mt19937(13));
@@ -268,7 +268,7 @@ TEST(CollationSort, PlacesEveryContractionAndPreContextIcuHasForTheCodePage) {
     each.getString().toUTF8String(utf8);
     const std::optional<AnsiText> context = fromUtf8(utf8);
     if (!context) continue;
-    for (const AnsiText& around : {AnsiText(), AnsiText("a"), AnsiText("L"), ansi("ب")})
+    for (const AnsiText& around : {AnsiText(), ansi("a"), ansi("L"), ansi("ب")})
       names.insert(names.end(), {around + *context, *context + around, around + *context + around});
   }
   const std::vector<AnsiText> mixed = amongPlainNames(names);
@@ -282,9 +282,9 @@ TEST(CollationSort, PlacesNamesThatShareLongBeginnings) {
   // The quick order reads the first eight ranks of a name at once and the rest byte by byte:
   // names that part at every place around that border, or that begin one another.
   const AnsiText stem = ansi("عبد الرحمن Abderrahmane");
-  const std::vector<AnsiText> ends = {"",        "a",       "B",       " c",
-                                      ansi("é"), ansi("َ"),  ansi("ـ"), ansi("œ"),
-                                      ansi("آ"), ansi("ء"), ansi("…"), "zz"};
+  const std::vector<AnsiText> ends = {AnsiText(), ansi("a"), ansi("B"), ansi(" c"),
+                                      ansi("é"),  ansi("َ"),  ansi("ـ"), ansi("œ"),
+                                      ansi("آ"),  ansi("ء"), ansi("…"), ansi("zz")};
   std::vector<AnsiText> names;
   for (size_t length = 0; length <= stem.size(); ++length)
     for (const AnsiText& end : ends) names.push_back(stem.substr(0, length) + end);
@@ -319,7 +319,7 @@ TEST(CollationTable, RanksOrderTheCharactersAsIcusPrimaryLevel) {
   for (int a = 0; a < 256; ++a) {
     if (order.ranksOf(static_cast<unsigned char>(a)).onlyIcu) continue;
     const AnsiText one(1, static_cast<char>(a));
-    EXPECT_EQ(ranks(a).empty(), primary.compare(one, "") == 0) << toUtf8(one);
+    EXPECT_EQ(ranks(a).empty(), primary.compare(one, AnsiText()) == 0) << toUtf8(one);
     for (int b = 0; b < 256; ++b) {
       if (order.ranksOf(static_cast<unsigned char>(b)).onlyIcu) continue;
       const AnsiText other(1, static_cast<char>(b));

@@ -19,7 +19,7 @@ bool finds(std::string_view text, const std::vector<std::string>& inside) {
   if (!search) return false;
   std::vector<AnsiText> ansiTexts;
   for (const std::string& t : inside) ansiTexts.push_back(ansi(t));
-  const std::vector<std::string_view> views(ansiTexts.begin(), ansiTexts.end());
+  const std::vector<AnsiView> views(ansiTexts.begin(), ansiTexts.end());
   return search->foundInAny(views);
 }
 
@@ -94,8 +94,8 @@ TEST(TextSearchTest, EveryCharacterOfTheCodePageFindsItself) {
       continue;
     }
     ASSERT_TRUE(search.has_value());
-    const std::string text(1, static_cast<char>(byte));
-    EXPECT_TRUE(search->foundInAny(std::vector<std::string_view>{text}));
+    const AnsiText text(1, static_cast<char>(byte));
+    EXPECT_TRUE(search->foundInAny(std::vector<AnsiView>{text}));
   }
 }
 

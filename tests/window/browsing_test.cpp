@@ -59,7 +59,7 @@ TEST(Search, SelectsTheFirstNameThatBeginsWithTheText) {
 
 TEST(Search, OnAnEmptyListFindsNothingAndEmptiesTheFields) {
   Session s;
-  s.start(s.programFolder() + kCrLf + "absent.hat" + kCrLf);
+  s.start(s.programFolder() + "\r\nabsent.hat\r\n");
   s.h.clock.advance(500);
   s.type(s.form->finder, "a");
   EXPECT_EQ(s.form->List2.selectedIndex(), -1);

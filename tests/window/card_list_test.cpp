@@ -109,8 +109,8 @@ TEST_F(CardList, AStoredCardWithoutANameIsKept) {
 
 // What a failed save of this card file says.
 ScriptedMessages::Box saveFailure(const std::string& cardFile, const std::string& reason) {
-  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + cardFile + kCrLf +
-              reason,
+  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + ansi(cardFile) +
+              kCrLf + ansi(reason),
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
@@ -149,7 +149,7 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
 // the blank entry and is never written over.
 TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
   std::filesystem::create_directory(programFolder() + "dossier.hat");
-  start(programFolder() + kCrLf + "dossier.hat" + kCrLf);
+  start(programFolder() + "\r\ndossier.hat\r\n");
   h.clock.advance(500);
   EXPECT_EQ(form->List2.count(), 0);
   EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
@@ -198,7 +198,8 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
        "يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ فيه :",
        "يحتوي الملف على أكثر من 32767 بطاقة", false},
       {"made with another key",
-       codeur("autre", ansi("Karim")) + kCrLf + codeur("autre", "k1¶") + kCrLf +
+       (codeur(ansi("autre"), ansi("Karim")) + kCrLf + codeur(ansi("autre"), ansi("k1¶")) + kCrLf)
+               .bytes() +
            cardFileBytes(kFile),
        "", "لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات", true},
   };
@@ -209,22 +210,22 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     writeBytes(file, row.bytes);
     s.h.messages.expect(
         row.otherKey ? otherKeyBox(s)
-                     : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + file,
+                     : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + ansi(file),
                                              MessageButtons::Ok, MessageIcon::Critical, kCaption},
         MessageAnswer::Ok);
-    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
     EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
     s.enterPassword();
 
     s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
-    s.h.messages.expect(saveFailure(file, ansi(row.reason)), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
 
     if (row.otherKey) {  // a card is shown, to be modified
       s.form->modify.trigger();
-      s.h.messages.expect(saveFailure(file, ansi(row.reason)), MessageAnswer::Ok);
+      s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
       s.form->savemod.trigger();
       EXPECT_EQ(readBytes(file), row.bytes);
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
@@ -233,7 +234,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
 
     s.form->newfiche.trigger();
     s.type(s.form->Text1, "كريم");
-    s.h.messages.expect(saveFailure(file, ansi(row.reason)), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
     EXPECT_TRUE(s.editing());

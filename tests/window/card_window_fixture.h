@@ -28,7 +28,7 @@ namespace vardelo::test {
 
 inline const AnsiText kKey = ansi("§5");
 inline const AnsiText kCaption = ansi(kCardWindowCaption);
-inline const std::string kCrLf = "\r\n";
+inline const AnsiText kCrLf = ansi("\r\n");
 
 // A card from UTF-8 texts: its name and its plain body, each field followed by "¶".
 inline Card card(const std::string& name, const std::string& body) {
@@ -42,7 +42,7 @@ inline Card card(const std::string& name, const std::string& body) {
 inline std::string cardFileBytes(const std::vector<Card>& cards) {
   std::string bytes;
   for (const Card& c : cards)
-    bytes += codeur(kKey, c.name()) + kCrLf + codeur(kKey, c.body()) + kCrLf;
+    bytes += (codeur(kKey, c.name()) + kCrLf + codeur(kKey, c.body()) + kCrLf).bytes();
   return bytes;
 }
 
@@ -72,7 +72,7 @@ class Session {
   void startOn(const std::vector<Card>& cards, const std::string& folder,
                const std::string& fileName = "amis.hat") {
     writeBytes(folder + fileName, cardFileBytes(cards));
-    start(folder + kCrLf + fileName + kCrLf);
+    start(folder + "\r\n" + fileName + "\r\n");
     h.clock.advance(500);
   }
   void startOn(const std::vector<Card>& cards) { startOn(cards, programFolder()); }
@@ -129,7 +129,7 @@ class Session {
   void enterPassword(const std::string& utf8 = kEditPassword) { type(form->pass, utf8); }
   // The cards of the card file in file order, as the card-file reader reads them back.
   std::vector<Card> storedCards(const std::string& fileName = "amis.hat") const {
-    const CardFileContent content = readCardFile(programFolder() + fileName);
+    const CardFileContent content = readCardFile(ansi(programFolder() + fileName));
     std::vector<Card> cards;
     if (content.state != CardFileState::Read) return cards;
     for (size_t i = 0; i < content.titles.size(); ++i)
@@ -168,7 +168,7 @@ inline ScriptedMessages::Box otherKeyBox(const Session& s,
                                          const std::string& fileName = "amis.hat") {
   return {ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
                "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :") +
-              kCrLf + s.programFolder() + fileName + kCrLf + s.programSettings.source,
+              kCrLf + ansi(s.programFolder() + fileName) + kCrLf + s.programSettings.source,
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 

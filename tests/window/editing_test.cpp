@@ -277,7 +277,7 @@ TEST_F(Editing, CancelledModificationShowsTheFirstCardAndDropsTheChanges) {
   type(form->Text3, "999");
   h.clock.advance(10000);
   const std::string recovery = readBytes(programFolder() + "Saved_tmp.txt");
-  EXPECT_EQ(recovery, ansi("bernard modifié}b}999}}}}}}}}\r\n"));
+  EXPECT_EQ(recovery, ansi("bernard modifié}b}999}}}}}}}}\r\n").bytes());
   h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
   form->undo.trigger();
   EXPECT_EQ(shownAsCard(), kFile[1]);

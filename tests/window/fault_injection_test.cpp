@@ -67,7 +67,7 @@ const Writer kCardFile{
     [](Session& s, const std::optional<std::string>& failure) {
       if (failure)
         s.h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                                 s.programFolder() + "amis.hat" + kCrLf + *failure,
+                                 ansi(s.programFolder() + "amis.hat") + kCrLf + ansi(*failure),
                              MessageButtons::Ok, MessageIcon::Critical, kCaption},
                             MessageAnswer::Ok);
       s.form->saving.trigger();
@@ -89,7 +89,7 @@ const Writer kSettingsFile{
       s.form->close();
       EXPECT_TRUE(s.h.app.ended());
     },
-    [](Session& s) { return s.programFolder() + kCrLf + "amis.hat" + kCrLf; },
+    [](Session& s) { return s.programFolder() + "\r\namis.hat\r\n"; },
 };
 
 // Written every ten seconds of an edit, quietly: a failed write is made again at the next
@@ -99,10 +99,10 @@ const Writer kRecoveryFile{
     [](const Session& s) { return s.programFolder() + "Saved_tmp.txt"; },
     [](Session& s) {
       startEditing(s);
-      writeBytes(s.programFolder() + "Saved_tmp.txt", ansi("سابق}}}}}}}}}}\r\n"));
+      writeBytes(s.programFolder() + "Saved_tmp.txt", ansi("سابق}}}}}}}}}}\r\n").bytes());
     },
     [](Session& s, const std::optional<std::string>&) { s.h.clock.advance(10000); },
-    [](Session&) { return ansi("كريم}}06}}}}}}}}\r\n"); },
+    [](Session&) { return ansi("كريم}}06}}}}}}}}\r\n").bytes(); },
     [](Session& s) { s.h.clock.advance(10000); },
 };
 
@@ -118,10 +118,11 @@ const Writer kBackup{
                            MessageIcon::Question, kCaption},
                           MessageAnswer::Yes);
       if (failure)
-        s.h.messages.expect({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") +
-                                 kCrLf + s.programFolder() + "amis.hat.bak" + kCrLf + *failure,
-                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
-                            MessageAnswer::Ok);
+        s.h.messages.expect(
+            {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf +
+                 ansi(s.programFolder() + "amis.hat.bak") + kCrLf + ansi(*failure),
+             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+            MessageAnswer::Ok);
       s.form->archiver.trigger();
     },
     [](Session&) { return cardFileBytes(kCards); },
@@ -142,15 +143,15 @@ const Writer kHelpPage{
            MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + kCaption},
           MessageAnswer::Ok);
       if (failure)
-        s.h.messages.expect({ansi("تعذر إنشاء ملف المساعد :") + kCrLf + s.programFolder() +
-                                 "aide.html" + kCrLf + *failure,
+        s.h.messages.expect({ansi("تعذر إنشاء ملف المساعد :") + kCrLf +
+                                 ansi(s.programFolder() + "aide.html") + kCrLf + ansi(*failure),
                              MessageButtons::Ok, MessageIcon::Critical, kCaption},
                             MessageAnswer::Ok);
       s.form->ayuda.trigger();
       const std::vector<std::string> opened{"file://" + s.programFolder() + "aide.html"};
       EXPECT_EQ(s.h.desktop.opened, failure ? std::vector<std::string>() : opened);
     },
-    [](Session& s) { return s.form->crypto.text() + kCrLf; },
+    [](Session& s) { return (s.form->crypto.text() + kCrLf).bytes(); },
 };
 
 const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup, &kHelpPage};

@@ -58,7 +58,7 @@ TEST_F(FieldHelpers, SpecialCharactersAreCopiedWhole) {
     EXPECT_EQ(form->List1.bounds(), (Bounds{130, 120, 2805, 2460}));
     form->List1.userSelected(index);
     form->List1.userDoubleClicked();
-    EXPECT_EQ(h.clipboard.text(), copied);
+    EXPECT_EQ(h.clipboard.text(), AnsiText::fromBytes(copied));
     EXPECT_EQ(form->List1.bounds(), (Bounds{130, -5000, 2805, 2460}));
   }
 }
@@ -146,7 +146,7 @@ TEST_F(FieldHelpers, F1WritesTheHelpPageWhenMissingOrCutThenOpensIt) {
   expectHelpPageWritten();
   form->ayuda.trigger();
   const std::string written = readBytes(helpPage());
-  EXPECT_EQ(written, form->crypto.text() + kCrLf);
+  EXPECT_EQ(written, (form->crypto.text() + kCrLf).bytes());
   EXPECT_GT(written.size(), 9000u);
   EXPECT_EQ(written.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_EQ(h.desktop.opened, std::vector{address});

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "system/file_system.h"
+#include "tests/support/ansi_texts.h"
 #include "tests/window/card_window_fixture.h"
 #include "tests/window/unwritable_folder.h"
 
@@ -45,7 +46,7 @@ class FilePanel : public CardWindowTest {
     std::filesystem::resize_file(file, bytes);  // sparse: takes no room
     form->File1.refresh();
     form->File1.setSelectedIndex(1);
-    EXPECT_EQ(form->File1.selectedFile(), "taille.hat");
+    EXPECT_EQ(toUtf8(form->File1.selectedFile()), "taille.hat");
     return toUtf8(form->filesize.caption());
   }
   // Creates a new card file by the menu, answering the name box with answer.
@@ -58,42 +59,42 @@ class FilePanel : public CardWindowTest {
 TEST_F(FilePanel, OpensInViewAtTheDataFolder) {
   EXPECT_EQ(panel(), (Bounds{9855, 585, 5190, 5475}));
   EXPECT_EQ(form->Picture1.backColour(), kSilver);
-  EXPECT_EQ(files::currentFolder(), dataFolder());  // the current folder follows the list
+  EXPECT_EQ(toUtf8(files::currentFolder()), dataFolder());  // the current folder follows the list
 
   form->openfile.trigger();
   EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
   EXPECT_EQ(form->Picture1.backColour(), kGreen);
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
-  EXPECT_EQ(form->filesize.caption(), "");
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"amis.hat"}));
+  EXPECT_EQ(toUtf8(form->filesize.caption()), "");
 
   // Opened again while in view: back at the data folder, the size emptied.
   form->File1.setSelectedIndex(0);
-  EXPECT_NE(form->filesize.caption(), "");
-  form->Dir1.setPath(others());
+  EXPECT_NE(toUtf8(form->filesize.caption()), "");
+  form->Dir1.setPath(ansi(others()));
   form->openfile.trigger();
   EXPECT_EQ(panel(), (Bounds{80, 445, 5190, 5475}));
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->filesize.caption(), "");
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(toUtf8(form->filesize.caption()), "");
 }
 
 // Browsing moves the current folder, not the data folder; the next opening starts at the
 // data folder again.
 TEST_F(FilePanel, BrowsingThenCancellingKeepsTheDataFolder) {
   form->openfile.trigger();
-  form->Dir1.setPath(others());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
-  EXPECT_EQ(files::currentFolder(), others());
+  form->Dir1.setPath(ansi(others()));
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"b.hat"}));
+  EXPECT_EQ(toUtf8(files::currentFolder()), others());
   form->Annuler.userClicked();
   EXPECT_EQ(panel(), (Bounds{80, -7000, 5190, 5475}));
-  EXPECT_EQ(form->road.caption(), programFolder());
-  EXPECT_EQ(files::currentFolder(), others());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"b.hat"}));
+  EXPECT_EQ(toUtf8(form->road.caption()), programFolder());
+  EXPECT_EQ(toUtf8(files::currentFolder()), others());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"b.hat"}));
 
   form->openfile.trigger();
   EXPECT_EQ(panel().top, 445);
-  EXPECT_EQ(form->Dir1.path(), dataFolder());
-  EXPECT_EQ(form->File1.files(), (std::vector<std::string>{"amis.hat"}));
+  EXPECT_EQ(toUtf8(form->Dir1.path()), dataFolder());
+  EXPECT_EQ(form->File1.files(), test::ansiTexts({"amis.hat"}));
 }
 
 // A click shows the file's size in kilobytes, cut to seven characters, and makes its folder
@@ -111,18 +112,18 @@ TEST_F(FilePanel, ClickOnAFileShowsItsSizeAndTakesItsFolder) {
       {"seven digits, no separator", 1234567890, "1205632 ko"},
   };
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(sizeShownFor(row.bytes), row.shown);
-    EXPECT_EQ(form->road.caption(), others() + "/");
+    EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
   }
   // A file gone since it was listed: right after the panel opened, only the unit shows.
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   std::filesystem::remove(others() + "/taille.hat");
   form->File1.setSelectedIndex(1);
-  EXPECT_EQ(form->filesize.caption(), " ko");
+  EXPECT_EQ(toUtf8(form->filesize.caption()), " ko");
 }
 
 // The C library's numbers as a French-speaking user has them, for as long as this lives.
@@ -141,7 +142,7 @@ TEST_F(FilePanel, SizeOfAFileHasTheDecimalSeparatorOfTheUser) {
   ASSERT_TRUE(french.set()) << "the locale fr_FR.UTF-8 is missing: bash scripts/setup-debian "
                                "generates it";
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   EXPECT_EQ(sizeShownFor(512), "0,5 ko");
   EXPECT_EQ(sizeShownFor(12345), "12,0556 ko");
   EXPECT_EQ(sizeShownFor(123456789), "120563, ko");
@@ -150,10 +151,10 @@ TEST_F(FilePanel, SizeOfAFileHasTheDecimalSeparatorOfTheUser) {
 
 TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);  // the first press of the double-click
   form->File1.userDoubleClicked();
-  EXPECT_EQ(form->road.caption(), others() + "/");
+  EXPECT_EQ(toUtf8(form->road.caption()), others() + "/");
   EXPECT_EQ(toUtf8(form->filename.caption()), "b.hat");
   EXPECT_EQ(names(), (std::vector<std::string>{"يوسف", "Hélène"}));
   EXPECT_EQ(shownAsCard(), kOthers[0]);
@@ -176,13 +177,13 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
 // file left the folder list in: the next start opens the file that was in use.
 TEST_F(FilePanel, NextStartOpensTheFileInUseWhereverTheListWasLeft) {
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);
   form->File1.userDoubleClicked();
   form->openfile.trigger();
-  form->Dir1.setPath(dataFolder());
+  form->Dir1.setPath(ansi(dataFolder()));
   form->File1.setSelectedIndex(0);  // amis.hat clicked, not opened
-  ASSERT_EQ(form->road.caption(), programFolder());
+  ASSERT_EQ(toUtf8(form->road.caption()), programFolder());
   form->Annuler.userClicked();
   form->close();
   EXPECT_EQ(readBytes(settingsPath()), others() + "/\r\nb.hat\r\n");
@@ -199,9 +200,9 @@ TEST_F(FilePanel, NextStartOpensTheFileInUseWhereverTheListWasLeft) {
 TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   writeBytes(others() + "/c.hat", cardFileBytes(kOthers));
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(1);
-  ASSERT_EQ(form->File1.selectedFile(), "c.hat");
+  ASSERT_EQ(toUtf8(form->File1.selectedFile()), "c.hat");
   std::filesystem::remove(others() + "/c.hat");
   std::filesystem::create_directory(others() + "/c.hat");
   form->File1.userDoubleClicked();
@@ -209,8 +210,8 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "كريم");
-  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + others() +
-                         "/c.hat" + kCrLf + "Is a directory",
+  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
+                         ansi(others() + "/c.hat") + kCrLf + ansi("Is a directory"),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->saving.trigger();
@@ -222,11 +223,11 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
 TEST(CurrentFolder, RelativeDataFolderIsTakenFromWhereTheProgramStarted) {
   Session s;
   writeBytes(s.programFolder() + "amis.hat", cardFileBytes(kFriends));
-  ASSERT_TRUE(files::setCurrentFolder(s.home.root()));
+  ASSERT_TRUE(files::setCurrentFolder(ansi(s.home.root())));
   s.start(std::string("data/vardelo\r\namis.hat\r\n"));
   s.h.clock.advance(500);
-  EXPECT_EQ(s.form->road.caption(), s.home.root() + "/data/vardelo/");
-  EXPECT_EQ(files::currentFolder(), s.home.programFolder());
+  EXPECT_EQ(toUtf8(s.form->road.caption()), s.home.root() + "/data/vardelo/");
+  EXPECT_EQ(toUtf8(files::currentFolder()), s.home.programFolder());
   EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
 }
 
@@ -248,11 +249,12 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
       {"a folder part", "../autres/x", "",
        ScriptedMessages::Box{
            ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :") + kCrLf +
-               "../autres/x",
+               ansi("../autres/x"),
            MessageButtons::Ok, MessageIcon::Critical, kCaption}},
       {"too long", tooLong, "",
-       ScriptedMessages::Box{ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + kCrLf + tooLong,
-                             MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+       ScriptedMessages::Box{
+           ansi("اسم الملف الجديد أطول مما يسمح به النظام :") + kCrLf + ansi(tooLong),
+           MessageButtons::Ok, MessageIcon::Critical, kCaption}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -266,7 +268,7 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
     }
     s.form->newfile.trigger();
     if (row.name.empty()) {
-      EXPECT_EQ(s.form->filename.caption(), "amis.hat");
+      EXPECT_EQ(toUtf8(s.form->filename.caption()), "amis.hat");
       EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
       EXPECT_FALSE(s.editing());
       continue;
@@ -288,11 +290,11 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
 TEST_F(FilePanel, NewCardFileRefusesTheNameOfAnExistingFile) {
   enterPassword();
   h.messages.expect({ansi("يوجد في المجلد ملف بهذا الإسم، ولا يمكن إنشاء ملف جديد مكانه :") +
-                         kCrLf + cardFile() + kCrLf + ansi("لفتحه استخدم أمر فتح ملف"),
+                         kCrLf + ansi(cardFile()) + kCrLf + ansi("لفتحه استخدم أمر فتح ملف"),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   newFile("amis");
-  EXPECT_EQ(form->filename.caption(), "amis.hat");
+  EXPECT_EQ(toUtf8(form->filename.caption()), "amis.hat");
   EXPECT_FALSE(editing());
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
   EXPECT_EQ(storedCards(), kFriends);
@@ -383,7 +385,7 @@ TEST(NewCardFileLeft, EveryWayOutKeepsTheCardsOfTheFileOpenedNext) {
     row.leave(s);
     s.form->openfile.trigger();
     s.form->File1.setSelectedIndex(0);
-    ASSERT_EQ(s.form->File1.selectedFile(), "amis.hat");
+    ASSERT_EQ(toUtf8(s.form->File1.selectedFile()), "amis.hat");
     s.form->File1.userDoubleClicked();
     EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
     s.form->newfiche.trigger();
@@ -406,13 +408,13 @@ TEST_F(FilePanel, AnotherCardFileCannotBeOpenedDuringAnEdit) {
   form->modify.trigger();
   type(form->Text3, "0661");
   form->openfile.trigger();
-  form->Dir1.setPath(others());
+  form->Dir1.setPath(ansi(others()));
   form->File1.setSelectedIndex(0);
   h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
   form->File1.userDoubleClicked();
   h.messages.expect(kBrowsingRefused, MessageAnswer::Ok);
   form->newfile.trigger();
-  EXPECT_EQ(form->filename.caption(), "amis.hat");
+  EXPECT_EQ(toUtf8(form->filename.caption()), "amis.hat");
   EXPECT_EQ(toUtf8(form->Text3.text()), "0661");
   form->savemod.trigger();
   EXPECT_EQ(storedCards(), (std::vector<Card>{kFriends[0], card("أحمد", "a¶0661¶¶¶¶¶¶¶¶")}));
@@ -442,8 +444,8 @@ TEST_F(FilePanel, BackupIsTheCardFileAsLastSaved) {
 }
 
 ScriptedMessages::Box backupFailed(const std::string& backup, const std::string& reason) {
-  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf + backup +
-              kCrLf + reason,
+  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf +
+              ansi(backup) + kCrLf + ansi(reason),
           MessageButtons::Ok, MessageIcon::Critical, kCaption};
 }
 
@@ -452,7 +454,7 @@ TEST(Backup, FailureIsReportedAndKeepsTheEarlierBackup) {
   Session s;
   const std::string file = s.programFolder() + "jamais.hat";
   writeBytes(file + ".bak", "earlier");
-  s.start(s.programFolder() + kCrLf + "jamais.hat" + kCrLf);  // never saved
+  s.start(s.programFolder() + "\r\njamais.hat\r\n");  // never saved
   s.h.clock.advance(500);
   s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
   s.h.messages.expect(backupFailed(file + ".bak", "No such file or directory"), MessageAnswer::Ok);

@@ -35,13 +35,13 @@ TEST_F(RecoveryFile, WrittenEveryTenSecondsWhileEditingAndReadBack) {
   EXPECT_FALSE(fileExists(recoveryPath()));
   h.clock.advance(1);
   EXPECT_EQ(readBytes(recoveryPath()),
-            ansi("بدون عـنوان}سطر 1\r\nسطر 2}0661}}}}a@b.dz}}}حي 5\r\nوهران}\r\n"));
+            ansi("بدون عـنوان}سطر 1\r\nسطر 2}0661}}}}a@b.dz}}}حي 5\r\nوهران}\r\n").bytes());
   EXPECT_EQ(filesInProgramFolder(), (std::set<std::string>{"amis.hat", "Saved_tmp.txt"}));
 
-  form->Text3.setText("0770");
+  form->Text3.setText(ansi("0770"));
   h.clock.advance(10000);
   const std::string lastRecord =
-      ansi("بدون عـنوان}سطر 1\r\nسطر 2}0770}}}}a@b.dz}}}حي 5\r\nوهران}\r\n");
+      ansi("بدون عـنوان}سطر 1\r\nسطر 2}0770}}}}a@b.dz}}}حي 5\r\nوهران}\r\n").bytes();
   EXPECT_EQ(readBytes(recoveryPath()), lastRecord);
 
   for (int i = 0; i < 10; ++i) type(field(i), "");
@@ -53,7 +53,7 @@ TEST_F(RecoveryFile, WrittenEveryTenSecondsWhileEditingAndReadBack) {
   EXPECT_FALSE(form->Timetemp.running());
   EXPECT_TRUE(editing());
 
-  form->Text3.setText("0550");
+  form->Text3.setText(ansi("0550"));
   h.clock.advance(30000);
   EXPECT_EQ(readBytes(recoveryPath()), lastRecord);
 }
@@ -64,7 +64,8 @@ TEST_F(RecoveryFile, SeparatorTypedInAFieldShiftsTheLaterFields) {
   beginEdit();
   typeCard({"سمير", "info", "06}12", "p4", "p5", "fax", "e1", "e2", "web", "adresse"});
   h.clock.advance(10000);
-  EXPECT_EQ(readBytes(recoveryPath()), ansi("سمير}info}06}12}p4}p5}fax}e1}e2}web}adresse}\r\n"));
+  EXPECT_EQ(readBytes(recoveryPath()),
+            ansi("سمير}info}06}12}p4}p5}fax}e1}e2}web}adresse}\r\n").bytes());
   form->openbac.trigger();
   EXPECT_EQ(shownCard(), (std::vector<std::string>{"سمير", "info", "06", "12", "p4", "p5", "fax",
                                                    "e1", "e2", "web"}));
@@ -80,10 +81,10 @@ TEST_F(RecoveryFile, NothingToReadLeavesTheFieldsAndSaysSo) {
     SCOPED_TRACE(row.what);
     if (row.folderInTheWay) std::filesystem::create_directory(recoveryPath());
     typeCard(kTyped);
-    h.messages.expect(
-        {ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + kCrLf + recoveryPath(),
-         MessageButtons::Ok, MessageIcon::Information, form->caption()},
-        MessageAnswer::Ok);
+    h.messages.expect({ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :") + kCrLf +
+                           ansi(recoveryPath()),
+                       MessageButtons::Ok, MessageIcon::Information, form->caption()},
+                      MessageAnswer::Ok);
     form->openbac.trigger();
     EXPECT_EQ(shownCard(), kTyped);
   }

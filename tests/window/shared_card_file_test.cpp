@@ -20,7 +20,7 @@ const std::vector<Card> kFile = {card("Zoé", "z¶¶¶¶¶¶¶¶¶"), card("أح
 // started, since each run takes its folders from the environment as it starts.
 std::unique_ptr<Session> secondWindowOn(const Session& running) {
   auto s = std::make_unique<Session>();
-  s->start(running.programFolder() + kCrLf + "amis.hat" + kCrLf);
+  s->start(running.programFolder() + "\r\namis.hat\r\n");
   s->h.clock.advance(500);
   return s;
 }
@@ -127,7 +127,7 @@ TEST(CardFileWrittenElsewhere, ItsCardsAreKeptByTheNextSave) {
     Session s;
     const std::string file = s.programFolder() + "amis.hat";
     if (row.atStart) writeBytes(file, cardFileBytes(*row.atStart));
-    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
     writeBytes(file, cardFileBytes(row.written));
 

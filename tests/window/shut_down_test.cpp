@@ -69,12 +69,12 @@ TEST_F(ShutDown, EditingAnsweredNoStaysOpenWithTheSettingsWritten) {
   EXPECT_TRUE(form->visible());
   EXPECT_TRUE(editing());
   EXPECT_EQ(readBytes(settingsPath()), savedSettings());
-  EXPECT_EQ(form->road.caption(), folder());
+  EXPECT_EQ(toUtf8(form->road.caption()), folder());
 }
 
 TEST_F(ShutDown, EditingAnsweredYesEndsWithoutSaving) {
   beginEdit();
-  form->Text3.setText("0661");
+  form->Text3.setText(ansi("0661"));
   expectConfirmation(MessageAnswer::Yes);
   form->close();
   EXPECT_TRUE(h.app.ended());

@@ -64,14 +64,14 @@ TEST_F(StartUp, SplashThenSortedNamesAndTheFirstCard) {
 
 TEST_F(StartUp, BeforeTheSplashEndsNothingIsLoaded) {
   writeBytes(programFolder() + "amis.hat", cardFileBytes({kAhmed}));
-  start(programFolder() + kCrLf + "amis.hat" + kCrLf);
+  start(programFolder() + "\r\namis.hat\r\n");
 
   EXPECT_TRUE(about().visible());
   EXPECT_TRUE(about().topMost());
   EXPECT_FALSE(form->visible());
   EXPECT_EQ(form->List2.count(), 0);
   EXPECT_EQ(shownCard(), std::vector<std::string>(10));
-  EXPECT_EQ(form->road.caption(), programFolder());
+  EXPECT_EQ(toUtf8(form->road.caption()), programFolder());
   EXPECT_EQ(form->Text1.backColour(), kStartColour);
   for (const Timer* timer : {&form->countme, &form->Timecolor, &form->Timetemp})
     EXPECT_FALSE(timer->running()) << timer->name();
@@ -89,7 +89,7 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
     Session s;
     const std::string cardFile = s.programFolder() + "amis.hat";
     writeBytes(cardFile, cardFileBytes({kAhmed, card("bernard", "¶¶¶¶¶¶¶¶¶")}));
-    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
 
     s.h.clock.advance(200);
     click(s.about());
@@ -110,22 +110,23 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
 TEST(StartUpCardFile, UndecodableTitleIsListedAsStored) {
   struct Row {
     const char* what;
-    std::string title;
-    std::string body;
+    AnsiText title;
+    AnsiText body;
     std::string shownText2;
     bool otherKey;
   };
   const std::vector<Row> rows = {
-      {"plain text", "carte brute", ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1", false},
-      {"another key", codeur("autre", ansi("Karim")), codeur("autre", "k1"), "", true},
+      {"plain text", ansi("carte brute"), ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1", false},
+      {"another key", codeur(ansi("autre"), ansi("Karim")), codeur(ansi("autre"), ansi("k1")), "",
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
     writeBytes(s.programFolder() + "amis.hat",
-               row.title + kCrLf + row.body + kCrLf + cardFileBytes({kAhmed}));
+               (row.title + kCrLf + row.body + kCrLf).bytes() + cardFileBytes({kAhmed}));
     if (row.otherKey) s.h.messages.expect(otherKeyBox(s), MessageAnswer::Ok);
-    s.start(s.programFolder() + kCrLf + "amis.hat" + kCrLf);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
 
     ASSERT_EQ(s.form->List2.count(), 2);
@@ -179,8 +180,8 @@ TEST(StartUpCardFile, FirstRunAndMissingFiles) {
     s.start(row.settings ? std::optional(placed(*row.settings)) : std::nullopt);
     s.h.clock.advance(500);
 
-    EXPECT_EQ(s.form->road.caption(), placed(row.dataFolder));
-    EXPECT_EQ(s.form->filename.caption(), row.fileName);
+    EXPECT_EQ(toUtf8(s.form->road.caption()), placed(row.dataFolder));
+    EXPECT_EQ(toUtf8(s.form->filename.caption()), row.fileName);
     EXPECT_EQ(s.form->List2.count(), row.cards);
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : " + std::to_string(row.cards));
     EXPECT_EQ(s.form->Text1.backColour(), row.shownCard ? kHighlight : kStartColour);

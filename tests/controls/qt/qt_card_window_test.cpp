@@ -31,11 +31,12 @@ class QtCardWindow : public ::testing::Test {
   void SetUp() override {
     const std::string folder = home.programFolder() + "/";
     const std::vector<AnsiText> titles = {codeur(kKey, ansi("يوسف")), codeur(kKey, ansi("Hélène"))};
-    AnsiText fields[kBodyFieldCount] = {ansi("صديق"),    "0550", "", "",           "",
-                                        "h@example.org", "",     "", ansi("وهران")};
+    AnsiText fields[kBodyFieldCount] = {ansi("صديق"), ansi("0550"), AnsiText(),
+                                        AnsiText(),   AnsiText(),   ansi("h@example.org"),
+                                        AnsiText(),   AnsiText(),   ansi("وهران")};
     const std::vector<AnsiText> bodies = {codeur(kKey, joinBody(fields)),
                                           codeur(kKey, joinBody(fields))};
-    ASSERT_TRUE(test::succeeded(writeCardFile(folder + "amis.hat", titles, bodies)));
+    ASSERT_TRUE(test::succeeded(writeCardFile(ansi(folder + "amis.hat"), titles, bodies)));
     test::writeBytes(home.settingsFolder() + "/doroviri.ini", folder + "\r\namis.hat\r\n");
     backend.setTypingRefusals(typingRefusals());
     backend.attach(form);
@@ -70,7 +71,7 @@ class QtCardWindow : public ::testing::Test {
     typeText(*edit, text);
   }
   std::vector<AnsiText> storedTitles() const {
-    const CardFileContent content = readCardFile(home.programFolder() + "/amis.hat");
+    const CardFileContent content = readCardFile(ansi(home.programFolder() + "/amis.hat"));
     return std::vector<AnsiText>(content.titles.begin(), content.titles.end());
   }
 
@@ -122,7 +123,7 @@ TEST_F(QtCardWindow, ClosingWhileBrowsingWritesTheSettingsFileAndEnds) {
 TEST_F(QtCardWindow, PasswordBoxShowsOnlyMaskCharacters) {
   startAndWait();
   typeOver(form.pass, QStringLiteral("kestrin"));
-  EXPECT_EQ(form.pass.text(), "kestrin");
+  EXPECT_EQ(form.pass.text(), ansi("kestrin"));
   auto* edit = qobject_cast<QLineEdit*>(backend.widget(form.pass));
   EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(edit->displayText().size(), 7);
@@ -197,9 +198,9 @@ TEST_F(QtCardWindow, SearchBoxClickedIntoIsTypedOver) {
 TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   const std::string others = home.root() + "/autres";
   std::filesystem::create_directories(others);
-  const AnsiText fields[kBodyFieldCount] = {"b"};
+  const AnsiText fields[kBodyFieldCount] = {ansi("b")};
   ASSERT_TRUE(test::succeeded(
-      writeCardFile(others + "/b.hat", std::vector<AnsiText>{codeur(kKey, "Bernard")},
+      writeCardFile(ansi(others + "/b.hat"), std::vector<AnsiText>{codeur(kKey, ansi("Bernard"))},
                     std::vector<AnsiText>{codeur(kKey, joinBody(fields))})));
   startAndWait();
   press(Qt::Key_F5, Qt::ControlModifier);
@@ -219,11 +220,11 @@ TEST_F(QtCardWindow, FilePanelBrowsesFoldersAndOpensACardFile) {
   };
   open(QString::fromStdString(std::filesystem::path(home.root()).filename().string()));
   open(QStringLiteral("autres"));
-  EXPECT_EQ(form.Dir1.path(), others);
+  EXPECT_EQ(toUtf8(form.Dir1.path()), others);
   ASSERT_EQ(cardFiles->count(), 1);
   doubleClickEntry(*cardFiles, cardFiles->indexFromItem(cardFiles->item(0)));
-  EXPECT_EQ(form.road.caption(), others + "/");
-  EXPECT_EQ(form.filename.caption(), "b.hat");
+  EXPECT_EQ(toUtf8(form.road.caption()), others + "/");
+  EXPECT_EQ(toUtf8(form.filename.caption()), "b.hat");
   EXPECT_EQ(shown(form.Text1), QStringLiteral("Bernard"));
   EXPECT_FALSE(panel->geometry().intersects(backend.widget(form)->rect()));
 }

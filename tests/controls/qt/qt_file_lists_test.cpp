@@ -65,7 +65,7 @@ TEST_F(FileListsTest, OpeningAFolderSetsThePathOnce) {
   const int changesBefore = folderChanges;
   auto& list = widgetOf<QListWidget>(dirs);
   doubleClickEntry(list, list.indexFromItem(list.item(list.count() - 1)));
-  EXPECT_EQ(dirs.path(), root() + "/" + ansi("بطاقات"));
+  EXPECT_EQ(dirs.path(), root() + ansi("/بطاقات"));
   EXPECT_EQ(folderChanges, changesBefore + 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(FileListsTest, FileListShowsTheMatchingFilesAndTheUsersPickClicksOnce) {
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.item(0)->text(), "a.hat");
   list.setCurrentRow(1);
-  EXPECT_EQ(files.selectedFile(), "b.hat");
+  EXPECT_EQ(files.selectedFile(), ansi("b.hat"));
   EXPECT_EQ(fileClicks, 1);
   files.setSelectedIndex(0);
   EXPECT_EQ(list.currentRow(), 0);

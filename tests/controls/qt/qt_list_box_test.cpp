@@ -14,7 +14,7 @@ class ListBoxTest : public QtBackendTest {
 
   std::vector<AnsiText> someNames(int n) {
     std::vector<AnsiText> texts;
-    for (int i = n; i > 0; --i) texts.push_back(ansi("اسم ") + std::to_string(i));
+    for (int i = n; i > 0; --i) texts.push_back(ansi("اسم " + std::to_string(i)));
     return texts;
   }
   QString rowText(int row) { return view.model()->index(row, 0).data().toString(); }

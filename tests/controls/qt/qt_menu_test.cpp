@@ -23,7 +23,7 @@ using testing::Not;
 class MenuTest : public QtBackendTest {
  protected:
   MenuTest() : bar(*top().findChild<QMenuBar*>()) {
-    form.name.setText("kept");
+    form.name.setText(ansi("kept"));
     backend.widget(form.name)->setFocus();
   }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -83,7 +83,7 @@ TEST_P(Shortcut, RunsItsCommandOnlyWhenItsItemIsOpen) {
   EXPECT_EQ(form.undos, c.undos);
   EXPECT_EQ(form.secrets, c.secrets);
   EXPECT_EQ(form.abouts, c.abouts);
-  EXPECT_EQ(form.name.text(), "kept");
+  EXPECT_EQ(form.name.text(), ansi("kept"));
   for (int key : c.unheard) EXPECT_THAT(form.keysInName, Not(Contains(key))) << key;
   EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(c.saveShortcut));
 }

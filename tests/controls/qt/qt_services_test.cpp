@@ -98,7 +98,7 @@ TEST_F(QtBackendTest, InputBoxGivesNothingOnCancel) {
     typeText(*dialog.findChild<QLineEdit*>(), "abc");
     dialog.reject();
   });
-  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), "");
+  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), AnsiText());
 }
 
 TEST_F(QtBackendTest, ClipboardTakesTheTextAsUnicode) {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, TextBoxTest, testing::Values(Kind::OneLine, 
 
 TEST_P(TextBoxTest, TypingReachesTheBoxWithOneChangeAKey) {
   type("abc");
-  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(box().text(), ansi("abc"));
   EXPECT_EQ(changes(), 3);
 }
 
@@ -78,7 +78,7 @@ TEST_P(TextBoxTest, TextSetByTheProgramShowsAndRaisesOnlyItsOwnChange) {
 
 TEST_P(TextBoxTest, ArabicAndFrenchTypedArriveAsWindows1256) {
   for (const char* text : {"محمد", "Hélène", "ça coûte 5 €"}) {
-    box().setText("");
+    box().setText(ansi(""));
     type(QString::fromUtf8(text));
     EXPECT_EQ(box().text(), ansi(text)) << text;
     EXPECT_EQ(shown(), QString::fromUtf8(text));
@@ -88,10 +88,10 @@ TEST_P(TextBoxTest, ArabicAndFrenchTypedArriveAsWindows1256) {
 TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndTold) {
   // The code page has the small French letters with accents but not the capital É.
   for (const char* foreign : {"中", "ş", "É"}) {
-    box().setText("ab");
+    box().setText(ansi("ab"));
     const int changesBefore = changes();
     type(QString::fromUtf8(foreign));
-    EXPECT_EQ(box().text(), "ab") << foreign;
+    EXPECT_EQ(box().text(), ansi("ab")) << foreign;
     EXPECT_EQ(shown(), "ab");
     EXPECT_EQ(cursor(), 2);
     EXPECT_EQ(changes(), changesBefore);
@@ -101,11 +101,11 @@ TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndTold) {
 }
 
 TEST_P(TextBoxTest, PasteWithAForeignCharacterIsRefusedWhole) {
-  box().setText("ab");
+  box().setText(ansi("ab"));
   QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y"));
   edit().setFocus();
   QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(box().text(), "ab");
+  EXPECT_EQ(box().text(), ansi("ab"));
   EXPECT_EQ(shown(), "ab");
   EXPECT_EQ(QToolTip::text(), kNotInCodePage);
 }
@@ -113,7 +113,7 @@ TEST_P(TextBoxTest, PasteWithAForeignCharacterIsRefusedWhole) {
 TEST_P(TextBoxTest, TypingPastTheMaximumLengthIsRefusedAndTold) {
   box().setMaxLength(3);
   type("abcd");
-  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(box().text(), ansi("abc"));
   EXPECT_EQ(shown(), "abc");
   EXPECT_EQ(cursor(), 3);
   EXPECT_EQ(QToolTip::text(), kTooLong);
@@ -127,14 +127,14 @@ TEST_P(TextBoxTest, MaximumLengthCountsCodePageCharacters) {
 }
 
 TEST_P(TextBoxTest, LockedBoxTakesNoTyping) {
-  box().setText("ab");
+  box().setText(ansi("ab"));
   box().setLocked(true);
   type("cd");
-  EXPECT_EQ(box().text(), "ab");
+  EXPECT_EQ(box().text(), ansi("ab"));
   EXPECT_EQ(shown(), "ab");
   box().setLocked(false);
   type("c");
-  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(box().text(), ansi("abc"));
 }
 
 TEST_P(TextBoxTest, KeysPressedReachTheProgramByTheirCodes) {
@@ -153,7 +153,7 @@ TEST_P(TextBoxTest, BoxSelectingAllOnFocusIsTypedOverAfterAClickOrTheProgramsFoc
     focusBy(click);
     EXPECT_EQ(selected(), QString::fromUtf8("محمد أمين"));
     typeText(edit(), "x");
-    EXPECT_EQ(box().text(), "x");
+    EXPECT_EQ(box().text(), ansi("x"));
     EXPECT_EQ(shown(), "x");
   }
 }
@@ -161,7 +161,7 @@ TEST_P(TextBoxTest, BoxSelectingAllOnFocusIsTypedOverAfterAClickOrTheProgramsFoc
 TEST_P(TextBoxTest, BoxNotSelectingAllOnFocusKeepsItsTextAsTheFocusComes) {
   for (const bool click : {true, false}) {
     SCOPED_TRACE(click ? "click" : "program");
-    box().setText("abc def");
+    box().setText(ansi("abc def"));
     focusBy(click);
     EXPECT_EQ(selected(), "");
     typeText(edit(), "x");
@@ -189,7 +189,7 @@ TEST_F(QtBackendTest, SearchBoxIsSelectedWholeWhenTabbedIntoEitherWay) {
 
 TEST_F(QtBackendTest, PartDraggedOutByTheClickThatGivesTheFocusStaysSelected) {
   auto& search = widgetOf<QLineEdit>(form.search);
-  form.search.setText("abcdef");
+  form.search.setText(ansi("abcdef"));
   search.setCursorPosition(1);
   const QPoint from = search.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   search.setCursorPosition(4);
@@ -207,8 +207,8 @@ TEST_F(QtBackendTest, MultiLineBoxBreaksLinesWithCrLf) {
   typeText(edit, "a");
   QTest::keyClick(&edit, Qt::Key_Return);
   typeText(edit, "b");
-  EXPECT_EQ(form.notes.text(), "a\r\nb");
-  form.notes.setText("x\r\ny");
+  EXPECT_EQ(form.notes.text(), ansi("a\r\nb"));
+  form.notes.setText(ansi("x\r\ny"));
   EXPECT_EQ(edit.toPlainText(), "x\ny");
   EXPECT_EQ(edit.document()->blockCount(), 2);
 }
@@ -223,7 +223,7 @@ TEST_F(QtBackendTest, MultiLineBoxScrollsOnlyWhenItHasAScrollBar) {
 
 TEST_F(QtBackendTest, PasswordBoxNeverShowsItsText) {
   auto& edit = widgetOf<QLineEdit>(form.password);
-  form.password.setText("kestrin");
+  form.password.setText(ansi("kestrin"));
   EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
   EXPECT_FALSE(edit.displayText().contains("kestrin"));
   EXPECT_EQ(edit.displayText().size(), 7);
@@ -233,7 +233,7 @@ TEST_F(QtBackendTest, PasswordBoxNeverShowsItsText) {
   QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
   typeText(edit, "xyz");
-  EXPECT_EQ(form.password.text(), "xyz");
+  EXPECT_EQ(form.password.text(), ansi("xyz"));
   EXPECT_FALSE(edit.displayText().contains("xyz"));
 }
 

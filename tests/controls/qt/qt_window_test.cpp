@@ -66,7 +66,7 @@ TEST_F(WindowTest, ControlInAPanelSitsInsideIt) {
 TEST_F(WindowTest, InvisibleControlsShowNothing) {
   // An invisible box the program writes into leaves the window's background as it was.
   form.scratch.setBounds({320 * 15, 255 * 15, 60 * 15, 30 * 15});
-  form.scratch.setText("encoded");
+  form.scratch.setText(ansi("encoded"));
   EXPECT_FALSE(backend.widget(form.scratch)->isVisible());
   EXPECT_EQ(seenAt({350, 270}), QColor(224, 224, 224));
 }
@@ -162,7 +162,7 @@ TEST_F(WindowTest, PersistentImageShowsBehindTheControls) {
   EXPECT_EQ(seenAt({340, 250}), QColor(Qt::red));
   EXPECT_EQ(seenAt({395, 295}), QColor(224, 224, 224));
   // A transparent label shows the image through; an opaque one covers it.
-  form.caption.setCaption("   ");
+  form.caption.setCaption(ansi("   "));
   form.caption.move(330 * 15, 240 * 15);
   EXPECT_EQ(seenAt({332, 242}), QColor(Qt::red));
   form.caption.setTransparent(false);
