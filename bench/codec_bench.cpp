@@ -91,7 +91,7 @@ const AnsiText& longText() {
   return text;
 }
 
-// Each block of the text copied into one block's room: the floor of streaming it.
+// Each block of the text copied into a buffer of one block: the floor of streaming it.
 void BlockCopy(benchmark::State& state) {
   const AnsiText& text = longText();
   std::vector<char> block(kStreamBlock);
@@ -106,18 +106,18 @@ void BlockCopy(benchmark::State& state) {
   setBytes(state);
 }
 
-// The text through a new stream, block by block into one block's room.
+// The text through a new stream, block by block, each block's output into one buffer.
 void streamThrough(benchmark::State& state, const AnsiText& text,
                    const std::function<CodecStream()>& newStream) {
-  std::vector<char> room(newStream().roomFor(kStreamBlock));
+  std::vector<char> output(newStream().maxOutputSize(kStreamBlock));
   for (auto _ : state) {
     CodecStream codec = newStream();
     for (std::size_t at = 0; at < text.size(); at += kStreamBlock) {
-      char* end = room.data();
+      char* end = output.data();
       benchmark::DoNotOptimize(
           codec.put(std::string_view(text.bytes()).substr(at, kStreamBlock), end));
     }
-    char* end = room.data();
+    char* end = output.data();
     if (!codec.finish(end).ok()) state.SkipWithError("the stream failed");
   }
   setBytes(state);

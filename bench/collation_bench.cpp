@@ -24,7 +24,8 @@ const std::vector<AnsiText>& names() {
   static const std::vector<AnsiText> decoded = [] {
     const test::SampleCards cards = test::sampleCards(kMostCards, 42);
     std::vector<AnsiText> titles;
-    for (const AnsiText& stored : cards.titles) titles.push_back(decodedOrKept(ansi("§5"), stored));
+    for (const AnsiText& stored : cards.titles)
+      titles.push_back(decodedOrUnchanged(ansi("§5"), stored));
     return titles;
   }();
   return decoded;

@@ -10,7 +10,7 @@ void Card::setBody(AnsiView plainBody) {
 }
 
 StoredCard Card::encoded(const CodecKey& key) const {
-  return {codedOrKept(key, name()), codedOrKept(key, body())};
+  return {codeurOrUnchanged(key, name()), codeurOrUnchanged(key, body())};
 }
 
 Card Card::fromPlain(AnsiText name, AnsiView plainBody) {
@@ -21,7 +21,7 @@ Card Card::fromPlain(AnsiText name, AnsiView plainBody) {
 }
 
 Card Card::decoded(const CodecKey& key, AnsiView title, AnsiView body) {
-  return fromPlain(decodedOrKept(key, title), decodedOrKept(key, body));
+  return fromPlain(decodedOrUnchanged(key, title), decodedOrUnchanged(key, body));
 }
 
 bool Card::isBlankName(AnsiView name) {

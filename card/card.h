@@ -51,7 +51,7 @@ struct CardRefusal {
   friend bool operator==(const CardRefusal&, const CardRefusal&) = default;
 };
 
-// A card as a card file holds it: the title and the body, each encoded, or kept plain where
+// A card as a card file holds it: the title and the body, each encoded, or left plain where
 // the codec refused it.
 struct StoredCard {
   AnsiText title;

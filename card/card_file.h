@@ -61,12 +61,12 @@ class CardFileReader {
 CardFileContent readCardFile(const AnsiText& path);
 
 // Replaces the file by every title and body, each followed by CR LF, by atomic replacement;
-// no cards give a file of zero bytes. Refused, and the old file kept, when the lists differ
-// in length or a line holds a line feed, as the file would not read back the same; a
-// carriage return reads back as it was, even at the end of a line.
+// no cards give a file of zero bytes. When the lists differ in length or a line holds a line
+// feed, the write is refused and the old file left as it was, as the new one would not read
+// back the same; a carriage return reads back as it was, even at the end of a line.
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
                      std::span<const AnsiView> bodies);
-// The same from texts of their own.
+// The same, from titles and bodies held as texts of their own rather than views.
 Status writeCardFile(const AnsiText& path, std::span<const AnsiText> titles,
                      std::span<const AnsiText> bodies);
 

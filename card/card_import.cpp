@@ -87,8 +87,8 @@ PreparedContact CardImport::prepare(const ReadContact& contact) const {
     verdict = {leftOutFor(refusal->why), refusal->text};
     return prepared;
   }
-  prepared.title = codedOrKept(key_, prepared.name);
-  prepared.body = codedOrKept(key_, body);
+  prepared.title = codeurOrUnchanged(key_, prepared.name);
+  prepared.body = codeurOrUnchanged(key_, body);
   return prepared;
 }
 

@@ -36,7 +36,8 @@ struct PreparedContact {
 };
 
 // Turns contacts into cards of a card list, by the rules every card stored follows: one for
-// each contact that can be a card with a name no other card has, as long as there is room.
+// each contact that can be a card with a name no other card has, as long as the card file
+// is not full.
 class CardImport {
  public:
   CardImport(const CodecKey& key, CardList& cards) : key_(key), cards_(cards) {}

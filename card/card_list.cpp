@@ -22,11 +22,11 @@ void CardList::startNew(const AnsiText& path) {
 }
 
 void CardList::reserve(size_t more) {
-  const size_t room = size() + std::min(more, kMostCards);
-  titles_.reserve(room);
-  bodies_.reserve(room);
-  names_.reserve(room);
-  if (namesIndexed_) nameCounts_.reserve(room);
+  const size_t capacity = size() + std::min(more, kMostCards);
+  titles_.reserve(capacity);
+  bodies_.reserve(capacity);
+  names_.reserve(capacity);
+  if (namesIndexed_) nameCounts_.reserve(capacity);
 }
 
 void CardList::load(const AnsiText& path) {
@@ -60,7 +60,7 @@ void CardList::load(const AnsiText& path) {
 }
 
 Card CardList::card(size_t index) const {
-  return Card::fromPlain(names_[index], decodedOrKept(key_, bodies_[index]));
+  return Card::fromPlain(names_[index], decodedOrUnchanged(key_, bodies_[index]));
 }
 
 std::optional<size_t> CardList::lastNamed(const AnsiText& name) const {

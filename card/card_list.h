@@ -47,7 +47,7 @@ struct ChangeResult {
 };
 
 // The cards of one card file, in file order, and the one way they change. Each card is
-// kept as stored (its title and body, encoded) with its name decoded for the name list.
+// held as stored (its title and body, encoded) with its name decoded for the name list.
 // Every change (add a card, replace one, remove one) is applied to the file as it is on
 // disk at that moment: under the file's lock, the file is read again when someone else
 // wrote it since, the change is made on what is there, and the file is written again in
@@ -67,7 +67,7 @@ class CardList {
   size_t firstUndecoded() const { return firstUndecoded_; }
 
   size_t size() const { return titles_.size(); }
-  // The decoded names, in file order; a title that does not decode as it is stored.
+  // The decoded names, in file order; a title that does not decode appears as it is stored.
   const std::vector<AnsiText>& names() const { return names_; }
   // The card at a place of the file, decoded.
   Card card(size_t index) const;
@@ -90,10 +90,10 @@ class CardList {
   // A card file left with no card is deleted. With no index nothing is removed.
   ChangeResult remove(std::optional<size_t> index);
 
-  // In memory only, for a writer that holds the file's lock itself: an empty list for the
-  // file at path, whose cards write() puts in place of what the file holds; room for about
-  // this many cards more; a card added already stored (its title and body encoded); then
-  // every card written to the file.
+  // In memory only, for a writer that holds the file's lock itself. startNew makes an empty
+  // list for the file at path, whose cards write() puts in place of what the file holds;
+  // reserve makes space for about this many more cards; append adds a card already stored
+  // (its title and body encoded); write writes every card to the file.
   void startNew(const AnsiText& path);
   void reserve(size_t more);
   void append(AnsiText title, AnsiText body, AnsiText name);

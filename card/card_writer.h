@@ -17,7 +17,7 @@ class CardWriter {
   virtual void add(std::span<const AnsiView, kCardTextCount> texts) = 0;
   // Ends the output; nothing may be added after.
   virtual void finish() {}
-  // What has gathered since the last clear.
+  // The output gathered since the last clear.
   std::string_view text() const { return buffer_.view(); }
   void clear() { buffer_.clear(); }
 

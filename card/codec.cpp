@@ -169,11 +169,12 @@ Byte* putEscaped(Byte code, Byte* out) {
 }
 
 // XORs [text, end) with the stream and escapes the result into out, which has kBlock bytes of
-// room past the result; returns the result's end. Like every kernel it works on a local copy
-// of the stream, kept in registers: the compiler cannot tell that the stores to out leave the
-// stream's position alone, and would read it back after each of them.
-Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& kept, Byte* __restrict out) {
-  KeyStream stream = kept;
+// space past the result; returns the result's end. Like every kernel it works on a local copy
+// of the caller's stream, held in registers, and moves the caller's stream on at the end: the
+// compiler cannot tell that the stores to out leave the stream's position alone, and would
+// read it back after each of them.
+Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& callerStream, Byte* __restrict out) {
+  KeyStream stream = callerStream;
   // A block's stretches between escapes are written as whole blocks read from where they
   // start, so a block needs one more block behind it; the excess is overwritten.
   for (; end - text >= static_cast<std::ptrdiff_t>(2 * kBlock); text += kBlock) {
@@ -191,7 +192,7 @@ Byte* encodeRun(const Byte* text, const Byte* end, KeyStream& kept, Byte* __rest
     stream.skip(kBlock);
   }
   for (; text != end; ++text) out = putEscaped(*text ^ stream.next(), out);
-  kept.moveTo(stream.position());
+  callerStream.moveTo(stream.position());
   return out;
 }
 
@@ -214,7 +215,7 @@ bool takeOne(const Byte*& text, Byte& code) {
   return true;
 }
 
-// XORs count (at most kBlock) characters from text with the stream into out, which has room
+// XORs count (at most kBlock) characters from text with the stream into out, which has space
 // for a whole block.
 Byte* putXored(const Byte* text, std::size_t count, KeyStream& stream, Byte* __restrict out) {
   storeBlock(loadBlock(text) ^ loadBlock(stream.ahead()), out);
@@ -222,12 +223,12 @@ Byte* putXored(const Byte* text, std::size_t count, KeyStream& stream, Byte* __r
   return out + count;
 }
 
-// Unescapes [text, end) and XORs it with the stream into out, which has kBlock bytes of room
+// Unescapes [text, end) and XORs it with the stream into out, which has kBlock bytes of space
 // past the result; the result's end, or null when an escape's partner is of code 0. Leaves
 // text at end, or before a last escape whose partner lies past end.
-Byte* decodeRun(const Byte*& rest, const Byte* end, KeyStream& kept, Byte* __restrict out) {
+Byte* decodeRun(const Byte*& rest, const Byte* end, KeyStream& callerStream, Byte* __restrict out) {
   const Byte* text = rest;
-  KeyStream stream = kept;
+  KeyStream stream = callerStream;
   // As in encodeRun, a block needs one more block behind it.
   while (end - text >= static_cast<std::ptrdiff_t>(2 * kBlock)) {
     const Byte* from = text;
@@ -252,7 +253,7 @@ Byte* decodeRun(const Byte*& rest, const Byte* end, KeyStream& kept, Byte* __res
     *out++ = code ^ stream.next();
   }
   rest = text;
-  kept.moveTo(stream.position());
+  callerStream.moveTo(stream.position());
   return out;
 }
 
@@ -298,8 +299,8 @@ constexpr std::array<Expansion, 256> kExpansions = [] {
   return table;
 }();
 
-// Where each of eight kept characters comes from, for one set of escapes (bit i for character
-// i) among the eight characters of a vector that begin at first (0 or 8).
+// Where each character left after the escapes are dropped comes from, for one set of escapes
+// (bit i for character i) among the eight characters of a vector that begin at first (0 or 8).
 struct Compaction {
   std::array<Byte, 2 * kGroup> from{};
 };
@@ -342,7 +343,7 @@ AVX2_KERNEL std::uint32_t escapesIn(__m256i codes) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(listed, eof)));
 }
 
-// Stores the low eight codes, escaped, at out, which has 2 * kGroup bytes of room.
+// Stores the low eight codes, escaped, at out, which has 2 * kGroup bytes of space.
 AVX2_KERNEL Byte* putGroupEscaped(__m128i codes, std::uint32_t escapes, Byte* out) {
   const Expansion& expansion = kExpansions[escapes & 0xFF];
   const __m128i spread = _mm_shuffle_epi8(codes, load16(expansion.from.data()));
@@ -353,10 +354,10 @@ AVX2_KERNEL Byte* putGroupEscaped(__m128i codes, std::uint32_t escapes, Byte* ou
 
 // encodeRun for whole blocks of 32 characters, without a branch on the escapes: they are
 // expanded eight characters at a time through kExpansions. Leaves text at the rest.
-AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& rest, const Byte* end, KeyStream& kept,
+AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& rest, const Byte* end, KeyStream& callerStream,
                                    Byte* __restrict out) {
   const Byte* text = rest;
-  KeyStream stream = kept;
+  KeyStream stream = callerStream;
   for (; end - text >= 32; text += 32) {
     const __m256i codes = _mm256_xor_si256(load32(text), load32(stream.ahead()));
     stream.skip(32);
@@ -369,7 +370,7 @@ AVX2_KERNEL Byte* encodeBlocksAvx2(const Byte*& rest, const Byte* end, KeyStream
     out = putGroupEscaped(_mm_unpackhi_epi64(high, high), escapes >> 24, out);
   }
   rest = text;
-  kept.moveTo(stream.position());
+  callerStream.moveTo(stream.position());
   return out;
 }
 
@@ -392,38 +393,38 @@ AVX2_KERNEL __m256i onesWhereSet(std::uint32_t bits) {
   return _mm256_min_epu8(_mm256_and_si256(spread, bitOfLane), _mm256_set1_epi8(1));
 }
 
-// Drops the escapes among the low or high eight codes of a vector and XORs the kept ones with
-// the stream at out's position (key - out further on) into out, which has kGroup bytes of room.
-AVX2_KERNEL Byte* putGroupKept(__m128i codes, std::size_t half, std::uint64_t escapes, Byte* out,
-                               std::uintptr_t keyFromOut) {
+// Drops the escapes among the low or high eight codes of a vector and XORs the codes left with
+// the stream at out's position (key - out further on) into out, which has kGroup bytes of space.
+AVX2_KERNEL Byte* putGroupUnescaped(__m128i codes, std::size_t half, std::uint64_t escapes,
+                                    Byte* out, std::uintptr_t keyFromOut) {
   const auto groupEscapes = static_cast<std::size_t>(escapes & 0xFF);
-  const __m128i kept =
+  const __m128i unescaped =
       _mm_shuffle_epi8(codes, load16(kCompactions[half][groupEscapes].from.data()));
   const auto* key =
       reinterpret_cast<const Byte*>(reinterpret_cast<std::uintptr_t>(out) + keyFromOut);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_xor_si128(kept, load8(key)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_xor_si128(unescaped, load8(key)));
   return out + kGroup - static_cast<std::size_t>(std::popcount(groupEscapes));
 }
 
 // Unescapes and XORs the 32 codes of a vector, whose escapes are the low bits of escapes.
-AVX2_KERNEL Byte* putKept(__m256i codes, std::uint64_t escapes, Byte* out,
-                          std::uintptr_t keyFromOut) {
+AVX2_KERNEL Byte* putUnescaped(__m256i codes, std::uint64_t escapes, Byte* out,
+                               std::uintptr_t keyFromOut) {
   const __m128i low = _mm256_castsi256_si128(codes);
   const __m128i high = _mm256_extracti128_si256(codes, 1);
-  out = putGroupKept(low, 0, escapes, out, keyFromOut);
-  out = putGroupKept(low, 1, escapes >> 8, out, keyFromOut);
-  out = putGroupKept(high, 0, escapes >> 16, out, keyFromOut);
-  return putGroupKept(high, 1, escapes >> 24, out, keyFromOut);
+  out = putGroupUnescaped(low, 0, escapes, out, keyFromOut);
+  out = putGroupUnescaped(low, 1, escapes >> 8, out, keyFromOut);
+  out = putGroupUnescaped(high, 0, escapes >> 16, out, keyFromOut);
+  return putGroupUnescaped(high, 1, escapes >> 24, out, keyFromOut);
 }
 
 // decodeRun for whole chunks of 64 characters, without a branch on the escapes: partners are
 // taken down by one all at once, then escapes are dropped eight characters at a time through
 // kCompactions. Leaves text at the rest, which begins with the last escape when its partner
 // is not in a whole chunk; null when a partner is of code 0.
-AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& rest, const Byte* end, KeyStream& kept,
+AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& rest, const Byte* end, KeyStream& callerStream,
                                    Byte* __restrict out) {
   const Byte* text = rest;
-  KeyStream stream = kept;
+  KeyStream stream = callerStream;
   bool firstIsPartner = false;
   std::uint64_t badPartners = 0;
   for (; end - text >= 64; text += 64) {
@@ -438,14 +439,15 @@ AVX2_KERNEL Byte* decodeChunksAvx2(const Byte*& rest, const Byte* end, KeyStream
     // addresses: the two are in different arrays).
     const std::uintptr_t keyFromOut = reinterpret_cast<std::uintptr_t>(stream.ahead()) -
                                       reinterpret_cast<std::uintptr_t>(chunkOut);
-    out = putKept(_mm256_sub_epi8(low, onesWhereSet(static_cast<std::uint32_t>(partners))), escapes,
-                  out, keyFromOut);
-    out = putKept(_mm256_sub_epi8(high, onesWhereSet(static_cast<std::uint32_t>(partners >> 32))),
-                  escapes >> 32, out, keyFromOut);
+    out = putUnescaped(_mm256_sub_epi8(low, onesWhereSet(static_cast<std::uint32_t>(partners))),
+                       escapes, out, keyFromOut);
+    out = putUnescaped(
+        _mm256_sub_epi8(high, onesWhereSet(static_cast<std::uint32_t>(partners >> 32))),
+        escapes >> 32, out, keyFromOut);
     stream.skip(static_cast<std::size_t>(out - chunkOut));
   }
   rest = firstIsPartner ? text - 1 : text;
-  kept.moveTo(stream.position());
+  callerStream.moveTo(stream.position());
   return badPartners == 0 ? out : nullptr;
 }
 
@@ -496,17 +498,17 @@ std::string_view within(std::string_view block, std::size_t at, std::size_t from
 // false at the first that is wrong. Stops when the header is whole, at end, or before an
 // escape whose partner lies past end, and leaves text there. Works on locals, as the kernels
 // do.
-bool readHeader(const Byte*& rest, const Byte* end, KeyStream& kept,
+bool readHeader(const Byte*& rest, const Byte* end, KeyStream& callerStream,
                 const std::array<Byte, kHeaderLength>& header, std::size_t& read) {
   const Byte* text = rest;
-  KeyStream stream = kept;
+  KeyStream stream = callerStream;
   std::size_t count = read;
   for (; count < kHeaderLength && text != end && !partnerBeyond(text, end); ++count) {
     Byte code;
     if (!takeOne(text, code) || (code ^ stream.next()) != header[count]) return false;
   }
   rest = text;
-  kept.moveTo(stream.position());
+  callerStream.moveTo(stream.position());
   read = count;
   return true;
 }
@@ -569,7 +571,7 @@ CodecStream CodecStream::decoding(const CodecKey& key, std::size_t size, CodecKe
   return CodecStream(key, kernel, true, size);
 }
 
-std::size_t CodecStream::roomFor(std::size_t size) const {
+std::size_t CodecStream::maxOutputSize(std::size_t size) const {
   // Encoding: every character escaped, both wrappers and the header; decoding gives at most a
   // character for each one stored. Both: a block past the end for the kernels' whole stores.
   return (decodes_ ? size : 2 * (kHeaderLength + size) + 2 * kWrapperLength) + kBlock;
@@ -642,7 +644,7 @@ AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text) {
   if (!key.fits() || text.empty()) return {};
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
-  AnsiText result(codec.roomFor(text.size()), '\0');
+  AnsiText result(codec.maxOutputSize(text.size()), '\0');
   char* end = result.data();
   if (!codec.put(text.bytes(), end).ok() || !codec.finish(end).ok()) return {};
   result.resize(static_cast<std::size_t>(end - result.data()));
@@ -660,7 +662,7 @@ bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
     return !isWrapped(stored);
   }
   CodecStream codec = CodecStream::decoding(key, stored.size());
-  plain.resize(codec.roomFor(stored.size()));
+  plain.resize(codec.maxOutputSize(stored.size()));
   char* end = plain.data();
   // Never empty when it decodes: no empty text is encoded.
   if (!codec.put(stored.bytes(), end).ok() || !codec.finish(end).ok()) {
@@ -671,13 +673,13 @@ bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   return true;
 }
 
-AnsiText decodedOrKept(const CodecKey& key, AnsiView stored) {
+AnsiText decodedOrUnchanged(const CodecKey& key, AnsiView stored) {
   AnsiText text;
   readStored(key, stored, text);
   return text;
 }
 
-AnsiText codedOrKept(const CodecKey& key, AnsiView text) {
+AnsiText codeurOrUnchanged(const CodecKey& key, AnsiView text) {
   AnsiText result = codeur(key, text);
   return result.empty() ? AnsiText(text) : result;
 }

@@ -61,16 +61,17 @@ class CodecStream {
   static CodecStream decoding(const CodecKey& key, std::size_t size,
                               CodecKernel kernel = fastestCodecKernel());
 
-  // The room that put needs for a block of size characters, and finish after it.
-  std::size_t roomFor(std::size_t size) const;
+  // The most bytes that put writes for a block of size characters, and that finish writes
+  // after the last block.
+  std::size_t maxOutputSize(std::size_t size) const;
 
-  // Works the next block of the text into out, which has roomFor(block.size()) bytes, and
-  // moves out past what it wrote. Fails once the text is found to give no result (what was
+  // Works the next block of the text into out, which has maxOutputSize(block.size()) bytes,
+  // and moves out past what it wrote. Fails once the text is found to give no result (what was
   // written before is then no result either).
   Status put(std::string_view block, char*& out);
 
-  // Writes what ends the result after the last block, into roomFor(0) bytes at out, and
-  // moves out past it. Fails when the text gives no result, as codeur gives none: an empty
+  // Writes what ends the result after the last block, into maxOutputSize(0) bytes at out,
+  // and moves out past it. Fails when the text gives no result, as codeur gives none: an empty
   // text, or one that does not decode (damaged, cut short, or made with another key).
   Status finish(char*& out);
 
@@ -101,19 +102,20 @@ class CodecStream {
 
 // The codec's result, or the text itself when the codec fails: a name or body that cannot
 // be encoded stays plain, one that cannot be decoded stays as stored.
-AnsiText codedOrKept(const CodecKey& key, AnsiView text);
+AnsiText codeurOrUnchanged(const CodecKey& key, AnsiView text);
 
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.
 bool isWrapped(AnsiView text);
 
-// A stored title or body as it reads, put in plain, whose room is reused from text to text:
-// decoded when it is wrapped, as it is when it is not. False, and plain holding the text as
-// stored, when it is wrapped and does not decode (made with another key, or damaged).
+// Puts into plain how a stored title or body reads: decoded when it is wrapped, unchanged
+// when it is not. False, with plain holding the stored text, when it is wrapped and does not
+// decode (made with another key, or damaged). A caller that reads many texts passes the same
+// plain each time, so that its memory is reused.
 bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
 
 // How a stored title or body reads: decoded when it is wrapped and decodes, else as it is
 // stored (the codec alone would encode a stored text that is not wrapped).
-AnsiText decodedOrKept(const CodecKey& key, AnsiView stored);
+AnsiText decodedOrUnchanged(const CodecKey& key, AnsiView stored);
 
 }  // namespace vardelo

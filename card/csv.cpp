@@ -68,10 +68,10 @@ bool CsvReader::readField(std::string& field) {
 }
 
 void appendCsvRecord(ByteBuffer& out, std::span<const AnsiView> ansiFields) {
-  // Three octets at most a character, doubled quotes included, the field's quotes and comma.
+  // At most three octets per character, doubled quotes included, the field's quotes and comma.
   size_t most = 2;
   for (const AnsiView field : ansiFields) most += 3 * field.size() + 3;
-  char* at = out.room(most);
+  char* at = out.spaceFor(most);
   for (size_t i = 0; i < ansiFields.size(); ++i) {
     const AnsiView field = ansiFields[i];
     if (i > 0) *at++ = ',';

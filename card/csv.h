@@ -18,8 +18,9 @@ namespace vardelo {
 class CsvReader {
  public:
   explicit CsvReader(std::string_view text) : text_(text) {}
-  // The fields of the next record, their room reused from record to record; false at the end
-  // of the text, and when the text is not CSV, which status() then says.
+  // Puts the fields of the next record into fields, whose memory a caller reuses by passing
+  // the same vector for every record. False at the end of the text, and when the text is not
+  // CSV, which status() then says.
   bool next(std::vector<std::string>& fields);
   const Status& status() const { return status_; }
   // The line on which the record last read begins, counted from 1.
@@ -38,7 +39,7 @@ class CsvReader {
 
 // Appends one record of texts in Windows-1256 as CSV in UTF-8, ended by CR LF: a field in
 // quotes where it holds a comma, a quote, CR or LF, its quotes written twice and its line
-// breaks kept.
+// breaks left as they are.
 void appendCsvRecord(ByteBuffer& out, std::span<const AnsiView> ansiFields);
 
 }  // namespace vardelo

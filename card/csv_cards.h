@@ -12,7 +12,7 @@
 
 namespace vardelo {
 
-// Writes cards as CSV (RFC 4180) in UTF-8: a header row of kCardKeys, then one record a card,
+// Writes cards as CSV (RFC 4180) in UTF-8: a header row of kCardKeys, then one record per card,
 // each ended by CR LF.
 class CsvCardWriter : public CardWriter {
  public:

@@ -32,7 +32,7 @@ class DecodedCardReader {
  private:
   CodecKey key_;
   CardFileReader cards_;
-  AnsiText name_, body_;  // their room reused from card to card
+  AnsiText name_, body_;  // decoded; the same two strings serve every card
   CardTextViews texts_;
   bool nameRead_ = true;
   bool bodyRead_ = true;

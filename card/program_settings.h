@@ -14,11 +14,11 @@ namespace vardelo {
 inline constexpr const char* kProgramSettingsFileName = "vardelo.conf";
 inline constexpr const char* kCodecKeySetting = "codec-key";
 
-// A codec key given in UTF-8, in Windows-1256; empty when the codec cannot take it (empty,
-// longer than 255 characters, or outside the code page).
+// Converts a codec key given in UTF-8 to Windows-1256; none when the codec cannot take it
+// (empty, longer than 255 characters, or outside the code page).
 std::optional<AnsiText> codecKeyFrom(std::string_view utf8);
 
-// The program's own settings, kept in vardelo.conf beside the settings file: lines of
+// The program's own settings, stored in vardelo.conf beside the settings file: lines of
 // key=value in UTF-8, blanks around the key and the value not counted. Lines it does not
 // know, comments ("#") included, are written back as read.
 class ProgramSettings {
@@ -48,7 +48,7 @@ class ProgramSettings {
   std::string editPasswordHash() const;
 
  private:
-  // One line of the file: a setting, or (key empty) a line kept as it stands.
+  // One line of the file: a setting, or (key empty) a line written back as it stands.
   struct Line {
     std::string key;
     std::string value;

@@ -94,7 +94,7 @@ Params readParams(std::string_view list) {
 
 // Appends to out the parts of a structured value that make one text, in the order given:
 // each one unescaped, its list items and lines apart, and all those not empty joined by
-// joiner. lines is room for the work.
+// joiner. lines is scratch space for the work.
 void appendJoinedParts(std::string_view value, std::initializer_list<size_t> order,
                        std::string_view joiner, std::string& lines, std::string& out) {
   std::array<std::string_view, 7> parts;
@@ -113,8 +113,8 @@ std::string_view withoutTelScheme(std::string_view value) {
 }
 
 // The ten texts of one vCard, filled as its properties come; what has no field of its own
-// goes to the info field on lines of its own. One builder reads every vCard of a file, its
-// texts' room reused from one to the next.
+// goes to the info field on lines of its own. One builder reads every vCard of a file, and
+// the memory of its texts is reused from one vCard to the next.
 class ContactBuilder {
  public:
   explicit ContactBuilder(vcard::TextDecoder& decoder) : decoder_(decoder) {}
@@ -126,10 +126,10 @@ class ContactBuilder {
   const ReadContact& finish();
 
  private:
-  // The UTF-8 text of bytes of a property, still escaped, in bytes or in room; none when it
-  // cannot be read, and the contact then says why.
+  // The UTF-8 text of bytes of a property, still escaped, as a view of bytes or of scratch;
+  // none when it cannot be read, and the contact then says why.
   std::optional<std::string_view> text(std::string_view property, std::string_view bytes,
-                                       const Params& params, std::string& room);
+                                       const Params& params, std::string& scratch);
   // The value unescaped on one line: the value itself when it is plain, else made in work_.
   std::string_view singleLine(std::string_view value);
   // Puts the address of an ADR into work_: its label when it has one, else its parts; false
@@ -147,7 +147,7 @@ class ContactBuilder {
   std::string labelAddress_;  // a 2.1 or 3.0 LABEL, the address when there is no ADR
   std::string notes_;
   std::string extraLines_;
-  // Room for the steps from a value's bytes to its text.
+  // Scratch space for the steps from a value's bytes to its text.
   std::string decoded_, converted_, unescaped_, work_, label_, carets_;
 };
 
@@ -160,8 +160,8 @@ void ContactBuilder::start() {
 
 std::optional<std::string_view> ContactBuilder::text(std::string_view property,
                                                      std::string_view bytes, const Params& params,
-                                                     std::string& room) {
-  const vcard::DecodedText decoded = decoder_.toUtf8(bytes, params.charset, room);
+                                                     std::string& scratch) {
+  const vcard::DecodedText decoded = decoder_.toUtf8(bytes, params.charset, scratch);
   if (decoded.problem.empty()) return decoded.text;
   if (contact_.problem.empty())
     contact_.problem = std::string(property) + ": " + std::string(decoded.problem);

@@ -13,12 +13,12 @@ namespace vardelo {
 // them, in the order they come, each already fitted to the ten texts of a card.
 std::vector<ReadContact> readVCards(std::string_view bytes);
 // The same, each contact handed to take as it is read, and valid only during the call: a
-// large file is read with the room of one contact.
+// large file needs the memory of only one contact.
 void readVCards(std::string_view bytes, const std::function<void(const ReadContact&)>& take);
 
-// The file cut into at most pieces runs of about one size, each of whole vCards: a cut comes
-// only where a vCard begins on the line after another ended, so that each run reads alone as
-// it reads within the whole file. A small file is one run.
+// Cuts the file into at most pieces runs of about the same size, each of whole vCards: a cut
+// comes only where a vCard begins on the line after another ended, so that each run reads
+// alone as it reads within the whole file. A small file is one run.
 std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces);
 
 }  // namespace vardelo

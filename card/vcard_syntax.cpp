@@ -123,19 +123,19 @@ bool nextListItem(std::string_view& list, std::string_view& item) {
   return false;
 }
 
-std::string_view withoutCaretEscapes(std::string_view value, std::string& room) {
+std::string_view withoutCaretEscapes(std::string_view value, std::string& scratch) {
   if (value.find('^') == std::string_view::npos) return value;
-  room.clear();
+  scratch.clear();
   for (size_t i = 0; i < value.size(); ++i) {
     const char next = i + 1 < value.size() ? value[i + 1] : '\0';
     if (value[i] == '^' && (next == 'n' || next == '\'' || next == '^')) {
-      room += next == '\'' ? '"' : next == '^' ? '^' : '\n';
+      scratch += next == '\'' ? '"' : next == '^' ? '^' : '\n';
       ++i;
     } else {
-      room += value[i];
+      scratch += value[i];
     }
   }
-  return room;
+  return scratch;
 }
 
 }  // namespace vardelo::vcard

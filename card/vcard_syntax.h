@@ -31,7 +31,7 @@ class LineReader {
   bool continues(std::string_view soFar, bool quotedPrintable) const;
 
   std::string_view rest_;
-  std::string joined_;  // a logical line of several physical lines; its room reused
+  std::string joined_;  // a logical line of several physical lines; reused from line to line
   bool keepFoldSpace_ = false;
 };
 
@@ -52,7 +52,8 @@ bool nextParam(std::string_view& params, std::string_view& name, std::string_vie
 bool nextListItem(std::string_view& list, std::string_view& item);
 
 // A 4.0 parameter value with its RFC 6868 escapes undone: ^n a line break, ^' a double
-// quote, ^^ a caret. The value itself when it has none, else made in room.
-std::string_view withoutCaretEscapes(std::string_view value, std::string& room);
+// quote, ^^ a caret. The value itself when it has none, else the text made in
+// scratch.
+std::string_view withoutCaretEscapes(std::string_view value, std::string& scratch);
 
 }  // namespace vardelo::vcard

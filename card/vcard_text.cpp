@@ -103,25 +103,25 @@ UConverter* TextDecoder::converterFor(std::string_view charset) {
 }
 
 DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset,
-                                std::string& room) {
+                                std::string& scratch) {
   if (charset.empty()) {
     if (isUtf8(bytes)) return {bytes, {}};
-    room = vardelo::toUtf8(AnsiView::fromBytes(bytes));
-    return {room, {}};
+    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
+    return {scratch, {}};
   }
   if (isWord(charset, "utf-8") || isWord(charset, "utf8") || isWord(charset, "us-ascii")) {
     if (isUtf8(bytes)) return {bytes, {}};
     return {{}, kNotValid};
   }
   if (isWord(charset, "windows-1256") || isWord(charset, "cp1256")) {
-    room = vardelo::toUtf8(AnsiView::fromBytes(bytes));
-    return {room, {}};
+    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
+    return {scratch, {}};
   }
   UConverter* converter = isCharsetName(charset) ? converterFor(charset) : nullptr;
   if (!converter) return {{}, kUnknownCharset};
-  room.clear();
-  if (!convert(converter, bytes, room)) return {{}, kNotValid};
-  return {room, {}};
+  scratch.clear();
+  if (!convert(converter, bytes, scratch)) return {{}, kNotValid};
+  return {scratch, {}};
 }
 
 void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out) {

@@ -31,8 +31,8 @@ class TextDecoder {
 
   // With no character set named, the bytes are UTF-8 when they are valid UTF-8, else
   // Windows-1256, the code page of the Arabic Windows programs that write such files. A text
-  // that had to be converted is kept in room, and is valid as long as room is unchanged.
-  DecodedText toUtf8(std::string_view bytes, std::string_view charset, std::string& room);
+  // that had to be converted is made in scratch, and is valid as long as scratch is unchanged.
+  DecodedText toUtf8(std::string_view bytes, std::string_view charset, std::string& scratch);
 
  private:
   struct Closer {

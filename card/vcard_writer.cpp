@@ -48,7 +48,7 @@ const Forms& formsFor(Escaping escaping) {
   return tables[static_cast<size_t>(escaping)];
 }
 
-// Writes content lines at a place with room enough, folding them as they grow.
+// Writes content lines into space large enough for all of them, folding them as they grow.
 class ContentLines {
  public:
   explicit ContentLines(char* at) : at_(at) {}
@@ -112,11 +112,11 @@ class ContentLines {
 void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   const auto text = [&](CardText which) { return texts[static_cast<size_t>(which)]; };
   const bool v4 = version_ == VCardVersion::V4;
-  // Room for the whole card at once: three octets at most a character, the folds, the
+  // Space for the whole card at once: at most three octets per character, the folds, the
   // address written twice, and the names and parameters.
   size_t most = 512;
   for (const AnsiView t : texts) most += 8 * t.size();
-  ContentLines lines(buffer_.room(most));
+  ContentLines lines(buffer_.spaceFor(most));
 
   lines.plain("BEGIN:VCARD");
   lines.endLine();

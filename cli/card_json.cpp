@@ -61,7 +61,7 @@ const std::array<std::string, kCardTextCount>& keyHeads() {
   return heads;
 }
 
-// Writes a text as a JSON string at out, which has room for eight bytes a character and the
+// Writes a text as a JSON string at out, which has space for eight bytes per character and the
 // quotes; gives the end of what it wrote.
 char* writeJsonString(AnsiView ansi, char* out) {
   *out++ = '"';
@@ -116,10 +116,10 @@ void CardJsonWriter::add(const Card& card) {
 
 void CardJsonWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   const std::array<std::string, kCardTextCount>& heads = keyHeads();
-  // Room for the whole object at once, each character's form counted at its widest.
+  // Space for the whole object at once, each character's form counted at its widest.
   size_t most = kObjectOpening.size() + 1;
   for (size_t i = 0; i < texts.size(); ++i) most += heads[i].size() + 2 + 8 * texts[i].size();
-  char* at = buffer_.room(most);
+  char* at = buffer_.spaceFor(most);
   std::memcpy(at, first_ ? kFirstObjectOpening.data() : kObjectOpening.data(),
               kObjectOpening.size());
   at += kObjectOpening.size();

@@ -11,7 +11,7 @@
 
 namespace vardelo::cli {
 
-// Writes cards as one JSON array in UTF-8, one object a line, keys in the order of kCardKeys,
+// Writes cards as one JSON array in UTF-8, one object per line, keys in the order of kCardKeys,
 // as they come.
 class CardJsonWriter : public CardWriter {
  public:

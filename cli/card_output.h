@@ -31,7 +31,8 @@ class CommandOutput {
   std::optional<AtomicFileWriter> file_;
 };
 
-// The cards a command writes out of all those of a card file; none keeps every card.
+// Which cards of a card file a command writes out: true for a card to write. An empty
+// filter writes every card.
 using CardFilter = std::function<bool(const CardTextViews&)>;
 
 // Writes every card of a card file that keep accepts through the writer to the output, in file

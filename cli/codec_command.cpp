@@ -27,7 +27,7 @@ namespace {
 // Blocks of this size, in page-aligned buffers, measured fastest: a block stays in the cache
 // from its read through the codec to its write.
 constexpr std::size_t kBlockSize = 128 * 1024;
-// How much of a pipe's input is kept in memory; the rest of it goes to a temporary file.
+// How much of a pipe's input is held in memory; the rest of it goes to a temporary file.
 constexpr std::size_t kSpoolInMemory = 1 << 20;
 // The length of the codec's wrapper: a text's first and last this many characters tell
 // whether it is wrapped.
@@ -201,9 +201,10 @@ Status fileText(off_t start, off_t fileSize, Text& text) {
   return Status::success();
 }
 
-// The input of a pipe, or of anything that cannot be read from its end: its first
-// characters, and, when all of it is to be kept, the rest; the first kSpoolInMemory bytes in
-// memory and the others in an unnamed temporary file.
+// The input of a pipe, or of anything that cannot be read from its end, held back before it
+// is coded: its first characters, and, when the whole input must be read before any output,
+// the rest; the first kSpoolInMemory bytes in memory and the others in an unnamed temporary
+// file.
 class Spool {
  public:
   Spool() = default;
@@ -241,7 +242,7 @@ class Spool {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return inputUnread();
       if (n == 0) return rewind();
-      if (Status kept = keep(chunk.data(), static_cast<std::size_t>(n)); !kept.ok()) return kept;
+      if (Status held = keep(chunk.data(), static_cast<std::size_t>(n)); !held.ok()) return held;
     }
   }
 
@@ -250,8 +251,8 @@ class Spool {
 
   // The head, then the rest of the input as it comes.
   Source headThenInput() const { return Source(memory_, STDIN_FILENO, std::nullopt); }
-  // All the input, kept, from its start.
-  Source kept() const { return Source(memory_, file_, inFile_); }
+  // All of the input that the spool holds, from its start.
+  Source whole() const { return Source(memory_, file_, inFile_); }
 
  private:
   Status keep(const char* data, std::size_t size) {
@@ -301,33 +302,33 @@ class Spool {
   std::string last_;
 };
 
-// All of the input, kept aside before it is worked.
-Status keptText(Spool& spool, Text& text) {
-  if (Status kept = spool.readRest(); !kept.ok()) return kept;
-  text = Text{spool.kept(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
+// All of the input, read into the spool before any of it is coded.
+Status spooledText(Spool& spool, Text& text) {
+  if (Status read = spool.readRest(); !read.ok()) return read;
+  text = Text{spool.whole(), isWrapped(AnsiView::fromBytes(spool.ends())), spool.size()};
   return Status::success();
 }
 
 // The text on a pipe. One that does not begin as a wrapper is encoded, whatever its end: it
 // streams, after its head. One that begins as a wrapper is decoded only when it also ends
-// as one, which is known only at its end, and nothing may be written before: so it is all
-// kept first, in memory only up to kSpoolInMemory.
+// as one. That is known only at its end, and nothing may be written before, so the whole
+// text goes into the spool first, into memory only up to kSpoolInMemory.
 Status pipeText(Spool& spool, Text& text) {
   if (Status read = spool.readHead(); !read.ok()) return read;
-  if (spool.beginsWrapped()) return keptText(spool, text);
+  if (spool.beginsWrapped()) return spooledText(spool, text);
   text = Text{spool.headThenInput(), false, 0};
   return Status::success();
 }
 
 // The text on standard input. A regular file is read from its current offset, as a read to
 // the end would; one that tells no size past it (empty, or one of /proc, which tell none) is
-// read as a pipe is, to its end. One that is also standard output is kept aside whole first:
-// else the run would read its own output back as input, or write over what it has still to
-// read.
+// read as a pipe is, to its end. One that is also standard output goes whole into the spool
+// first: else the run would read its own output back as input, or write over what it has
+// still to read.
 Status inputText(const Output& output, Spool& spool, Text& text) {
   struct stat input {};
   if (::fstat(STDIN_FILENO, &input) != 0) return inputUnread();
-  if (S_ISREG(input.st_mode) && output.isFile(input)) return keptText(spool, text);
+  if (S_ISREG(input.st_mode) && output.isFile(input)) return spooledText(spool, text);
   if (S_ISREG(input.st_mode)) {
     const off_t start = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (start >= 0 && start < input.st_size) return fileText(start, input.st_size, text);
@@ -353,7 +354,7 @@ int runStreamingCodec(const AnsiText& key) {
   CodecStream codec =
       text.wrapped ? CodecStream::decoding(key, text.size) : CodecStream::encoding(key);
   const Buffer block(kBlockSize);
-  const Buffer result(codec.roomFor(kBlockSize));
+  const Buffer result(codec.maxOutputSize(kBlockSize));
   for (;;) {
     std::size_t got = 0;
     if (const Status read = text.source.read(block.data(), kBlockSize, got); !read.ok())

@@ -10,7 +10,7 @@ class ProgressBar {
  public:
   static constexpr size_t kLeastItems = 2000;
   explicit ProgressBar(size_t items);
-  // done items of all are through; drawn again only when the bar changes.
+  // Shows that done of the items are through; the bar is drawn again only when it changes.
   void show(size_t done);
   // Takes the bar off its line, so that a message can stand there; the next show draws it
   // again.

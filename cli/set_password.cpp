@@ -19,8 +19,8 @@
 namespace vardelo::cli {
 namespace {
 
-// The longest password taken, in bytes of UTF-8. Buffers get this room (and a byte for a CR)
-// at once and never grow, so no copy of a password is left behind in freed memory.
+// The longest password taken, in bytes of UTF-8. Buffers get this much space (and a byte for a
+// CR) at once and never grow, so no copy of a password is left behind in freed memory.
 constexpr size_t kLongestPassword = 1024;
 
 // Ends the command: the reason, and that nothing was changed.
@@ -29,7 +29,7 @@ int refuse(const std::string& reason) {
   return kFailure;
 }
 
-// A text that holds a password: room for the longest one, its bytes wiped when it goes.
+// A text that holds a password: space for the longest one, its bytes wiped when it goes.
 class SecretText {
  public:
   SecretText() { text_.reserve(kLongestPassword + 1); }

@@ -14,8 +14,8 @@ void complain(const std::string& message);
 // Puts into data every byte of a stream to its end; fails when a read fails on the way.
 Status readAll(std::FILE* stream, std::string& data);
 
-// Writes everything, or fails: a full disk or a closed pipe is not a success. Straight to the
-// descriptor, the texts being large: no copy through the stream's buffer.
+// Writes everything, or fails: a full disk or a closed pipe is not a success. It writes
+// straight to the descriptor, since the texts are large: no copy through the stream's buffer.
 Status writeStandardOutput(std::string_view data);
 
 }  // namespace vardelo::cli

@@ -29,8 +29,8 @@ class DirList : public Control {
   ControlKind kind() const override { return ControlKind::DirList; }
   // Without a trailing "/", but for the root.
   const AnsiText& path() const { return path_; }
-  // False, and the path kept, when the folder does not exist. A trailing "/" is not part of
-  // the path: "/a/b/" is the folder "/a/b".
+  // False, with the path unchanged, when the folder does not exist. A trailing "/" is not
+  // part of the path: "/a/b/" is the folder "/a/b".
   bool setPath(const AnsiText& folder);
   std::function<void()> onChange;
 

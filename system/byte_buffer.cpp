@@ -5,7 +5,7 @@
 
 namespace vardelo {
 
-char* ByteBuffer::room(size_t more) {
+char* ByteBuffer::spaceFor(size_t more) {
   if (size_ + more > capacity_) {
     const size_t capacity = std::max(2 * capacity_, size_ + more + (1 << 16));
     std::unique_ptr<char[]> grown(new char[capacity]);
@@ -18,7 +18,7 @@ char* ByteBuffer::room(size_t more) {
 
 void ByteBuffer::append(std::string_view bytes) {
   if (bytes.empty()) return;
-  char* at = room(bytes.size());
+  char* at = spaceFor(bytes.size());
   std::memcpy(at, bytes.data(), bytes.size());
   used(at + bytes.size());
 }

@@ -6,17 +6,17 @@
 
 namespace vardelo {
 
-// Bytes gathered for output, written straight into room the buffer hands out: growing it
-// fills nothing, so a writer pays only for what it writes.
+// Bytes gathered for output. A writer writes straight into space that the buffer hands out;
+// growing the buffer fills nothing, so a writer pays only for what it writes.
 class ByteBuffer {
  public:
-  // Room for at least more bytes past what has gathered; what is written there counts
+  // Space for at least more bytes after what has gathered. What is written there counts only
   // once used() is told where it ends.
-  char* room(size_t more);
-  // The bytes written into the room up to end now belong to what has gathered.
+  char* spaceFor(size_t more);
+  // Adds the bytes written into that space, up to end, to what has gathered.
   void used(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
   void append(std::string_view bytes);
-  // What has gathered since the last clear.
+  // The bytes gathered since the last clear.
   std::string_view view() const { return {data_.get(), size_}; }
   void clear() { size_ = 0; }
 

@@ -38,14 +38,14 @@ bool setCurrentFolder(const AnsiText& folder);
 // "/" and the mounted volumes a user keeps files on.
 std::vector<AnsiText> drives();
 
-// The names of the regular files in a folder that match a pattern such as "*.hat", in
-// order with letter case not counted; nor is it counted in the match.
+// The names of the regular files in a folder that match a pattern such as "*.hat", sorted and
+// matched without regard to letter case.
 std::vector<AnsiText> list(const AnsiText& folder, const std::string& pattern);
 
 }  // namespace files
 
-// The program's two folders, as the environment names them: naming one makes nothing, so
-// each is made with make() before the first write into it.
+// The program's two folders, as the environment names them. Naming a folder does not create
+// it: make() creates each one before the first write into it.
 namespace folders {
 // Where the settings live: $XDG_CONFIG_HOME/vardelo, else ~/.config/vardelo.
 AnsiText settingsFolder();

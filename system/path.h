@@ -11,7 +11,7 @@ namespace vardelo::paths {
 // same byte in both.
 inline constexpr char kSeparator = '/';
 
-// name in folder: "/a" and "b" give "/a/b"; "/a/" and "/" need no second separator.
+// The path of name inside folder: "/a" and "b" give "/a/b"; "/a/" and "/" need no second separator.
 std::string joined(std::string_view folder, std::string_view name);
 
 // The folder of a path, without its trailing separator but for the root: "/a/b" gives "/a",
@@ -21,7 +21,8 @@ std::string folderOf(std::string_view path);
 // The last part of a path: "/a/b" gives "b", a bare name itself.
 std::string fileNameOf(std::string_view path);
 
-// The folder with a separator at its end, as the data folder is kept: "/a" gives "/a/".
+// The folder with a separator at its end, the form the program holds the data folder in:
+// "/a" gives "/a/".
 std::string withTrailingSeparator(std::string_view folder);
 
 // The same for the program's paths, which are Windows-1256 texts.

@@ -326,7 +326,7 @@ Status TextFileStream::open(const AnsiText& path) {
 
 bool TextFileStream::fill() {
   if (fd_ < 0) return false;
-  // What is still to be read moves to the front; a line longer than the room makes it grow.
+  // What is still to be read moves to the front; a line longer than the buffer makes it grow.
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;

@@ -64,7 +64,7 @@ class TextFileStream {
   // A failure when the file could not be opened, or a read failed on the way.
   const Status& status() const { return status_; }
 
-  // The next lines, as many as lines has room for, each as TextFileReader::readLine reads
+  // The next lines, as many as fit in lines, each as TextFileReader::readLine reads
   // it; fewer at the end of the file, or when a read fails, which status() then says. The
   // views are valid until the next call.
   size_t readLines(std::span<std::string_view> lines);

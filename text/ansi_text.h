@@ -149,7 +149,8 @@ std::string_view utf8Of(unsigned char byte);
 // Converts UTF-8 to Windows-1256; empty when a character has no place in the code page
 // or the input is not valid UTF-8.
 std::optional<AnsiText> fromUtf8(std::string_view utf8);
-// The same onto the end of a text; false, with the text then holding part of it, on failure.
+// Converts UTF-8 to Windows-1256 onto the end of out; false on failure, with out then holding
+// part of the text.
 bool appendFromUtf8(std::string_view utf8, AnsiText& out);
 // How many bytes at the start of a text are valid UTF-8: its size when all are.
 size_t validUtf8Length(std::string_view text);

@@ -5,8 +5,8 @@
 
 namespace vardelo {
 
-// A byte with an ASCII capital as its small letter; every other byte as it is, so that the
-// code page's letters and UTF-8 sequences pass unchanged.
+// The byte, as its small letter when it is an ASCII capital; every other byte stays as it is,
+// so that the code page's letters and UTF-8 sequences pass unchanged.
 constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // The text with its ASCII capitals as small letters.

@@ -299,7 +299,7 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiText>& texts)
   std::lock_guard<std::mutex> lock(pairsLock);
 
   // Text i's ranks are ranks[starts[i], starts[i + 1]). Each character writes four bytes
-  // and moves on by its count of ranks, without a branch; hence the room to spare.
+  // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
   size_t characters = 0;
   for (const AnsiText& t : texts) characters += t.size();
   std::vector<std::uint8_t> ranks(characters * CharacterRanks::kMost + 8);

@@ -10,9 +10,10 @@
 
 namespace vardelo {
 
-// How the quick order of Collation::sort sees one character of the code page: the ranks, among
-// the characters of the code page, of the primary weights ICU gives it (none for a character
-// that weighs nothing at that level), or that only ICU can place a text holding it.
+// What the quick order of Collation::sort knows of one character of the code page: the ranks
+// of the primary weights that ICU gives it, counted among those of all the characters of the
+// code page (no rank for a character without a primary weight); or, with onlyIcu, that only
+// ICU can place a text holding it.
 struct CharacterRanks {
   static constexpr int kMost = 3;  // "…" weighs as three full stops
 

@@ -12,8 +12,9 @@ namespace vardelo {
 // Looks for a text inside texts of the code page as an Arabic reader expects: letter case,
 // the vowel marks (harakat, the superscript alef) and tatweel do not count, the forms of alef
 // are one letter, teh marbuta is heh, alef maksura is yeh, and the digits of every script are
-// the European ones. Accents on Latin letters count. Both sides are folded to bytes, one a
-// folded character, and the folded text is looked for in the folded texts.
+// the European ones. Accents on Latin letters count. The text looked for and the texts
+// searched are both folded, one byte for each folded character, and the search compares the
+// folded forms.
 class TextSearch {
  public:
   // Why a text cannot be searched for.

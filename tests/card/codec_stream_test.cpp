@@ -16,7 +16,7 @@ namespace {
 
 const AnsiText kWrapper(4, '\x01');
 constexpr char kGuard = '\x5A';
-// Bytes past the room that put asks for, which it must leave alone.
+// Bytes past the maxOutputSize bytes that a block is given, which put must leave alone.
 constexpr std::size_t kGuardLength = 64;
 
 std::vector<CodecKernel> runningKernels() {
@@ -30,28 +30,28 @@ std::vector<CodecKernel> runningKernels() {
 using Cutter = std::function<std::size_t(std::size_t left)>;
 
 // What a stream gives for the text cut by cut, or "" when it gives no result, as codeur does.
-// Checks on the way that each block stays within its room and that a stream that failed
+// Checks on the way that each block stays within maxOutputSize and that a stream that failed
 // keeps failing.
 AnsiText streamed(CodecKernel kernel, const AnsiText& key, AnsiView text, const Cutter& cut) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result;
   bool failed = false;
-  // Each block, and at last finish, written after the room they are given to a guard.
+  // Each block, and at last finish, written into maxOutputSize bytes followed by a guard.
   const auto work = [&](std::size_t blockSize, const std::function<Status(char*&)>& write) {
-    std::vector<char> room(codec.roomFor(blockSize) + kGuardLength, kGuard);
-    char* end = room.data();
+    std::vector<char> output(codec.maxOutputSize(blockSize) + kGuardLength, kGuard);
+    char* end = output.data();
     const Status written = write(end);
     EXPECT_TRUE(
-        std::all_of(room.end() - kGuardLength, room.end(), [](char c) { return c == kGuard; }))
-        << "a block of " << blockSize << " wrote past its room";
+        std::all_of(output.end() - kGuardLength, output.end(), [](char c) { return c == kGuard; }))
+        << "a block of " << blockSize << " wrote past maxOutputSize";
     if (failed) {
       EXPECT_FALSE(written.ok()) << "a failed stream went on";
     }
     failed = failed || !written.ok();
     if (!failed)
       result += AnsiView::fromBytes(
-          std::string_view(room.data(), static_cast<size_t>(end - room.data())));
+          std::string_view(output.data(), static_cast<size_t>(end - output.data())));
   };
   for (std::size_t at = 0; at < text.size();) {
     const std::string_view block = text.bytes().substr(at, cut(text.size() - at));
@@ -133,7 +133,7 @@ class CodecStreamTest : public testing::Test {
       // A plain text that only begins as a wrapped one.
       cases.emplace_back(key, kWrapper + plain);
     }
-    // The longest results, for the room: every code escaped after the XOR pass. The key "§5"
+    // The longest results, for maxOutputSize: every code escaped after the XOR pass. The key "§5"
     // XORs the codes of a text with 0x02, 0xA7 and 0x37 in turn.
     const AnsiText key = AnsiText::fromBytes("\xA7\x35");
     const unsigned char escaped[] = {0, 1, 10, 13, 26};
@@ -198,22 +198,22 @@ TEST_F(CodecStreamTest, DecodingTakesOnlyTheWholeTextOfItsSize) {
   const AnsiText key = ansi("k");
   const AnsiText encoded = codeur(key, ansi("a text long enough to be cut"));
   ASSERT_FALSE(encoded.empty());
-  AnsiText room(encoded.size() + 64, '\0');
-  char* out = room.data();
+  AnsiText output(encoded.size() + 64, '\0');
+  char* out = output.data();
 
   CodecStream cutShort = CodecStream::decoding(key, encoded.size() + 1);
   ASSERT_TRUE(cutShort.put(encoded.bytes(), out).ok());
   EXPECT_FALSE(cutShort.finish(out).ok());
 
-  out = room.data();
+  out = output.data();
   CodecStream tooLong = CodecStream::decoding(key, encoded.size() - 1);
   EXPECT_FALSE(tooLong.put(encoded.bytes(), out).ok());
 
   // The wrapper is checked where the size puts it.
-  out = room.data();
+  out = output.data();
   CodecStream sizedWrong = CodecStream::decoding(key, encoded.size() + 4);
   ASSERT_TRUE(sizedWrong.put(encoded.bytes(), out).ok());
-  out = room.data();
+  out = output.data();
   EXPECT_FALSE(sizedWrong.put("abcd", out).ok());
 }
 

@@ -148,32 +148,32 @@ AnsiText checkedEncoding(const PlainCodec& plain, AnsiView key, AnsiView text) {
                      [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }));
   CHECK(encoded.size() == plain.encodedLength(text));
   CHECK(codeurOnAll(key, encoded) == text);
-  CHECK(decodedOrKept(key, encoded) == text);
+  CHECK(decodedOrUnchanged(key, encoded) == text);
   return encoded;
 }
 
 // What CodecStream gives for the text in blocks whose sizes are the key's codes over and over
 // (code 0: an empty block, then one of one character), or "" when it gives no result; each
-// block is checked to stay within its room.
+// block is checked to stay within maxOutputSize.
 AnsiText streamedInBlocks(CodecKernel kernel, AnsiView key, AnsiView text) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result;
   bool failed = false;
-  // Gives one block, or finish for none, room with guard bytes past what it asks for.
+  // Gives one block, or finish for none, maxOutputSize bytes followed by guard bytes.
   const auto work = [&](std::optional<std::string_view> block) {
     constexpr std::size_t kGuard = 32;
-    const std::size_t roomNeeded = codec.roomFor(block ? block->size() : 0);
-    std::vector<char> room(roomNeeded + kGuard, '\x5A');
-    char* end = room.data();
+    const std::size_t maxSize = codec.maxOutputSize(block ? block->size() : 0);
+    std::vector<char> output(maxSize + kGuard, '\x5A');
+    char* end = output.data();
     const Status written = block ? codec.put(*block, end) : codec.finish(end);
-    CHECK(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(roomNeeded), room.end(),
+    CHECK(std::all_of(output.begin() + static_cast<std::ptrdiff_t>(maxSize), output.end(),
                       [](char c) { return c == '\x5A'; }));
     CHECK(!failed || !written.ok());
     failed = failed || !written.ok();
     if (!failed)
       result += AnsiView::fromBytes(
-          std::string_view(room.data(), static_cast<std::size_t>(end - room.data())));
+          std::string_view(output.data(), static_cast<std::size_t>(end - output.data())));
   };
   for (std::size_t at = 0, block = 0; at < text.size(); ++block) {
     const auto size = static_cast<Byte>(key[block % key.size()]);
@@ -226,12 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // helpers follow codeur.
   const AnsiText result = codeurOnAll(key, text);
   checkStreaming(key, text);
-  CHECK(codedOrKept(key, text) == (result.empty() ? AnsiText(text) : result));
+  CHECK(codeurOrUnchanged(key, text) == (result.empty() ? AnsiText(text) : result));
   const bool decodes = !isWrapped(text) || !result.empty();
-  CHECK(decodedOrKept(key, text) == (isWrapped(text) && decodes ? result : AnsiText(text)));
-  AnsiText room = ansi("what an earlier text left in the room");
-  CHECK(readStored(key, text, room) == decodes);
-  CHECK(room == decodedOrKept(key, text));
+  CHECK(decodedOrUnchanged(key, text) == (isWrapped(text) && decodes ? result : AnsiText(text)));
+  AnsiText reused = ansi("what an earlier text left in it");
+  CHECK(readStored(key, text, reused) == decodes);
+  CHECK(reused == decodedOrUnchanged(key, text));
 
   if (!isWrapped(text)) {
     // A plain text is encoded, never refused unless empty.

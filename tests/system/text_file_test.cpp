@@ -106,11 +106,11 @@ TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
         TextFileStream stream(blockSize);
         ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
         std::vector<std::string> lines;
-        std::vector<std::string_view> room(perCall);
-        for (size_t n; (n = stream.readLines(room)) > 0;) {
-          lines.insert(lines.end(), room.begin(), room.begin() + static_cast<long>(n));
+        std::vector<std::string_view> batch(perCall);
+        for (size_t n; (n = stream.readLines(batch)) > 0;) {
+          lines.insert(lines.end(), batch.begin(), batch.begin() + static_cast<long>(n));
           if (n < perCall) {
-            EXPECT_EQ(stream.readLines(room), 0u);
+            EXPECT_EQ(stream.readLines(batch), 0u);
           }
         }
         EXPECT_EQ(lines, c.lines);
