@@ -98,6 +98,13 @@ long nextCodePoint(std::string_view s, size_t& i) {
   return code;
 }
 
+// The byte of the code page for a character, or -1 when it has none.
+int byteOf(const CodePage& cp, long code) {
+  if (code < 0x800) return cp.belowU0800[static_cast<size_t>(code)];
+  const auto found = cp.bytes.find(static_cast<char32_t>(code));
+  return found == cp.bytes.end() ? -1 : found->second;
+}
+
 }  // namespace
 
 std::string toUtf8(AnsiView ansi) {
@@ -125,18 +132,29 @@ bool appendFromUtf8(std::string_view utf8, AnsiText& out) {
       continue;
     }
     const long code = nextCodePoint(utf8, i);
-    if (code < 0) return false;
-    if (code < 0x800) {
-      if (cp.belowU0800[static_cast<size_t>(code)] < 0) return false;
-      out[n++] = static_cast<char>(cp.belowU0800[static_cast<size_t>(code)]);
-      continue;
-    }
-    const auto found = cp.bytes.find(static_cast<char32_t>(code));
-    if (found == cp.bytes.end()) return false;
-    out[n++] = static_cast<char>(found->second);
+    const int byte = code < 0 ? -1 : byteOf(cp, code);
+    if (byte < 0) return false;
+    out[n++] = static_cast<char>(byte);
   }
   out.resize(n);
   return true;
+}
+
+AnsiText fromUtf8Replacing(std::string_view utf8) {
+  const CodePage& cp = codePage();
+  AnsiText out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out.push_back(utf8[i++]);
+      continue;
+    }
+    const long code = nextCodePoint(utf8, i);
+    if (code < 0) ++i;  // a byte that begins no character
+    const int byte = code < 0 ? -1 : byteOf(cp, code);
+    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  }
+  return out;
 }
 
 std::optional<AnsiText> fromUtf8(std::string_view utf8) {

@@ -152,6 +152,10 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8);
 // Converts UTF-8 to Windows-1256 onto the end of out; false on failure, with out then holding
 // part of the text.
 bool appendFromUtf8(std::string_view utf8, AnsiText& out);
+// The same for a text that must be shown whatever it holds, as the system's reason for a
+// failure: each character the code page lacks, and each byte that begins no character of
+// UTF-8, becomes "?".
+AnsiText fromUtf8Replacing(std::string_view utf8);
 // How many bytes at the start of a text are valid UTF-8: its size when all are.
 size_t validUtf8Length(std::string_view text);
 

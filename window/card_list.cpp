@@ -48,7 +48,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
     } else if (change.unopened) {
       showSaveFailure(unopenedReason());
     } else {
-      showSaveFailure(fromUtf8(change.written.reason()).value_or(AnsiText()));
+      showSaveFailure(fromUtf8Replacing(change.written.reason()));
     }
     return false;
   }
@@ -60,7 +60,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
 AnsiText CardWindow::unopenedReason() const {
   switch (*cards_.unopened()) {
     case Unopened::Unreadable:
-      return fromUtf8(cards_.status().reason()).value_or(AnsiText());
+      return fromUtf8Replacing(cards_.status().reason());
     case Unopened::TooManyCards:
       return ansi("يحتوي الملف على أكثر من 32767 بطاقة");
     case Unopened::OtherKey:

@@ -116,8 +116,7 @@ void CardWindow::ayuda_Click() {
     writer.write(crypto.text().bytes());
     writer.write(lineBreak_.bytes());
     if (const Status written = writer.commit(); !written.ok()) {
-      tell({ansi("تعذر إنشاء ملف المساعد :"), page,
-            fromUtf8(written.reason()).value_or(AnsiText())});
+      tell({ansi("تعذر إنشاء ملف المساعد :"), page, fromUtf8Replacing(written.reason())});
       return;
     }
   }

@@ -129,7 +129,7 @@ void CardWindow::archiver_Click() {
   const AnsiText backup = chemin_ + ansi(".bak");
   if (const Status copied = files::copy(chemin_, backup); !copied.ok())
     tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
-          fromUtf8(copied.reason()).value_or(AnsiText())});
+          fromUtf8Replacing(copied.reason())});
 }
 
 }  // namespace vardelo

@@ -26,5 +26,30 @@ TEST(AnsiText, FailingTestsShowItInUtf8) {
   EXPECT_EQ(testing::PrintToString(AnsiView(ansi("é"))), "\"é\"");
 }
 
+// A failure's reason comes in UTF-8 from the system, in the user's language: it must show
+// whole, with a mark only where the code page has no character.
+TEST(AnsiText, FromUtf8ReplacingMarksOnlyWhatTheCodePageLacks) {
+  struct Row {
+    std::string utf8;
+    std::string shown;  // in UTF-8
+  };
+  const Row rows[] = {
+      {"", ""},
+      {"No space left on device", "No space left on device"},
+      {"Aucun fichier ou dossier de ce type", "Aucun fichier ou dossier de ce type"},
+      {"لا مساحة كافية: é", "لا مساحة كافية: é"},
+      {"Нет места", "??? ?????"},  // Cyrillic: none of it in the code page
+      {"a\xFF\xC3"
+       "b",
+       "a??b"},                         // bytes that begin no character
+      {"x\xE2\x82", "x??"},             // a character cut short at the end
+      {"\xF0\x9F\x98\x80 ok", "? ok"},  // one character outside the BMP: one mark
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    EXPECT_EQ(toUtf8(fromUtf8Replacing(row.utf8)), row.shown);
+  }
+}
+
 }  // namespace
 }  // namespace vardelo
