@@ -577,19 +577,19 @@ std::size_t CodecStream::maxOutputSize(std::size_t size) const {
   return (decodes_ ? size : 2 * (kHeaderLength + size) + 2 * kWrapperLength) + kBlock;
 }
 
-Status CodecStream::fail() {
+char* CodecStream::fail() {
   failed_ = true;
-  return noResult();
+  return nullptr;
 }
 
-Status CodecStream::put(std::string_view block, char*& out) {
-  if (failed_) return noResult();
+char* CodecStream::putBlock(std::string_view block, char* out) {
+  if (failed_) return nullptr;
   const std::array<Byte, kHeaderLength>& header = tables_->header;
   KeyStream stream(tables_->codes, streamPosition_);
   Byte* const start = reinterpret_cast<Byte*>(out);
   Byte* end = start;
   if (!decodes_) {
-    if (block.empty()) return Status::success();
+    if (block.empty()) return out;
     if (!gave_) {
       end = encodeRun(header.begin(), header.end(), stream, putWrapper(end));
     }
@@ -617,15 +617,28 @@ Status CodecStream::put(std::string_view block, char*& out) {
   }
   streamPosition_ = stream.position();
   gave_ = gave_ || end != start;
-  out = reinterpret_cast<char*>(end);
+  return reinterpret_cast<char*>(end);
+}
+
+char* CodecStream::finishAt(char* out) {
+  if (failed_ || !gave_) return nullptr;
+  if (!decodes_) return reinterpret_cast<char*>(putWrapper(reinterpret_cast<Byte*>(out)));
+  // A text cut short, or ending in an escape without its partner, does not decode.
+  if (fed_ != size_ || escapePending_) return fail();
+  return out;
+}
+
+Status CodecStream::put(std::string_view block, char*& out) {
+  char* const end = putBlock(block, out);
+  if (end == nullptr) return noResult();
+  out = end;
   return Status::success();
 }
 
 Status CodecStream::finish(char*& out) {
-  if (failed_ || !gave_) return noResult();
-  // A text cut short, or ending in an escape without its partner, does not decode.
-  if (decodes_ && (fed_ != size_ || escapePending_)) return fail();
-  if (!decodes_) out = reinterpret_cast<char*>(putWrapper(reinterpret_cast<Byte*>(out)));
+  char* const end = finishAt(out);
+  if (end == nullptr) return noResult();
+  out = end;
   return Status::success();
 }
 
@@ -645,8 +658,9 @@ AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text) {
   CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
                                       : CodecStream::encoding(key, kernel);
   AnsiText result(codec.maxOutputSize(text.size()), '\0');
-  char* end = result.data();
-  if (!codec.put(text.bytes(), end).ok() || !codec.finish(end).ok()) return {};
+  char* end = codec.putBlock(text.bytes(), result.data());
+  if (end != nullptr) end = codec.finishAt(end);
+  if (end == nullptr) return {};
   result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
 }
@@ -663,9 +677,10 @@ bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   }
   CodecStream codec = CodecStream::decoding(key, stored.size());
   plain.resize(codec.maxOutputSize(stored.size()));
-  char* end = plain.data();
+  char* end = codec.putBlock(stored.bytes(), plain.data());
+  if (end != nullptr) end = codec.finishAt(end);
   // Never empty when it decodes: no empty text is encoded.
-  if (!codec.put(stored.bytes(), end).ok() || !codec.finish(end).ok()) {
+  if (end == nullptr) {
     plain.assign(stored);
     return false;
   }

@@ -79,7 +79,16 @@ class CodecStream {
   // A stream in either direction; size is that of the stored text that decoding takes.
   CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size);
 
-  Status fail();
+  // The work of put and of finish: the end of what they wrote, or null once the text gives
+  // no result. The one-text helpers call them straight, since making and checking a Status
+  // for each short text makes decoding a card's name half as slow again.
+  char* putBlock(std::string_view block, char* out);
+  char* finishAt(char* out);
+  friend AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text);
+  friend bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
+
+  // Marks the stream failed; null, for the steps to return.
+  char* fail();
 
   CodecKernel kernel_;
   bool decodes_;
