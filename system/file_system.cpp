@@ -60,8 +60,11 @@ std::string homeFolder() {
 }
 
 // Makes a folder and every missing folder above it, private to the user as the XDG base
-// directories are meant to be.
+// directories are meant to be. One that is there already costs one look, not a call for
+// each folder above it.
 void makeFolders(const std::string& folder) {
+  struct stat info;
+  if (fileHost().stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     fileHost().mkdir(folder.substr(0, slash).c_str(), 0700);
     if (slash == std::string::npos) return;
