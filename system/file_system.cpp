@@ -113,7 +113,7 @@ std::optional<std::int64_t> size(const AnsiText& path) {
 
 bool exists(const AnsiText& path) {
   struct stat info;
-  return statOf(path, info);
+  return fileHost().lstat(toUtf8(path).c_str(), &info) == 0;
 }
 
 bool isFolder(const AnsiText& path) {

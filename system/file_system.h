@@ -14,6 +14,7 @@ namespace vardelo {
 namespace files {
 
 std::optional<std::int64_t> size(const AnsiText& path);  // empty for a missing file
+// Whether anything is at the path, a link to nothing included.
 bool exists(const AnsiText& path);
 bool isFolder(const AnsiText& path);
 // Whether both paths name one file that is there, by whatever names or links.
