@@ -138,6 +138,10 @@ std::optional<FileStamp> stamp(const AnsiText& path) {
 
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
+bool rename(const AnsiText& from, const AnsiText& to) {
+  return fileHost().rename(toUtf8(from).c_str(), toUtf8(to).c_str()) == 0;
+}
+
 Status copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;
   if (Status opened = source.open(from); !opened.ok()) return opened;

@@ -28,6 +28,8 @@ struct FileStamp {
 // Empty when nothing is at the path.
 std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
+// Gives a file another name, in place of whatever had it; a link is moved, not followed.
+bool rename(const AnsiText& from, const AnsiText& to);
 // Copies in full, by the same safe replacement as AtomicFileWriter.
 Status copy(const AnsiText& from, const AnsiText& to);
 
