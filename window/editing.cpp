@@ -37,7 +37,7 @@ bool CardWindow::passesEditGate() {
 
 void CardWindow::enter(EditState state) {
   // A save or a cancel ends the edit, and the work it recorded needs no offer any more.
-  if (state == EditState::Browsing) endRecord();
+  if (state == EditState::Browsing && state_ != EditState::Browsing) endRecord();
   state_ = state;
   const EditStateView& view = viewOf(state);
   saving.setEnabled(view.saving);

@@ -26,7 +26,11 @@ void CardWindow::beginRecord() {
 }
 
 void CardWindow::endRecord() {
-  if (recordBegun_) (void)files::remove(unendedEditPath());
+  // This edit's mark goes, and so does one whose work was offered already; work never
+  // offered keeps its mark until an edit of its own is recorded.
+  const std::optional<UnendedEdit> edit =
+      recordBegun_ ? std::nullopt : readUnendedEdit(unendedEditPath());
+  if (recordBegun_ || (edit && edit->offered)) (void)files::remove(unendedEditPath());
   recordBegun_ = false;
 }
 
@@ -64,7 +68,8 @@ void CardWindow::resumeEdit(const Card& work, const std::optional<UnendedEdit>& 
   showCard(work);
 }
 
-void CardWindow::offerUnendedEdit() {
+void CardWindow::Timeoffer_Timer() {
+  Timeoffer.setInterval(0);
   std::optional<UnendedEdit> edit = readUnendedEdit(unendedEditPath());
   if (!edit || edit->offered) return;
   TextFileReader reader;

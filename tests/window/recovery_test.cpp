@@ -184,6 +184,7 @@ TEST(UnendedEdit, NextStartOffersTheWorkAndResumesItsEdit) {
       EXPECT_EQ(s.storedNames(), names);
       EXPECT_EQ(s.storedCards().front(), card("أحمد", "a¶¶¶¶¶¶¶¶¶"));
       EXPECT_EQ(s.storedCards().back().texts[2], ansi(work[2]));
+      EXPECT_FALSE(fileExists(s.home.settingsFolder() + "/unended-edit"));
     }
     // Offered once: whatever the answer, the next start asks nothing.
     s.crashAndStartAgain();
