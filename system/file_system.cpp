@@ -138,9 +138,11 @@ std::optional<FileStamp> stamp(const AnsiText& path) {
 
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
 
-Status copy(const AnsiText& from, const AnsiText& to) {
+Status copy(const AnsiText& from, const AnsiText& to, bool& readFailed) {
   TextFileReader source;
-  if (Status opened = source.open(from); !opened.ok()) return opened;
+  Status opened = source.open(from);
+  readFailed = !opened.ok();
+  if (readFailed) return opened;
   AtomicFileWriter target(to);
   target.write(source.readChars(source.length()).bytes());
   return target.commit();
