@@ -77,6 +77,15 @@ class Session {
   }
   void startOn(const std::vector<Card>& cards) { startOn(cards, programFolder()); }
 
+  // Stops the program as a crash does, with no closing step, and starts it again on the same
+  // folders; the splash then hands over to the card window.
+  void crashAndStartAgain() {
+    form.reset();
+    h.clock.detachAll();
+    start(std::nullopt);
+    h.clock.advance(500);
+  }
+
   AboutWindow& about() { return form->aboutWindow(); }
 
   // The card field at this place, Text1 first.
@@ -198,6 +207,8 @@ inline const std::string kForeignLink =
     "في هذا المسار رابط رمزي صنعه مستخدم آخر، فلم يتبعه البرنامج ولم يُكتب عبره شيء";
 inline const std::string kNotARegularFile =
     "في مكان هذا الملف مجلد أو عقدة من نوع آخر ليست ملفاً عادياً، فلم يُكتب فيها شيء";
+inline const std::string kDanglingLink =
+    "هذا المسار رابط رمزي إلى ملف غير موجود، فلم يُكتب عبره شيء";
 
 // What the window says of a card file whose names do not decode with its codec key.
 inline ScriptedMessages::Box otherKeyBox(const Session& s,
