@@ -142,9 +142,11 @@ bool rename(const AnsiText& from, const AnsiText& to) {
   return fileHost().rename(toUtf8(from).c_str(), toUtf8(to).c_str()) == 0;
 }
 
-Status copy(const AnsiText& from, const AnsiText& to) {
+Status copy(const AnsiText& from, const AnsiText& to, bool& readFailed) {
   TextFileReader source;
-  if (Status opened = source.open(from); !opened.ok()) return opened;
+  Status opened = source.open(from);
+  readFailed = !opened.ok();
+  if (readFailed) return opened;
   AtomicFileWriter target(to);
   target.write(source.readChars(source.length()).bytes());
   return target.commit();

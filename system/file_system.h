@@ -31,8 +31,9 @@ std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
 // Gives a file another name, in place of whatever had it; a link is moved, not followed.
 bool rename(const AnsiText& from, const AnsiText& to);
-// Copies in full, by the same safe replacement as AtomicFileWriter.
-Status copy(const AnsiText& from, const AnsiText& to);
+// Copies in full, by the same safe replacement as AtomicFileWriter. readFailed says whether
+// a failure came from reading from rather than from writing to.
+Status copy(const AnsiText& from, const AnsiText& to, bool& readFailed);
 
 // The process's current folder, without a trailing separator unless it is the root.
 AnsiText currentFolder();

@@ -5,25 +5,39 @@
 
 namespace vardelo {
 
+// The kinds of failure a caller may want to word in its own language; whatever else fails is
+// Other, told by its reason alone.
+enum class Failure {
+  Other,
+  ForeignLink,     // a symbolic link another user made, which is not followed
+  NotRegularFile,  // a folder, a device, a named pipe or a socket where a file should be
+  DanglingLink,    // a symbolic link to nothing
+};
+
 // What became of something that may fail: success, or the reason it failed, in UTF-8 and
-// ready to be shown to a person (the system's own message, or one of the program's texts).
-// A value that may fail is given through a parameter, beside the status. There is no
-// conversion to bool: ok() says which it is.
+// ready to be shown to a person (the system's own message, or one of the program's texts),
+// with its kind. A value that may fail is given through a parameter, beside the status.
+// There is no conversion to bool: ok() says which it is.
 class [[nodiscard]] Status {
  public:
   static Status success() { return Status(); }
-  static Status failure(std::string reason) { return Status(std::move(reason)); }
+  static Status failure(std::string reason, Failure kind = Failure::Other) {
+    return Status(std::move(reason), kind);
+  }
 
   bool ok() const { return ok_; }
   // Empty on success.
   const std::string& reason() const { return reason_; }
+  // Other on success.
+  Failure kind() const { return kind_; }
 
  private:
   Status() = default;
-  explicit Status(std::string reason) : ok_(false), reason_(std::move(reason)) {}
+  Status(std::string reason, Failure kind) : ok_(false), reason_(std::move(reason)), kind_(kind) {}
 
   bool ok_ = true;
   std::string reason_;
+  Failure kind_ = Failure::Other;
 };
 
 }  // namespace vardelo

@@ -27,7 +27,8 @@ Status systemFailure(int error) { return Status::failure(std::strerror(error)); 
 
 // Why what is at a path, not being a regular file, is refused.
 Status notRegularFile(mode_t mode) {
-  return S_ISDIR(mode) ? systemFailure(EISDIR) : Status::failure("Not a regular file");
+  return Status::failure(S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file",
+                         Failure::NotRegularFile);
 }
 
 // Closes a file descriptor when it goes out of scope, unless it was closed already.
@@ -62,10 +63,57 @@ class Descriptor {
   int fd_;
 };
 
-// Opens a regular file for reading into fd, which is then the caller's to close.
-// Non-blocking, so that a named pipe is refused rather than waited on.
+// What a path names once its links are followed: the file a read opens, and the one a write
+// replaces, so that the link itself stays a link.
+struct Target {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// Follows the links of a path one by one. Refused, with the reason: a link another user
+// made, at any step, since in a folder others can write to it may point at any file of
+// ours (the rule of the kernel's protected_symlinks); a link to nothing; a loop of links;
+// and anything that is not a regular file (a folder, a device, a named pipe, a socket),
+// which renaming over it would destroy and reading it could wait on forever.
+Status findTarget(const std::string& path, Target& target) {
+  target.path = path;
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (fileHost().lstat(target.path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return systemFailure(errno);
+      if (links > 0)
+        return Status::failure("Link to a file that does not exist", Failure::DanglingLink);
+      return Status::success();  // a new file
+    }
+    if (S_ISLNK(info.st_mode) && info.st_uid != ::geteuid())
+      return Status::failure("Link made by another user", Failure::ForeignLink);
+    if (!S_ISLNK(info.st_mode)) {
+      if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
+      target.exists = true;
+      target.mode = info.st_mode;
+      return Status::success();
+    }
+    if (links == kMostLinks) return systemFailure(ELOOP);
+    char named[PATH_MAX];
+    const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
+    if (n < 0) return systemFailure(errno);
+    if (n == sizeof named) return systemFailure(ENAMETOOLONG);
+    const std::string next(named, static_cast<size_t>(n));
+    target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
+  }
+}
+
+// Opens a regular file for reading into fd, which is then the caller's to close, through
+// the links findTarget follows. The file at the end is opened without following a link,
+// and non-blocking, so that a link or a named pipe put there since is refused rather than
+// followed or waited on.
 Status openRegularFile(const AnsiText& path, struct stat& info, int& fd) {
-  Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+  Target target;
+  if (Status found = findTarget(toUtf8(path), target); !found.ok()) return found;
+  if (!target.exists) return systemFailure(ENOENT);
+  Descriptor file(
+      fileHost().open(target.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0));
   if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) return systemFailure(errno);
   if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
   fd = file.release();
@@ -97,42 +145,6 @@ bool writeAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
-}
-
-// What a write replaces: the file a path names once its links are followed, so that the
-// link itself stays a link.
-struct Target {
-  std::string path;
-  bool exists = false;
-  mode_t mode = 0;
-};
-
-// Follows the links of a path one by one. Refused, with the reason: a link to nothing, a
-// loop of links, and anything that is not a regular file (a folder, a device, a named pipe,
-// a socket), which renaming over it would destroy.
-Status findTarget(const std::string& path, Target& target) {
-  target.path = path;
-  for (int links = 0;; ++links) {
-    struct stat info;
-    if (fileHost().lstat(target.path.c_str(), &info) != 0) {
-      if (errno != ENOENT) return systemFailure(errno);
-      if (links > 0) return Status::failure("Link to a file that does not exist");
-      return Status::success();  // a new file
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
-      target.exists = true;
-      target.mode = info.st_mode;
-      return Status::success();
-    }
-    if (links == kMostLinks) return systemFailure(ELOOP);
-    char named[PATH_MAX];
-    const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
-    if (n < 0) return systemFailure(errno);
-    if (n == sizeof named) return systemFailure(ENAMETOOLONG);
-    const std::string next(named, static_cast<size_t>(n));
-    target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
-  }
 }
 
 // Whether a name is one this writer gives its new files: ".vardelo-", 16 hex digits, ".tmp".

@@ -27,7 +27,9 @@ size_t lineCount(std::string_view data);
 // the file closed at once, so nothing stays open between two events.
 class TextFileReader {
  public:
-  // Fails when the file is missing, cannot be read or is not a regular file.
+  // Fails when the file is missing, cannot be read or is not a regular file, and when the
+  // path goes through a symbolic link another user made: a link of the user's own is
+  // followed. The kinds of failure are AtomicFileWriter's.
   Status open(const AnsiText& path);
 
   bool atEnd() const { return pos_ >= data_.size(); }
@@ -89,9 +91,11 @@ class TextFileStream {
 // file in the same folder, is flushed to disk and renamed over the target, and the folder is
 // flushed. Until the rename the old file stays as it was, and a write cut short by a crash
 // leaves no file of its own behind; commit() succeeds only once the new file would outlive a
-// power cut, and fails with the new file in place when the folder could not be flushed. A link is
-// written through to the file it names; a link to nothing, and a target that is not a regular file,
-// are refused.
+// power cut, and fails with the new file in place when the folder could not be flushed. A
+// symbolic link of the user's own is written through to the file it names; the write is
+// refused, and nothing written, for a link another user made at any step of the way
+// (Failure::ForeignLink), a link to nothing (DanglingLink) and a target that is not a regular
+// file (NotRegularFile).
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(AnsiText path);

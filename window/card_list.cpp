@@ -1,4 +1,6 @@
 // The card window's view of the card list: the name list, the count and the card shown.
+#include "system/file_system.h"
+#include "system/path.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -51,7 +53,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
     } else if (change.unopened) {
       showSaveFailure(unopenedReason());
     } else {
-      showSaveFailure(fromUtf8Replacing(change.written.reason()));
+      showSaveFailure(reasonOf(change.written));
     }
     return false;
   }
@@ -63,7 +65,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
 AnsiText CardWindow::unopenedReason() const {
   switch (*cards_.unopened()) {
     case Unopened::Unreadable:
-      return fromUtf8Replacing(cards_.status().reason());
+      return reasonOf(cards_.status());
     case Unopened::TooManyCards:
       return ansi("يحتوي الملف على أكثر من 32767 بطاقة");
     case Unopened::OtherKey:
@@ -73,7 +75,15 @@ AnsiText CardWindow::unopenedReason() const {
 }
 
 void CardWindow::showSaveFailure(const AnsiText& reason) {
-  tell({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :"), chemin_, reason});
+  // Said as things are now: the folder may have gone while the program ran, and a first
+  // save has no old file to keep.
+  const AnsiText folder = paths::folderOf(chemin_);
+  if (!files::isFolder(folder))
+    tell({ansi("لم يعد مجلد البيانات موجوداً، فلم يُحفظ شيء :"), folder, reason});
+  else if (files::size(chemin_))
+    tell({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :"), chemin_, reason});
+  else
+    tell({ansi("تعذر حفظ البطاقة :"), chemin_, reason});
 }
 
 std::optional<size_t> CardWindow::cardOfEntry(int entry) const {

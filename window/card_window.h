@@ -151,6 +151,10 @@ class CardWindow : public Window, public SplashHost {
   // Asks a question to be answered yes or no; true for yes.
   bool confirm(const AnsiText& question);
   bool confirm(const AnsiText& question, const AnsiText& title);
+  // The line that says why a file could not be read or written, for a message that names
+  // the file on a line of its own: the program's own words for a refused link or node, the
+  // system's reason for everything else.
+  static AnsiText reasonOf(const Status& status);
 
   // Card list: the window's view of it.
   // Loads the card file of the data folder and nomFichier, and selects its first name.

@@ -109,14 +109,17 @@ void CardWindow::Text9_KeyDown(int keyCode) {
 
 void CardWindow::ayuda_Click() {
   const AnsiText page = road.caption() + ansi(kHelpPageName);
-  if (files::size(page).value_or(0) <= kSmallestWholeHelpPage) {
-    inform({ansi("       ملف المساعد غير موجود"), ansi("سيقوم البرنامج بإنشاء ملف جديد")},
+  const std::optional<std::int64_t> size = files::size(page);
+  if (size.value_or(0) <= kSmallestWholeHelpPage) {
+    // A page cut short is there, and is written again rather than made.
+    inform({ansi(size ? "       ملف المساعد ناقص" : "       ملف المساعد غير موجود"),
+            ansi(size ? "سيكتبه البرنامج من جديد" : "سيقوم البرنامج بإنشاء ملف جديد")},
            ansi("     المساعد     ") + caption());
     AtomicFileWriter writer(page);
     writer.write(crypto.text().bytes());
     writer.write(lineBreak_.bytes());
     if (const Status written = writer.commit(); !written.ok()) {
-      tell({ansi("تعذر إنشاء ملف المساعد :"), page, fromUtf8Replacing(written.reason())});
+      tell({ansi("تعذر كتابة ملف المساعد :"), page, reasonOf(written)});
       return;
     }
   }

@@ -127,9 +127,19 @@ void CardWindow::archiver_Click() {
   if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ansi(".bak");
-  if (const Status copied = files::copy(chemin_, backup); !copied.ok())
+  bool readFailed = false;
+  const Status copied = files::copy(chemin_, backup, readFailed);
+  if (copied.ok()) return;
+  // What is said of the earlier backup is what is true now: there may be none, and a link or
+  // node refused in its place is no backup.
+  if (readFailed)
+    tell({ansi("تعذرت قراءة ملف البطاقات، فلم تُنشأ النسخة الاحتياطية :"), chemin_,
+          reasonOf(copied)});
+  else if (copied.kind() == Failure::Other && files::size(backup))
     tell({ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :"), backup,
-          fromUtf8Replacing(copied.reason())});
+          reasonOf(copied)});
+  else
+    tell({ansi("تعذر إنشاء النسخة الاحتياطية :"), backup, reasonOf(copied)});
 }
 
 }  // namespace vardelo

@@ -32,4 +32,18 @@ bool CardWindow::confirm(const AnsiText& question, const AnsiText& title) {
          MessageAnswer::Yes;
 }
 
+AnsiText CardWindow::reasonOf(const Status& status) {
+  switch (status.kind()) {
+    case Failure::ForeignLink:
+      return ansi("في هذا المسار رابط رمزي صنعه مستخدم آخر، فلم يتبعه البرنامج ولم يُكتب عبره شيء");
+    case Failure::NotRegularFile:
+      return ansi("في مكان هذا الملف مجلد أو عقدة من نوع آخر ليست ملفاً عادياً، فلم يُكتب فيها شيء");
+    case Failure::DanglingLink:
+      return ansi("هذا المسار رابط رمزي إلى ملف غير موجود، فلم يُكتب عبره شيء");
+    case Failure::Other:
+      break;
+  }
+  return fromUtf8Replacing(status.reason());
+}
+
 }  // namespace vardelo

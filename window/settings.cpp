@@ -43,7 +43,11 @@ void CardWindow::savedir() {
   lines.folder =
       chemin_.empty() ? road.caption() : paths::withTrailingSeparator(paths::folderOf(chemin_));
   lines.fileName = nomFichier_;
-  (void)writeSettingsFile(settingsPath(), lines);  // a closing goes on whatever happens
+  // The closing goes on whatever happens, once the person knows.
+  if (const Status written = writeSettingsFile(settingsPath(), lines); !written.ok())
+    tell({ansi("تعذر حفظ ملف الإعدادات، فلم يُحفظ فيه ملف البطاقات الذي يُفتح عند التشغيل "
+               "القادم :"),
+          settingsPath(), reasonOf(written)});
 }
 
 }  // namespace vardelo

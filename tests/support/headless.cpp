@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,5 +142,11 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+bool plantForeignLink(const std::string& target, const std::string& link) {
+  constexpr uid_t kNobody = 65534;
+  std::filesystem::create_symlink(target, link);
+  return ::lchown(link.c_str(), kNobody, kNobody) == 0;
+}
 
 }  // namespace vardelo::test

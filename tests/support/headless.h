@@ -149,5 +149,8 @@ class TemporaryHome {
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
+// Makes a symbolic link to target that another user owns, as one planted in a folder others
+// can write to. False where this process may not give a link away (it is not the superuser).
+bool plantForeignLink(const std::string& target, const std::string& link);
 
 }  // namespace vardelo::test

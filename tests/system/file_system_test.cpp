@@ -49,10 +49,14 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
   const std::string bytes("a\r\n\0\xB6\r\n", 7);
   writeBytes(path("cards.hat"), bytes);
   writeBytes(path("cards.hat.bak"), "older backup");
-  EXPECT_TRUE(test::succeeded(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak")))));
+  bool readFailed = true;
+  EXPECT_TRUE(test::succeeded(
+      files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak")), readFailed)));
+  EXPECT_FALSE(readFailed);
   EXPECT_EQ(readBytes(path("cards.hat.bak")), bytes);
 
-  EXPECT_FALSE(files::copy(ansi(path("missing.hat")), ansi(path("copy.hat"))).ok());
+  EXPECT_FALSE(files::copy(ansi(path("missing.hat")), ansi(path("copy.hat")), readFailed).ok());
+  EXPECT_TRUE(readFailed);
   EXPECT_FALSE(files::exists(ansi(path("copy.hat"))));
 }
 
@@ -60,8 +64,10 @@ TEST_F(FileSystemTest, CopyGivesTheSameBytesAndFailsOnAMissingSource) {
 TEST_F(FileSystemTest, CopyRefusesToReplaceWhatIsNotARegularFile) {
   writeBytes(path("cards.hat"), "cards");
   ASSERT_EQ(::mkfifo(path("cards.hat.bak").c_str(), 0600), 0);
-  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak"))).reason(),
+  bool readFailed = true;
+  EXPECT_EQ(files::copy(ansi(path("cards.hat")), ansi(path("cards.hat.bak")), readFailed).reason(),
             "Not a regular file");
+  EXPECT_FALSE(readFailed);
   EXPECT_TRUE(std::filesystem::is_fifo(path("cards.hat.bak")));
 }
 

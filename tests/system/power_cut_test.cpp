@@ -36,7 +36,8 @@ const Writer kWriters[] = {
      }},
     {"files::copy",
      [](const std::string& source, const std::string& target) {
-       return files::copy(ansi(source), ansi(target));
+       bool readFailed = false;
+       return files::copy(ansi(source), ansi(target), readFailed);
      }},
 };
 

@@ -253,8 +253,8 @@ TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
 }
 
-// Each link is followed, an absolute or a relative one, so that the file at the end is
-// replaced and every link stays as it was.
+// Each link of the user's own is followed, an absolute or a relative one, so that the file at
+// the end is read and replaced and every link stays as it was.
 TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
   std::filesystem::create_directory(path("cards"));
   writeBytes(path("cards/real.hat"), "old");
@@ -267,6 +267,11 @@ TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
     writer.write("new " + link);
     EXPECT_TRUE(test::succeeded(writer.commit()));
     EXPECT_EQ(readBytes(path("cards/real.hat")), "new " + link);
+    TextFileReader reader;
+    ASSERT_TRUE(test::succeeded(reader.open(ansi(path(link)))));
+    EXPECT_EQ(reader.takeAll(), "new " + link);
+    TextFileStream stream;
+    EXPECT_TRUE(test::succeeded(stream.open(ansi(path(link)))));
   }
   EXPECT_EQ(std::filesystem::read_symlink(path("absolute.hat")), path("cards/real.hat"));
   EXPECT_EQ(std::filesystem::read_symlink(path("relative.hat")), "cards/real.hat");
@@ -274,9 +279,16 @@ TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
   EXPECT_EQ(std::filesystem::directory_iterator(path("cards"))->path().filename(), "real.hat");
 }
 
-// Renaming over anything but a regular file would destroy it: a named pipe, a socket, a
-// folder, directly or behind a link, and a link to nothing, are refused and kept as they were.
-TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
+// In a folder others can write to, a link another user made may point at any of the user's
+// files: it is refused at the first step of the way and at a later one. So are a link to
+// nothing, and whatever is not a regular file (a named pipe, a folder, behind a link or not),
+// which renaming over it would destroy and reading could wait on. The writer writes nothing,
+// the readers open nothing, and everything stays as it was, the user's file to its last byte.
+TEST_F(TextFileTest, LinksOfOtherUsersAndWhatIsNotARegularFileAreRefused) {
+  writeBytes(path("own.hat"), "the user's own cards\r\n");
+  if (!test::plantForeignLink(path("own.hat"), path("foreign.hat")))
+    GTEST_SKIP() << "only the superuser can make a link another user owns";
+  std::filesystem::create_symlink("foreign.hat", path("to-foreign.hat"));
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   std::filesystem::create_directory(path("folder"));
   std::filesystem::create_symlink(path("pipe"), path("to-pipe.hat"));
@@ -284,28 +296,47 @@ TEST_F(TextFileTest, WriterRefusesWhatIsNotARegularFile) {
   std::filesystem::create_symlink(path("missing.hat"), path("dangling.hat"));
   std::filesystem::create_symlink("loop-b.hat", path("loop-a.hat"));
   std::filesystem::create_symlink("loop-a.hat", path("loop-b.hat"));
-  const std::pair<std::string, std::string> refused[] = {
-      {"pipe", "Not a regular file"},
-      {"to-pipe.hat", "Not a regular file"},
-      {"folder", "Is a directory"},
-      {"to-folder.hat", "Is a directory"},
-      {"dangling.hat", "Link to a file that does not exist"},
-      {"loop-a.hat", "Too many levels of symbolic links"},
+  struct Refused {
+    std::string name, reason;
+    Failure kind;
   };
-  for (const auto& [name, why] : refused) {
-    SCOPED_TRACE(name);
-    AtomicFileWriter writer(ansi(path(name)));
+  const Refused refused[] = {
+      {"foreign.hat", "Link made by another user", Failure::ForeignLink},
+      {"to-foreign.hat", "Link made by another user", Failure::ForeignLink},
+      {"pipe", "Not a regular file", Failure::NotRegularFile},
+      {"to-pipe.hat", "Not a regular file", Failure::NotRegularFile},
+      {"folder", "Is a directory", Failure::NotRegularFile},
+      {"to-folder.hat", "Is a directory", Failure::NotRegularFile},
+      {"dangling.hat", "Link to a file that does not exist", Failure::DanglingLink},
+      {"loop-a.hat", "Too many levels of symbolic links", Failure::Other},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    const auto expectRefused = [&r](const Status& status) {
+      EXPECT_EQ(status.reason(), r.reason);
+      EXPECT_EQ(status.kind(), r.kind);
+    };
+    AtomicFileWriter writer(ansi(path(r.name)));
     writer.write("new");
-    EXPECT_EQ(writer.commit().reason(), why);
+    expectRefused(writer.commit());
+    TextFileReader reader;
+    expectRefused(reader.open(ansi(path(r.name))));
+    EXPECT_EQ(reader.length(), 0);
+    TextFileStream stream;
+    expectRefused(stream.open(ansi(path(r.name))));
   }
+  EXPECT_EQ(readBytes(path("own.hat")), "the user's own cards\r\n");
   EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path("pipe"))));
   EXPECT_TRUE(std::filesystem::is_empty(path("folder")));
-  for (const char* link : {"to-pipe.hat", "to-folder.hat", "dangling.hat", "loop-a.hat"})
+  for (const char* link : {"foreign.hat", "to-foreign.hat", "to-pipe.hat", "to-folder.hat",
+                           "dangling.hat", "loop-a.hat"})
     EXPECT_TRUE(std::filesystem::is_symlink(path(link))) << link;
+  EXPECT_EQ(std::filesystem::read_symlink(path("foreign.hat")), path("own.hat"));
   EXPECT_EQ(std::filesystem::read_symlink(path("dangling.hat")), path("missing.hat"));
   EXPECT_EQ(namesInFolder(),
-            (std::vector<std::string>{"config", "dangling.hat", "data", "folder", "loop-a.hat",
-                                      "loop-b.hat", "pipe", "to-folder.hat", "to-pipe.hat"}));
+            (std::vector<std::string>{"config", "dangling.hat", "data", "folder", "foreign.hat",
+                                      "loop-a.hat", "loop-b.hat", "own.hat", "pipe",
+                                      "to-folder.hat", "to-foreign.hat", "to-pipe.hat"}));
 }
 
 TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/failing_file_host.h"
 #include "tests/window/card_window_fixture.h"
 
 namespace vardelo::test {
@@ -109,15 +111,9 @@ TEST_F(CardList, AStoredCardWithoutANameIsKept) {
   EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({cards[0], cards[1], kNew}));
 }
 
-// What a failed save of this card file says.
-ScriptedMessages::Box saveFailure(const std::string& cardFile, const std::string& reason) {
-  return {ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf + ansi(cardFile) +
-              kCrLf + ansi(reason),
-          MessageButtons::Ok, MessageIcon::Critical, kCaption};
-}
-
-// The folder of the loaded card file goes away: the save says so, the old file (moved aside
-// by the user) is as it was, and the card typed stays in the fields to be saved again.
+// The folder of the loaded card file goes away: the save says that the folder is gone and
+// nothing was saved, the old file (moved aside by the user) is as it was, and the card typed
+// stays in the fields to be saved again.
 TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
   struct Row {
     const char* what;
@@ -135,7 +131,7 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
     if (row.fileInItsPlace) writeBytes(folder, "x");
 
     typeNewCard(s);
-    s.h.messages.expect(saveFailure(folder + "/amis.hat", row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(kFolderGone, folder, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(folder + ".ancien/amis.hat"), cardFileBytes(kFile));
     EXPECT_TRUE(s.editing());
@@ -145,6 +141,27 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
       EXPECT_EQ(readBytes(folder), "x");
     }
   }
+}
+
+// A first save that fails has no old file to keep: it says only that the card was not saved,
+// and no file is left behind.
+TEST(CardFileSave, FirstSaveThatFailsSaysTheCardWasNotSaved) {
+  Session s;
+  s.start(s.programFolder() + "\r\nneuf.hat\r\n");
+  s.h.clock.advance(500);
+  typeNewCard(s);
+  s.h.messages.expect(
+      saveFailure(kCardNotSaved, s.programFolder() + "neuf.hat", "Input/output error"),
+      MessageAnswer::Ok);
+  FailingFileHost host(FileStep::Rename, 1, EIO);
+  {
+    const FileHostScope scope(host);
+    s.form->saving.trigger();
+  }
+  EXPECT_TRUE(host.struck());
+  EXPECT_FALSE(fileExists(s.programFolder() + "neuf.hat"));
+  EXPECT_TRUE(s.editing());
+  EXPECT_EQ(s.shownAsCard(), kNew);
 }
 
 // Something that is not a readable file stands where the card file should be: the start
@@ -157,12 +174,12 @@ TEST(UnreadableCardFile, IsNamedAtStartAndNeverWrittenOver) {
   };
   const Row rows[] = {
       {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
-       "Is a directory"},
+       kNotARegularFile},
       {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-       "Not a regular file"},
+       kNotARegularFile},
       {"a link to nothing",
        [](const std::string& p) { std::filesystem::create_symlink(p + ".gone", p); },
-       "No such file or directory"},
+       kDanglingLink},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -179,7 +196,7 @@ TEST(UnreadableCardFile, IsNamedAtStartAndNeverWrittenOver) {
     EXPECT_EQ(s.counter(), " عـدد المسجلـين : 0");
 
     typeNewCard(s);
-    s.h.messages.expect(saveFailure(path, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(kCardNotSaved, path, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.home.programFolder()),
                             std::filesystem::directory_iterator()),
@@ -242,13 +259,13 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     s.enterPassword();
 
     s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
-    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(kOldFileKept, file, row.reason), MessageAnswer::Ok);
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
 
     if (row.otherKey) {  // a card is shown, to be modified
       s.form->modify.trigger();
-      s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
+      s.h.messages.expect(saveFailure(kOldFileKept, file, row.reason), MessageAnswer::Ok);
       s.form->savemod.trigger();
       EXPECT_EQ(readBytes(file), row.bytes);
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
@@ -257,7 +274,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
 
     s.form->newfiche.trigger();
     s.type(s.form->Text1, "كريم");
-    s.h.messages.expect(saveFailure(file, row.reason), MessageAnswer::Ok);
+    s.h.messages.expect(saveFailure(kOldFileKept, file, row.reason), MessageAnswer::Ok);
     s.form->saving.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
     EXPECT_TRUE(s.editing());

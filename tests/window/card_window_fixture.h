@@ -173,6 +173,44 @@ inline const ScriptedMessages::Box kBrowsingRefused{
         ansi("لاستطلاع القائمة ألغ عملية الإنشاء أو التعديل"),
     MessageButtons::Ok, MessageIcon::Critical, ansi("الإستطلاع موقف")};
 
+// The first line of a failed save, by what is true at the time: the old card file stayed as
+// it was, there was none (a first save, or something else in its place), or the data folder
+// is gone.
+inline const std::string kOldFileKept = "تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :";
+inline const std::string kCardNotSaved = "تعذر حفظ البطاقة :";
+inline const std::string kFolderGone = "لم يعد مجلد البيانات موجوداً، فلم يُحفظ شيء :";
+
+// What a failed save says: that first line, the card file or the folder, and why.
+inline ScriptedMessages::Box saveFailure(const std::string& head, const std::string& path,
+                                         const std::string& reason) {
+  return {ansi(head) + kCrLf + ansi(path) + kCrLf + ansi(reason), MessageButtons::Ok,
+          MessageIcon::Critical, kCaption};
+}
+
+// What a failed write of the settings file says at the close.
+inline ScriptedMessages::Box settingsFailure(const Session& s, const std::string& reason) {
+  return {ansi("تعذر حفظ ملف الإعدادات، فلم يُحفظ فيه ملف البطاقات الذي يُفتح عند التشغيل "
+               "القادم :") +
+              kCrLf + ansi(s.settingsPath()) + kCrLf + ansi(reason),
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+}
+
+// What F1 says before it writes the help page: that the page is missing, or cut short.
+inline ScriptedMessages::Box helpPageNotice(bool cutShort) {
+  return {cutShort ? ansi("       ملف المساعد ناقص") + kCrLf + ansi("سيكتبه البرنامج من جديد")
+                   : ansi("       ملف المساعد غير موجود") + kCrLf +
+                         ansi("سيقوم البرنامج بإنشاء ملف جديد"),
+          MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + kCaption};
+}
+
+// The reasons the window words itself.
+inline const std::string kForeignLink =
+    "في هذا المسار رابط رمزي صنعه مستخدم آخر، فلم يتبعه البرنامج ولم يُكتب عبره شيء";
+inline const std::string kNotARegularFile =
+    "في مكان هذا الملف مجلد أو عقدة من نوع آخر ليست ملفاً عادياً، فلم يُكتب فيها شيء";
+inline const std::string kDanglingLink =
+    "هذا المسار رابط رمزي إلى ملف غير موجود، فلم يُكتب عبره شيء";
+
 // What the window says of a card file whose names do not decode with its codec key.
 inline ScriptedMessages::Box otherKeyBox(const Session& s,
                                          const std::string& fileName = "amis.hat") {

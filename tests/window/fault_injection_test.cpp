@@ -78,7 +78,7 @@ const Writer kCardFile{
     },
 };
 
-// Written at closing, whatever happens: the closing goes on and says nothing.
+// Written at closing, whatever happens: a failure is told, and the closing goes on.
 const Writer kSettingsFile{
     "settings file, written at closing",
     [](const Session& s) { return s.settingsPath(); },
@@ -86,7 +86,8 @@ const Writer kSettingsFile{
       s.startOn(kCards);
       writeBytes(s.settingsPath(), s.programFolder() + "\namis.hat\n");
     },
-    [](Session& s, const std::optional<std::string>&) {
+    [](Session& s, const std::optional<std::string>& failure) {
+      if (failure) s.h.messages.expect(settingsFailure(s, *failure), MessageAnswer::Ok);
       s.form->close();
       EXPECT_TRUE(s.h.app.ended());
     },
@@ -139,12 +140,9 @@ const Writer kHelpPage{
       writeBytes(s.programFolder() + "aide.html", "<!DOCTYPE html><html><body>cut sh");
     },
     [](Session& s, const std::optional<std::string>& failure) {
-      s.h.messages.expect(
-          {ansi("       ملف المساعد غير موجود") + kCrLf + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
-           MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + kCaption},
-          MessageAnswer::Ok);
+      s.h.messages.expect(helpPageNotice(true), MessageAnswer::Ok);
       if (failure)
-        s.h.messages.expect({ansi("تعذر إنشاء ملف المساعد :") + kCrLf +
+        s.h.messages.expect({ansi("تعذر كتابة ملف المساعد :") + kCrLf +
                                  ansi(s.programFolder() + "aide.html") + kCrLf + ansi(*failure),
                              MessageButtons::Ok, MessageIcon::Critical, kCaption},
                             MessageAnswer::Ok);
@@ -205,9 +203,17 @@ TEST(FaultInjection, BackupOfACardFileThatCannotBeReadKeepsTheEarlierOne) {
   Session s;
   kBackup.setUp(s);
   FailingFileHost host(FileStep::Read, 1, EIO);
+  s.h.messages.expect({ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
+                       MessageIcon::Question, kCaption},
+                      MessageAnswer::Yes);
+  s.h.messages.expect(
+      {ansi("تعذرت قراءة ملف البطاقات، فلم تُنشأ النسخة الاحتياطية :") + kCrLf +
+           ansi(s.programFolder() + "amis.hat") + kCrLf + ansi("Input/output error"),
+       MessageButtons::Ok, MessageIcon::Critical, kCaption},
+      MessageAnswer::Ok);
   {
     const FileHostScope scope(host);
-    kBackup.write(s, "Input/output error");
+    s.form->archiver.trigger();
   }
   EXPECT_TRUE(host.struck());
   EXPECT_EQ(readBytes(kBackup.file(s)), "earlier backup");

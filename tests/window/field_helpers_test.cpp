@@ -12,11 +12,8 @@ class FieldHelpers : public CardWindowTest {
  protected:
   void SetUp() override { startOn({card("أحمد", "a¶¶¶¶¶¶¶¶¶")}); }
   std::string helpPage() const { return programFolder() + "aide.html"; }
-  void expectHelpPageWritten() {
-    h.messages.expect(
-        {ansi("       ملف المساعد غير موجود") + kCrLf + ansi("سيقوم البرنامج بإنشاء ملف جديد"),
-         MessageButtons::Ok, MessageIcon::Information, ansi("     المساعد     ") + kCaption},
-        MessageAnswer::Ok);
+  void expectHelpPageWritten(bool cutShort = false) {
+    h.messages.expect(helpPageNotice(cutShort), MessageAnswer::Ok);
   }
 };
 
@@ -155,7 +152,7 @@ TEST_F(FieldHelpers, F1WritesTheHelpPageWhenMissingOrCutThenOpensIt) {
   EXPECT_EQ(h.desktop.opened, (std::vector{address, address}));
 
   writeBytes(helpPage(), written.substr(0, 9000));
-  expectHelpPageWritten();
+  expectHelpPageWritten(true);
   form->ayuda.trigger();
   EXPECT_EQ(readBytes(helpPage()), written);
   EXPECT_EQ(h.desktop.opened.size(), 3u);

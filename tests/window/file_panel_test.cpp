@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <functional>
 
 #include "system/file_system.h"
 #include "tests/support/ansi_texts.h"
+#include "tests/support/failing_file_host.h"
 #include "tests/window/card_window_fixture.h"
 #include "tests/window/unwritable_folder.h"
 
@@ -206,7 +208,7 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   std::filesystem::remove(others() + "/c.hat");
   std::filesystem::create_directory(others() + "/c.hat");
   h.messages.expect({ansi("تعذرت قراءة ملف البطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :") +
-                         kCrLf + ansi(others() + "/c.hat") + kCrLf + ansi("Is a directory"),
+                         kCrLf + ansi(others() + "/c.hat") + kCrLf + ansi(kNotARegularFile),
                      MessageButtons::Ok, MessageIcon::Critical, kCaption},
                     MessageAnswer::Ok);
   form->File1.userDoubleClicked();
@@ -214,9 +216,7 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   enterPassword();
   form->newfiche.trigger();
   type(form->Text1, "كريم");
-  h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                         ansi(others() + "/c.hat") + kCrLf + ansi("Is a directory"),
-                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+  h.messages.expect(saveFailure(kCardNotSaved, others() + "/c.hat", kNotARegularFile),
                     MessageAnswer::Ok);
   form->saving.trigger();
   EXPECT_TRUE(std::filesystem::is_empty(others() + "/c.hat"));
@@ -447,23 +447,54 @@ TEST_F(FilePanel, BackupIsTheCardFileAsLastSaved) {
   EXPECT_EQ(storedCards("amis.hat.bak").size(), 3u);
 }
 
-ScriptedMessages::Box backupFailed(const std::string& backup, const std::string& reason) {
-  return {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf +
-              ansi(backup) + kCrLf + ansi(reason),
-          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+// What a failed backup says: a first line by what is true at the time, the file it names, and
+// why.
+ScriptedMessages::Box backupFailed(const std::string& head, const std::string& path,
+                                   const std::string& reason) {
+  return {ansi(head) + kCrLf + ansi(path) + kCrLf + ansi(reason), MessageButtons::Ok,
+          MessageIcon::Critical, kCaption};
 }
 
-// A backup that fails says why and keeps the earlier one.
-TEST(Backup, FailureIsReportedAndKeepsTheEarlierBackup) {
-  Session s;
-  const std::string file = s.programFolder() + "jamais.hat";
-  writeBytes(file + ".bak", "earlier");
-  s.start(s.programFolder() + "\r\njamais.hat\r\n");  // never saved
-  s.h.clock.advance(500);
-  s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
-  s.h.messages.expect(backupFailed(file + ".bak", "No such file or directory"), MessageAnswer::Ok);
-  s.form->archiver.trigger();
-  EXPECT_EQ(readBytes(file + ".bak"), "earlier");
+// A backup that fails says why, and of the earlier backup only what is true: a card file that
+// cannot be read makes none, and a backup that cannot be written keeps the earlier one, when
+// there is one.
+TEST(Backup, FailureSaysWhatBecameOfTheEarlierBackup) {
+  struct Row {
+    const char* what;
+    bool cardFileSaved, earlierBackup;
+    std::string head;
+    bool namesTheCardFile;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"card file never saved", false, true,
+       "تعذرت قراءة ملف البطاقات، فلم تُنشأ النسخة الاحتياطية :", true, "No such file or directory"},
+      {"earlier backup", true, true,
+       "تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :", false, "Permission denied"},
+      {"no earlier backup", true, false, "تعذر إنشاء النسخة الاحتياطية :", false,
+       "Permission denied"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    const std::string file = s.programFolder() + "jamais.hat";
+    if (row.cardFileSaved) writeBytes(file, cardFileBytes(kFriends));
+    if (row.earlierBackup) writeBytes(file + ".bak", "earlier");
+    s.start(s.programFolder() + "\r\njamais.hat\r\n");
+    s.h.clock.advance(500);
+    s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
+    s.h.messages.expect(
+        backupFailed(row.head, row.namesTheCardFile ? file : file + ".bak", row.reason),
+        MessageAnswer::Ok);
+    FailingFileHost host(FileStep::Create, 1, EACCES);
+    {
+      const FileHostScope scope(host);
+      s.form->archiver.trigger();
+    }
+    EXPECT_EQ(host.struck(), row.cardFileSaved);
+    EXPECT_EQ(readBytes(file + ".bak"), row.earlierBackup ? "earlier" : "");
+    EXPECT_EQ(fileExists(file + ".bak"), row.earlierBackup);
+  }
 }
 
 TEST_F(FilePanel, BackupIntoAFolderThatCannotBeWrittenIsReported) {
