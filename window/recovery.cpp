@@ -35,7 +35,8 @@ void CardWindow::endRecord() {
 }
 
 void CardWindow::Timetemp_Timer() {
-  if (!recordBegun_) beginRecord();
+  const bool first = !recordBegun_;
+  if (first) beginRecord();
   // Replaced whole and at once: a crash in the middle of a write keeps the last record.
   AtomicFileWriter writer(recoveryPath());
   writer.write(recoveryRecord(shownCard()).bytes());
@@ -46,6 +47,11 @@ void CardWindow::Timetemp_Timer() {
     (void)writeUnendedEdit(unendedEditPath(),
                            {recoveryPath(), chemin_,
                             modified ? std::optional(cards_.names()[*modified]) : std::nullopt});
+  } else if (first && written.kind() != Failure::Other) {
+    // A link or a node in the way is said once an edit; a write that merely failed is tried
+    // again at the next tick.
+    tell({ansi("لا يُحفظ ما تكتبه في ملف الاسترجاع، فلن يُسترجع إن توقف البرنامج :"), recoveryPath(),
+          reasonOf(written)});
   }
 }
 

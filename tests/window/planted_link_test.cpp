@@ -37,6 +37,20 @@ const Writer kWriters[] = {
        s.form->saving.trigger();
        EXPECT_TRUE(s.editing());
      }},
+    {"recovery file, written ten seconds into an edit",
+     [](const Session& s) { return sharedFolder(s) + "Saved_tmp.txt"; },
+     [](Session& s) {
+       s.enterPassword();
+       s.form->newfiche.trigger();
+       s.type(s.form->Text1, "Visitor}}}}}}}}}}");
+       s.h.messages.expect(
+           {ansi("لا يُحفظ ما تكتبه في ملف الاسترجاع، فلن يُسترجع إن توقف البرنامج :") + kCrLf +
+                ansi(sharedFolder(s) + "Saved_tmp.txt") + kCrLf + ansi(kForeignLink),
+            MessageButtons::Ok, MessageIcon::Critical, kCaption},
+           MessageAnswer::Ok);
+       s.h.clock.advance(10000);
+       s.h.clock.advance(20000);  // said once an edit
+     }},
     {"help page, written with F1", [](const Session& s) { return sharedFolder(s) + "aide.html"; },
      [](Session& s) {
        s.h.messages.expect(helpPageNotice(true), MessageAnswer::Ok);
