@@ -41,11 +41,19 @@ int main(int argc, char** argv) {
   const vardelo::ProgramSettings settings = vardelo::ProgramSettings::load();
   const std::optional<vardelo::AnsiText> key = settings.codecKey();
   if (!key) {
-    backend.services().messages.show(
-        vardelo::ansi("مفتاح الترميز في ملف الإعدادات غير صالح، ولا يمكن قراءة البطاقات :") +
-            vardelo::ansi("\r\n") + settings.path(),
-        vardelo::MessageButtons::Ok, vardelo::MessageIcon::Critical,
-        vardelo::ansi(vardelo::kCardWindowCaption));
+    const vardelo::AnsiText lineBreak = vardelo::ansi("\r\n");
+    const vardelo::AnsiText why =
+        settings.status().ok()
+            ? vardelo::ansi("مفتاح الترميز في ملف الإعدادات غير صالح، ولا يمكن قراءة البطاقات :") +
+                  lineBreak + settings.path()
+            : vardelo::ansi(
+                  "تعذرت قراءة ملف الإعدادات، ولا تُقرأ البطاقات دون مفتاح الترميز "
+                  "الذي فيه :") +
+                  lineBreak + settings.path() + lineBreak +
+                  vardelo::fromUtf8Replacing(settings.status().reason());
+    backend.services().messages.show(why, vardelo::MessageButtons::Ok,
+                                     vardelo::MessageIcon::Critical,
+                                     vardelo::ansi(vardelo::kCardWindowCaption));
     return 1;
   }
 

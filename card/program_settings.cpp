@@ -51,6 +51,7 @@ ProgramSettings::ProgramSettings(AnsiText path) : path_(std::move(path)) {
   }
   if (files::exists(path_)) {
     status_ = std::move(opened);
+    readFailed_ = true;
     return;
   }
   for (const Delivered& setting : kDelivered) setValue(setting.key, setting.value);
@@ -66,6 +67,9 @@ size_t ProgramSettings::indexOf(std::string_view key) const {
 
 std::optional<std::string> ProgramSettings::value(std::string_view key) const {
   if (const size_t i = indexOf(key); i < lines_.size()) return lines_[i].value;
+  // A file that could not be read may set anything: the delivered key would show its cards
+  // as undecodable, and the delivered password would open what the person's own guards.
+  if (readFailed_) return std::nullopt;
   for (const Delivered& setting : kDelivered)
     if (setting.key == key) return std::string(setting.value);
   return std::nullopt;

@@ -26,14 +26,15 @@ class ProgramSettings {
   // The settings file in the settings folder.
   static ProgramSettings load();
   // The settings at path. A missing file gives the delivered values and is written with
-  // them; a file that exists but cannot be read gives them too and is left alone.
+  // them; a file that exists but cannot be read gives no value at all and is left alone.
   explicit ProgramSettings(AnsiText path);
 
   const AnsiText& path() const { return path_; }
   // A failure when the file could not be read or first written.
   const Status& status() const { return status_; }
 
-  // The value of a key in UTF-8; the delivered value for a known key that the file lacks.
+  // The value of a key in UTF-8; the delivered value for a known key that the file lacks,
+  // unless the file could not be read.
   std::optional<std::string> value(std::string_view key) const;
   // False, and nothing set, for a key or value that the file could not give back as it is:
   // an empty key, one with "=" or starting with "#", a line break, blanks at either end.
@@ -59,6 +60,7 @@ class ProgramSettings {
   AnsiText path_;
   std::vector<Line> lines_;
   Status status_ = Status::success();
+  bool readFailed_ = false;  // something is there that could not be read
 };
 
 }  // namespace vardelo

@@ -1,6 +1,7 @@
 #include "card/recovery_file.h"
 
 #include "card/field_split.h"
+#include "system/text_file.h"
 
 namespace vardelo {
 
@@ -21,6 +22,38 @@ Card splitRecoveryRecord(AnsiView text) {
   Card card;
   for (size_t i = 0; i < kCardTextCount; ++i) card.texts[i] = AnsiText(slots[i]);
   return card;
+}
+
+namespace {
+
+constexpr std::string_view kNewCard = "new", kModifiedCard = "modify";
+constexpr std::string_view kOffered = "offered", kWaiting = "waiting";
+
+}  // namespace
+
+std::optional<UnendedEdit> readUnendedEdit(const AnsiText& path) {
+  TextFileReader reader;
+  if (!reader.open(path).ok()) return std::nullopt;
+  std::optional<AnsiText> lines[5];
+  for (std::optional<AnsiText>& line : lines)
+    if (!(line = reader.readLine())) return std::nullopt;
+  const std::string_view kind = lines[0]->bytes(), offered = lines[1]->bytes();
+  if (!reader.atEnd() || (kind != kNewCard && kind != kModifiedCard) ||
+      (offered != kOffered && offered != kWaiting) || lines[2]->empty() || lines[3]->empty())
+    return std::nullopt;
+  UnendedEdit edit{*lines[2], *lines[3], std::nullopt, offered == kOffered};
+  if (kind == kModifiedCard) edit.modified = *lines[4];
+  return edit;
+}
+
+Status writeUnendedEdit(const AnsiText& path, const UnendedEdit& edit) {
+  AtomicFileWriter writer(path);
+  writer.writeLine(edit.modified ? kModifiedCard : kNewCard);
+  writer.writeLine(edit.offered ? kOffered : kWaiting);
+  writer.writeLine(edit.recoveryFile.bytes());
+  writer.writeLine(edit.cardFile.bytes());
+  writer.writeLine(edit.modified.value_or(AnsiText()).bytes());
+  return writer.commit();
 }
 
 }  // namespace vardelo

@@ -331,8 +331,12 @@ int main(int argc, char** argv) {
     const ProgramSettings settings = ProgramSettings::load();
     std::optional<AnsiText> setKey = settings.codecKey();
     if (!setKey) {
-      std::fprintf(stderr, "vardelo-cards: the codec key in %s is not usable\n",
-                   toUtf8(settings.path()).c_str());
+      if (settings.status().ok())
+        std::fprintf(stderr, "vardelo-cards: the codec key in %s is not usable\n",
+                     toUtf8(settings.path()).c_str());
+      else
+        std::fprintf(stderr, "vardelo-cards: cannot read %s: %s\n", toUtf8(settings.path()).c_str(),
+                     settings.status().reason().c_str());
       return kFailure;
     }
     key = std::move(*setKey);

@@ -23,6 +23,8 @@ class InputBoxes {
  public:
   virtual ~InputBoxes() = default;
   virtual AnsiText ask(const AnsiText& prompt, const AnsiText& title) = 0;
+  // The same for a secret: what is typed is not shown.
+  virtual AnsiText askSecret(const AnsiText& prompt, const AnsiText& title) = 0;
 };
 
 class Clipboard {

@@ -113,7 +113,7 @@ std::optional<std::int64_t> size(const AnsiText& path) {
 
 bool exists(const AnsiText& path) {
   struct stat info;
-  return statOf(path, info);
+  return fileHost().lstat(toUtf8(path).c_str(), &info) == 0;
 }
 
 bool isFolder(const AnsiText& path) {
@@ -137,6 +137,10 @@ std::optional<FileStamp> stamp(const AnsiText& path) {
 }
 
 bool remove(const AnsiText& path) { return fileHost().unlink(toUtf8(path).c_str()) == 0; }
+
+bool rename(const AnsiText& from, const AnsiText& to) {
+  return fileHost().rename(toUtf8(from).c_str(), toUtf8(to).c_str()) == 0;
+}
 
 Status copy(const AnsiText& from, const AnsiText& to) {
   TextFileReader source;

@@ -14,6 +14,7 @@ namespace vardelo {
 namespace files {
 
 std::optional<std::int64_t> size(const AnsiText& path);  // empty for a missing file
+// Whether anything is at the path, a link to nothing included.
 bool exists(const AnsiText& path);
 bool isFolder(const AnsiText& path);
 // Whether both paths name one file that is there, by whatever names or links.
@@ -28,6 +29,8 @@ struct FileStamp {
 // Empty when nothing is at the path.
 std::optional<FileStamp> stamp(const AnsiText& path);
 bool remove(const AnsiText& path);  // false for a missing file
+// Gives a file another name, in place of whatever had it; a link is moved, not followed.
+bool rename(const AnsiText& from, const AnsiText& to);
 // Copies in full, by the same safe replacement as AtomicFileWriter.
 Status copy(const AnsiText& from, const AnsiText& to);
 

@@ -237,11 +237,13 @@ class TemporaryFile {
   Descriptor lock_;
 };
 
-// Makes a rename durable. The new file is in place whatever this gives, so a failure here
-// is not a failure of the write.
-void syncFolder(const std::string& folder) {
+// Makes a rename durable. False with errno set when it may not be: the new file is in place,
+// but a power cut could bring the old one back. A file system that cannot flush a folder at
+// all keeps the rename as well as it can, and that is no failure.
+bool syncFolder(const std::string& folder) {
   const Descriptor fd(fileHost().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-  if (fd.get() >= 0) fileHost().fsync(fd.get());
+  return fd.get() >= 0 &&
+         (fileHost().fsync(fd.get()) == 0 || errno == EINVAL || errno == EOPNOTSUPP);
 }
 
 }  // namespace
@@ -399,9 +401,8 @@ Status AtomicFileWriter::commit() {
   // The new file keeps the old one's permissions: a private address book stays private.
   if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
   if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
-      !temp.close() || !temp.moveOver(target.path))
+      !temp.close() || !temp.moveOver(target.path) || !syncFolder(folder))
     return systemFailure(errno);
-  syncFolder(folder);
   return Status::success();
 }
 

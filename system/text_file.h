@@ -86,10 +86,12 @@ class TextFileStream {
 };
 
 // Writes a file in full and then puts it in place of the old one: the text goes to a new
-// file in the same folder, is flushed to disk and renamed over the target. Until commit()
-// succeeds the old file stays as it was, and a write cut short by a crash leaves no file of
-// its own behind. A link is written through to the file it names; a link to nothing, and a
-// target that is not a regular file, are refused.
+// file in the same folder, is flushed to disk and renamed over the target, and the folder is
+// flushed. Until the rename the old file stays as it was, and a write cut short by a crash
+// leaves no file of its own behind; commit() succeeds only once the new file would outlive a
+// power cut, and fails with the new file in place when the folder could not be flushed. A link is
+// written through to the file it names; a link to nothing, and a target that is not a regular file,
+// are refused.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(AnsiText path);

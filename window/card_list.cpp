@@ -6,7 +6,10 @@ namespace vardelo {
 void CardWindow::aff() {
   chemin_ = road.caption() + nomFichier_;
   cards_.load(chemin_);
-  if (cards_.unopened() == Unopened::TooManyCards) {
+  if (cards_.unopened() == Unopened::Unreadable) {
+    tell({ansi("تعذرت قراءة ملف البطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :"), chemin_,
+          unopenedReason()});
+  } else if (cards_.unopened() == Unopened::TooManyCards) {
     tell({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
                "فيه :"),
           chemin_});

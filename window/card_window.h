@@ -13,6 +13,7 @@
 #include "about/splash_host.h"
 #include "card/card.h"
 #include "card/card_list.h"
+#include "card/recovery_file.h"
 #include "controls/file_lists.h"
 #include "controls/label.h"
 #include "controls/list_box.h"
@@ -81,6 +82,9 @@ class CardWindow : public Window, public SplashHost {
   Timer countme{this, "countme"};
   Timer Timecolor{this, "Timecolor"};
   Timer Timetemp{this, "Timetemp"};
+  // Ticks once after the start's load, when the splash has gone: the offer of an unended
+  // edit must not lie under it.
+  Timer Timeoffer{this, "Timeoffer"};
 
   // The menu bar.
   MenuItem file{this, "file"};
@@ -179,8 +183,9 @@ class CardWindow : public Window, public SplashHost {
   void undo_Click();
   // Past the password and a question, deletes the current card, and the file with its last.
   void killer_Click();
-  // Whether the text of pass opens the commands it guards; says why not when it does not.
-  bool passesGate(const AnsiText& wrongPasswordPrompt, const AnsiText& wrongPasswordTitle);
+  // Whether the password typed opens the commands it guards; says why not when it does not.
+  bool passesGate(const AnsiText& typed, const AnsiText& wrongPasswordPrompt,
+                  const AnsiText& wrongPasswordTitle);
   // The gate of the new-card and modify commands, with their wrong-password message.
   bool passesEditGate();
   // Moves the window to a state: its menu items, locks, mode and timers as the table says.
@@ -254,10 +259,22 @@ class CardWindow : public Window, public SplashHost {
   void countme_Timer() { hadjm(); }
 
   // Recovery file.
-  // Writes the ten fields to the recovery file.
+  // Writes the ten fields to the recovery file, and marks the edit as not ended.
   void Timetemp_Timer();
-  // Reads the recovery file back into the ten fields.
+  // During an edit, reads the recovery file back into the ten fields; while browsing, past
+  // the password, resumes the edit the file was written in, filled with its work.
   void openbac_Click();
+  // At start, offers to resume an edit that a crash left unended.
+  void Timeoffer_Timer();
+  // Enters the edit that work came from: the card it modified when the list has it, else a
+  // new card; on the card file the edit was made on.
+  void resumeEdit(const Card& work, const std::optional<UnendedEdit>& edit);
+  // The first record of an edit: earlier work never offered is moved aside first.
+  void beginRecord();
+  // The edit ended: the mark of its work goes.
+  void endRecord();
+  AnsiText recoveryPath() const;
+  AnsiText unendedEditPath() const;
 
   // Settings file and data folder.
   // Finds the folder of the settings file.
@@ -273,7 +290,10 @@ class CardWindow : public Window, public SplashHost {
   void showSaveFailure(const AnsiText& reason);
 
   // SplashHost
-  void loadCurrentCardFile() override { aff(); }
+  void loadCurrentCardFile() override {
+    aff();
+    Timeoffer.setInterval(1);
+  }
   void showCardWindow() override { show(); }
   const Picture& programIcon() const override { return icon(); }
 
@@ -294,6 +314,8 @@ class CardWindow : public Window, public SplashHost {
   AnsiText nomFichier_;
   AnsiText windir_;  // where the settings file lives
 
+  // Whether this edit wrote its first recovery record, and its mark, yet.
+  bool recordBegun_ = false;
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;
 };

@@ -12,9 +12,9 @@ constexpr const char* kCardTextNames[kCardTextCount] = {
 
 }  // namespace
 
-bool CardWindow::passesGate(const AnsiText& wrongPasswordPrompt,
+bool CardWindow::passesGate(const AnsiText& typed, const AnsiText& wrongPasswordPrompt,
                             const AnsiText& wrongPasswordTitle) {
-  switch (checkPassword(editPasswordHash_, pass.text().bytes())) {
+  switch (checkPassword(editPasswordHash_, typed.bytes())) {
     case PasswordCheck::Matches:
       return true;
     case PasswordCheck::Differs:
@@ -30,11 +30,14 @@ bool CardWindow::passesGate(const AnsiText& wrongPasswordPrompt,
 }
 
 bool CardWindow::passesEditGate() {
-  return passesGate(joined({ansi("تفضل بإدخال كلمة المرور"), ansi(" Password.ضمن حقل")}),
+  return passesGate(pass.text(),
+                    joined({ansi("تفضل بإدخال كلمة المرور"), ansi(" Password.ضمن حقل")}),
                     ansi("عملية محمية"));
 }
 
 void CardWindow::enter(EditState state) {
+  // A save or a cancel ends the edit, and the work it recorded needs no offer any more.
+  if (state == EditState::Browsing && state_ != EditState::Browsing) endRecord();
   state_ = state;
   const EditStateView& view = viewOf(state);
   saving.setEnabled(view.saving);
@@ -127,7 +130,8 @@ void CardWindow::undo_Click() {
 
 void CardWindow::killer_Click() {
   if (refusesWhileEditing()) return;
-  if (!passesGate(joined({ansi("لا بـد من إدخال كلمة السـر "), ansi("Password ضمن الـمربع")}),
+  if (!passesGate(pass.text(),
+                  joined({ansi("لا بـد من إدخال كلمة السـر "), ansi("Password ضمن الـمربع")}),
                   ansi("إسـتخدام محمـي")))
     return;
   if (!confirm(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"))) return;

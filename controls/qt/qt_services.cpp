@@ -46,16 +46,30 @@ MessageAnswer QtMessageBoxes::show(const AnsiText& prompt, MessageButtons button
   return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-AnsiText QtInputBoxes::ask(const AnsiText& prompt, const AnsiText& title) {
+namespace {
+
+AnsiText asked(const AnsiText& prompt, const AnsiText& title, QLineEdit::EchoMode echo,
+               const TypingRefusals& refusals) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(echo);
   dialog.setLayoutDirection(Qt::RightToLeft);
   dialog.setWindowTitle(linesToQt(title));
   dialog.setLabelText(linesToQt(prompt));
   if (auto* edit = dialog.findChild<QLineEdit*>())
-    edit->setValidator(new CodePageValidator(edit, refusals_));
+    edit->setValidator(new CodePageValidator(edit, refusals));
   if (dialog.exec() != QDialog::Accepted) return {};
   return fromQt(dialog.textValue()).value_or(AnsiText());
+}
+
+}  // namespace
+
+AnsiText QtInputBoxes::ask(const AnsiText& prompt, const AnsiText& title) {
+  return asked(prompt, title, QLineEdit::Normal, refusals_);
+}
+
+AnsiText QtInputBoxes::askSecret(const AnsiText& prompt, const AnsiText& title) {
+  return asked(prompt, title, QLineEdit::Password, refusals_);
 }
 
 void QtClipboard::setText(const AnsiText& text) {

@@ -24,6 +24,7 @@ class QtInputBoxes : public InputBoxes {
  public:
   explicit QtInputBoxes(const TypingRefusals& refusals) : refusals_(refusals) {}
   AnsiText ask(const AnsiText& prompt, const AnsiText& title) override;
+  AnsiText askSecret(const AnsiText& prompt, const AnsiText& title) override;
 
  private:
   const TypingRefusals& refusals_;

@@ -81,12 +81,26 @@ TEST_F(ProgramSettingsTest, CodecKeyIsRefusedWhenTheCodecCannotTakeIt) {
   }
 }
 
-TEST_F(ProgramSettingsTest, FileThatCannotBeReadGivesTheDeliveredKeyAndIsLeftAlone) {
-  std::filesystem::create_directory(confPath());
-  const ProgramSettings settings = ProgramSettings::load();
-  EXPECT_FALSE(settings.status().reason().empty());
-  EXPECT_EQ(settings.codecKey(), ansi("§5"));
-  EXPECT_TRUE(std::filesystem::is_directory(confPath()));
+// Neither the delivered key nor the delivered password stands in for what the file may set.
+TEST(ProgramSettingsFile, FileThatCannotBeReadGivesNoValueAndIsLeftAlone) {
+  struct Row {
+    const char* what;
+    void (*make)(const std::string& path);
+  };
+  for (const Row& row :
+       {Row{"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        Row{"a link to nothing",
+            [](const std::string& p) { std::filesystem::create_symlink(p + ".gone", p); }}}) {
+    SCOPED_TRACE(row.what);
+    test::TemporaryHome home;
+    const std::string confPath = home.settingsFolder() + "/vardelo.conf";
+    row.make(confPath);
+    const ProgramSettings settings = ProgramSettings::load();
+    EXPECT_FALSE(settings.status().reason().empty());
+    EXPECT_EQ(settings.codecKey(), std::nullopt);
+    EXPECT_EQ(settings.editPasswordHash(), "");
+    EXPECT_FALSE(std::filesystem::is_regular_file(confPath));
+  }
 }
 
 TEST_F(ProgramSettingsTest, ValuesThatWouldNotReadBackAreRefused) {

@@ -520,6 +520,16 @@ TEST_F(CliTest, SetPasswordLeavesASettingsFileThatCannotBeRead) {
   EXPECT_TRUE(std::filesystem::is_directory(confPath()));
 }
 
+// The delivered key does not stand in for a key that could not be read.
+TEST_F(CliTest, CommandsRefuseASettingsFileThatCannotBeRead) {
+  std::filesystem::create_directory(confPath());
+  writeBytes(path("empty.hat"), "");
+  const Outcome dump = run({"dump", path("empty.hat")});
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.out, "");
+  EXPECT_EQ(dump.err, "vardelo-cards: cannot read " + confPath() + ": Is a directory\n");
+}
+
 TEST_F(CliTest, SetPasswordOnATerminalAsksTwiceWithoutEcho) {
   const std::string ask = "New edit password: ";
   const std::string again = "Once more: ";

@@ -22,6 +22,8 @@ struct VirtualClock::Entry : ControlPeer {
 
 VirtualClock::~VirtualClock() = default;
 
+void VirtualClock::detachAll() { entries_.clear(); }
+
 void VirtualClock::attach(Window& window) {
   for (Control* c : window.controls()) {
     if (c->kind() != ControlKind::Timer) continue;
@@ -82,17 +84,26 @@ MessageAnswer ScriptedMessages::show(const AnsiText& prompt, MessageButtons butt
 }
 
 ScriptedInput::~ScriptedInput() {
-  for (const AnsiText& a : answers_) ADD_FAILURE() << "input box never shown for " << toUtf8(a);
+  for (const Answer& a : answers_) ADD_FAILURE() << "input box never shown for " << toUtf8(a.text);
 }
 
 AnsiText ScriptedInput::ask(const AnsiText& prompt, const AnsiText& title) {
+  return answer(prompt, title, false);
+}
+
+AnsiText ScriptedInput::askSecret(const AnsiText& prompt, const AnsiText& title) {
+  return answer(prompt, title, true);
+}
+
+AnsiText ScriptedInput::answer(const AnsiText& prompt, const AnsiText& title, bool secret) {
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected input box: " << toUtf8(title) << ": " << toUtf8(prompt);
     return AnsiText();
   }
-  AnsiText a = answers_.front();
+  Answer a = answers_.front();
   answers_.pop_front();
-  return a;
+  EXPECT_EQ(a.secret, secret) << "input box " << toUtf8(prompt);
+  return a.text;
 }
 
 void RecordingKeyboard::sendCtrlShift() {

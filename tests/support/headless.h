@@ -19,6 +19,8 @@ class VirtualClock {
  public:
   ~VirtualClock();
   void attach(Window& window);
+  // Forgets every timer, once their windows are gone.
+  void detachAll();
   // Moves time on by ms, running every tick that falls due, in time order.
   void advance(int ms);
   long long now() const { return now_; }
@@ -57,15 +59,23 @@ class ScriptedMessages : public MessageBoxes {
   std::vector<Box> shown_;
 };
 
-// Input boxes: each answer in turn; an unexpected box fails the test.
+// Input boxes: each answer in turn; an unexpected box, or one that shows what is typed
+// where a secret is expected (or the other way round), fails the test.
 class ScriptedInput : public InputBoxes {
  public:
   ~ScriptedInput() override;
-  void expect(AnsiText answer) { answers_.push_back(std::move(answer)); }
+  void expect(AnsiText answer) { answers_.push_back({std::move(answer), false}); }
+  void expectSecret(AnsiText answer) { answers_.push_back({std::move(answer), true}); }
   AnsiText ask(const AnsiText& prompt, const AnsiText& title) override;
+  AnsiText askSecret(const AnsiText& prompt, const AnsiText& title) override;
 
  private:
-  std::deque<AnsiText> answers_;
+  struct Answer {
+    AnsiText text;
+    bool secret;
+  };
+  AnsiText answer(const AnsiText& prompt, const AnsiText& title, bool secret);
+  std::deque<Answer> answers_;
 };
 
 class RecordingClipboard : public Clipboard {

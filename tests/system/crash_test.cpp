@@ -1,6 +1,7 @@
 // A program that writes a full card file over and over is killed at random moments, as a
-// power cut or a crash would stop it: the card file must always be one whole version, and
-// no temporary file may outlive the next write.
+// crash would stop it: the card file must always be one whole version, and no temporary file
+// may outlive the next write. What the killed process wrote stays in the system's cache, so
+// this says nothing of a power cut, which power_cut_test.cpp covers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>

@@ -318,6 +318,31 @@ TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
   EXPECT_TRUE(host.struck());
 }
 
+// A folder that cannot be flushed leaves the new file in place, but a power cut could bring
+// the old one back: the write fails, unless the file system cannot flush a folder at all.
+TEST_F(TextFileTest, WriterWhoseFolderCannotBeFlushedFailsUnlessNoFolderCanBe) {
+  const struct {
+    int error;
+    std::string reason;  // empty: the write succeeds
+  } kCases[] = {{EIO, "Input/output error"},
+                {ENOSPC, "No space left on device"},
+                {EINVAL, ""},
+                {EOPNOTSUPP, ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reason.empty() ? std::string("cannot flush a folder") : c.reason);
+    writeBytes(path("cards.hat"), "old");
+    test::FailingFileHost host(test::FileStep::SyncFolder, 1, c.error);
+    const test::FileHostScope scope(host);
+    AtomicFileWriter writer(ansi(path("cards.hat")));
+    writer.write("new");
+    const Status written = writer.commit();
+    EXPECT_TRUE(host.struck());
+    EXPECT_EQ(written.ok() ? std::string() : written.reason(), c.reason);
+    EXPECT_EQ(readBytes(path("cards.hat")), "new");
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
+  }
+}
+
 TEST_F(TextFileTest, WriterThatCannotWriteReportsWhyAndLeavesEverythingAsItWas) {
   writeBytes(path("plain.txt"), "a file, not a folder");
   std::filesystem::create_directory(path("folder.hat"));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "tests/window/card_window_fixture.h"
 
@@ -145,23 +147,44 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
   }
 }
 
-// Something that is not a readable file stands where the card file should be: it loads as
-// the blank entry and is never written over.
-TEST_F(CardList, UnreadableCardFileIsNeverWrittenOver) {
-  std::filesystem::create_directory(programFolder() + "dossier.hat");
-  start(programFolder() + "\r\ndossier.hat\r\n");
-  h.clock.advance(500);
-  EXPECT_EQ(form->List2.count(), 0);
-  EXPECT_EQ(counter(), " عـدد المسجلـين : 0");
+// Something that is not a readable file stands where the card file should be: the start
+// says so, the file loads as the blank entry and is never written over.
+TEST(UnreadableCardFile, IsNamedAtStartAndNeverWrittenOver) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "Is a directory"},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file"},
+      {"a link to nothing",
+       [](const std::string& p) { std::filesystem::create_symlink(p + ".gone", p); },
+       "No such file or directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    const std::string path = s.programFolder() + "amis.hat";
+    row.make(path);
+    s.h.messages.expect({ansi("تعذرت قراءة ملف البطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :") +
+                             kCrLf + ansi(path) + kCrLf + ansi(row.reason),
+                         MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                        MessageAnswer::Ok);
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
+    s.h.clock.advance(500);
+    EXPECT_EQ(s.form->List2.count(), 0);
+    EXPECT_EQ(s.counter(), " عـدد المسجلـين : 0");
 
-  typeNewCard(*this);
-  h.messages.expect(saveFailure(programFolder() + "dossier.hat", "Is a directory"),
-                    MessageAnswer::Ok);
-  form->saving.trigger();
-  EXPECT_TRUE(std::filesystem::is_empty(programFolder() + "dossier.hat"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.programFolder()),
-                          std::filesystem::directory_iterator()),
-            1);
+    typeNewCard(s);
+    s.h.messages.expect(saveFailure(path, row.reason), MessageAnswer::Ok);
+    s.form->saving.trigger();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.home.programFolder()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 }  // namespace

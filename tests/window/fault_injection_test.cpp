@@ -1,6 +1,7 @@
 // Each step of each of the program's writes fails in turn, as a full disk, a failing disk or
-// a lost network folder make it fail: the old file stays whole, the user is told where the
-// program tells, and no file of the write is left behind.
+// a lost network folder make it fail: the user is told where the program tells, the old file
+// stays whole (but when only the folder could not be flushed: the new file is in place then),
+// and no file of the write is left behind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,12 +19,12 @@ const std::vector<Card> kCards = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"), card(
 const Card kTyped = card("كريم", "¶06¶¶¶¶¶¶¶¶");
 
 // A step that fails and the reason the user reads; a write whose folder cannot be flushed
-// still succeeds, since its new file is in place.
+// fails with its new file in place, as a power cut could still bring the old one back.
 struct Fault {
   FileStep step;
   int error;
   std::string reason;
-  bool failsTheWrite = true;
+  bool keepsTheOldFile = true;
 };
 
 const Fault kFaults[] = {
@@ -33,7 +34,7 @@ const Fault kFaults[] = {
     {FileStep::SyncFile, EROFS, "Read-only file system"},
     {FileStep::Close, EDQUOT, "Disk quota exceeded"},
     {FileStep::Rename, EBUSY, "Device or resource busy"},
-    {FileStep::SyncFolder, EIO, "", false},
+    {FileStep::SyncFolder, EIO, "Input/output error", false},
 };
 
 // Scripts the boxes a failed write shows, or none when the write succeeds, then gives the
@@ -168,13 +169,12 @@ std::set<std::string> namesIn(const std::string& folder) {
 
 // Every writer against every failing step, with the new file made without a name and, as
 // where the file system cannot do that, with a hidden one.
-TEST(FaultInjection, EveryFailingStepOfEveryWriteKeepsTheOldFileAndIsReported) {
+TEST(FaultInjection, EveryFailingStepOfEveryWriteIsReportedAndLeavesAWholeFile) {
   for (const Writer* writer : kWriters) {
     for (const bool unnamed : {true, false}) {
       for (const Fault& fault : kFaults) {
-        SCOPED_TRACE(
-            std::string(writer->what) + ", " + (unnamed ? "unnamed" : "named") +
-            " new file, failing: " + (fault.reason.empty() ? "folder sync" : fault.reason));
+        SCOPED_TRACE(std::string(writer->what) + ", " + (unnamed ? "unnamed" : "named") +
+                     " new file, failing: " + fault.reason);
         Session s;
         writer->setUp(s);
         const std::string file = writer->file(s);
@@ -185,12 +185,12 @@ TEST(FaultInjection, EveryFailingStepOfEveryWriteKeepsTheOldFileAndIsReported) {
         if (!unnamed) host.refuseUnnamedFiles();
         {
           const FileHostScope scope(host);
-          writer->write(s, fault.failsTheWrite ? std::optional(fault.reason) : std::nullopt);
+          writer->write(s, fault.reason);
         }
         EXPECT_TRUE(host.struck());
-        EXPECT_EQ(readBytes(file), fault.failsTheWrite ? old : writer->written(s));
+        EXPECT_EQ(readBytes(file), fault.keepsTheOldFile ? old : writer->written(s));
         EXPECT_EQ(namesIn(folder), names);
-        if (writer->tryAgain && fault.failsTheWrite) {
+        if (writer->tryAgain) {
           writer->tryAgain(s);
           EXPECT_EQ(readBytes(file), writer->written(s));
         }

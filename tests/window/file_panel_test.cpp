@@ -205,6 +205,10 @@ TEST_F(FilePanel, UnreadableFileOpenedFromThePanelIsNotWrittenOver) {
   ASSERT_EQ(toUtf8(form->File1.selectedFile()), "c.hat");
   std::filesystem::remove(others() + "/c.hat");
   std::filesystem::create_directory(others() + "/c.hat");
+  h.messages.expect({ansi("تعذرت قراءة ملف البطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :") +
+                         kCrLf + ansi(others() + "/c.hat") + kCrLf + ansi("Is a directory"),
+                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                    MessageAnswer::Ok);
   form->File1.userDoubleClicked();
   EXPECT_EQ(form->List2.count(), 0);
   enterPassword();
