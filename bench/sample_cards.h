@@ -25,6 +25,24 @@ inline void writeCardFileOf(int n, const std::string& path) {
   }
 }
 
+// A card file of one card whose name has this many characters, Arabic and Latin, as the
+// program stores it with the delivered codec key.
+inline void writeLongNameCardFile(size_t characters, const std::string& path) {
+  const AnsiText part = ansi("محمد بن أحمد Karim ");
+  Card card;
+  card[CardText::Name].reserve(characters + part.size());
+  while (card.name().size() < characters) card[CardText::Name].append(part);
+  card[CardText::Name].resize(characters);
+  card[CardText::Mobile] = ansi("0555 12 34 56");
+  const StoredCard stored = card.encoded(ansi("§5"));
+  const std::vector<AnsiText> titles{stored.title}, bodies{stored.body};
+  if (const Status written = writeCardFile(ansi(path), titles, bodies); !written.ok()) {
+    std::fprintf(stderr, "cannot write the card file %s: %s\n", path.c_str(),
+                 written.reason().c_str());
+    std::exit(1);
+  }
+}
+
 // Times the benchmark's own loop, then the floor as many times, and sets their ratio as
 // the counter x_floor.
 template <typename Work, typename Floor>

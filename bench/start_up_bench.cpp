@@ -1,4 +1,5 @@
-// Start-up to the first card shown, with an empty card file and with a full one.
+// Start-up to the first card shown, with an empty card file, a full one, and one whose only
+// card has a name of megabytes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 #include "bench/sample_cards.h"
+#include "card/card_list.h"
 #include "controls/qt/qt_backend.h"
 #include "tests/support/headless.h"
 #include "tests/support/window_settings.h"
@@ -19,24 +21,67 @@ namespace vardelo {
 namespace {
 
 using bench::writeCardFileOf;
+using bench::writeLongNameCardFile;
+
+// One start on the headless backend, up to the first card shown. False when there are cards
+// and none was shown.
+bool startHeadless(bool cards) {
+  test::Headless h;
+  CardWindow form(h.app, h.services, test::windowSettings());
+  h.clock.attach(form);
+  h.clock.attach(form.aboutWindow());
+  form.start();
+  h.clock.advance(500);  // the splash's tick shows the card window and its first card
+  benchmark::DoNotOptimize(form.Text1.text());
+  return !cards || !form.Text1.text().empty();
+}
 
 void BM_StartUpHeadless(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   test::TemporaryHome home;
   writeCardFileOf(cards, home.programFolder() + "/contacts.hat");
-  for (auto _ : state) {
-    test::Headless h;
-    CardWindow form(h.app, h.services, test::windowSettings());
-    h.clock.attach(form);
-    h.clock.attach(form.aboutWindow());
-    form.start();
-    h.clock.advance(500);  // the splash's tick shows the card window and its first card
-    benchmark::DoNotOptimize(form.Text1.text());
-    if (cards > 0 && form.Text1.text().empty()) state.SkipWithError("no card shown");
-  }
+  for (auto _ : state)
+    if (!startHeadless(cards > 0)) state.SkipWithError("no card shown");
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_StartUpHeadless)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
+
+// A name of 1, 2 and 4 MB: each step of the start is to cost in proportion to the name's
+// bytes, which the bytes per second and the fitted complexity show.
+constexpr std::int64_t kLongNameMegabytes = 1 << 20;
+void longNames(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(2)
+      ->Range(kLongNameMegabytes, 4 * kLongNameMegabytes)
+      ->Complexity(benchmark::oN)
+      ->Unit(benchmark::kMillisecond);
+}
+
+// Reading the card file and decoding its names, without a window.
+void BM_LoadLongName(benchmark::State& state) {
+  test::TemporaryHome home;
+  const std::string path = home.programFolder() + "/contacts.hat";
+  writeLongNameCardFile(static_cast<size_t>(state.range(0)), path);
+  for (auto _ : state) {
+    CardList cards(test::windowSettings().codecKey);
+    cards.load(ansi(path));
+    if (cards.size() != 1 || cards.unopened()) state.SkipWithError("the card was not read");
+    benchmark::DoNotOptimize(cards.names());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadLongName)->Apply(longNames);
+
+void BM_StartUpHeadlessLongName(benchmark::State& state) {
+  test::TemporaryHome home;
+  writeLongNameCardFile(static_cast<size_t>(state.range(0)),
+                        home.programFolder() + "/contacts.hat");
+  for (auto _ : state)
+    if (!startHeadless(true)) state.SkipWithError("no card shown");
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StartUpHeadlessLongName)->Apply(longNames);
 
 // One start as the program makes it, in a running Qt application: the backend, the windows,
 // the first card shown and painted. False when there are cards and none was shown.
@@ -66,6 +111,18 @@ void BM_StartUpQt(benchmark::State& state) {
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_StartUpQt)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
+
+// The same with a name of megabytes, which the name list and the name field show.
+void BM_StartUpQtLongName(benchmark::State& state) {
+  test::TemporaryHome home;
+  writeLongNameCardFile(static_cast<size_t>(state.range(0)),
+                        home.programFolder() + "/contacts.hat");
+  for (auto _ : state)
+    if (!startWithWidgets(1)) state.SkipWithError("no card shown");
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StartUpQtLongName)->Apply(longNames);
 
 // What one whole start of the program costs, as the system counts it: a process of its own
 // makes the Qt application, the backend and the windows, shows the first card, paints and

@@ -31,6 +31,17 @@ void ListBox::setItems(std::vector<AnsiText> texts) {
   notify(Property::Items);
 }
 
+void ListBox::setShownLength(int n) {
+  if (n == shownLength_) return;
+  shownLength_ = n;
+  notify(Property::Items);
+}
+
+AnsiView ListBox::shownItem(int index) const {
+  const AnsiView text = item(index);
+  return shownLength_ > 0 ? text.substr(0, static_cast<size_t>(shownLength_)) : text;
+}
+
 void ListBox::removeItem(int index) {
   if (index < 0 || index >= count()) return;
   items_.erase(items_.begin() + index);

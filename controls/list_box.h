@@ -19,6 +19,12 @@ class ListBox : public Control {
   int count() const { return static_cast<int>(items_.size()); }
   const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }
   const std::vector<AnsiText>& items() const { return items_; }
+  // The most characters an entry shows: a longer text shows its beginning and stays whole as
+  // the entry's item. 0, as at first, shows every text whole.
+  int shownLength() const { return shownLength_; }
+  void setShownLength(int n);
+  // What the entry at index shows of its text.
+  AnsiView shownItem(int index) const;
 
   // Adds at the sorted place (after equal entries), or at the end when unsorted.
   // Returns the position taken.
@@ -49,6 +55,7 @@ class ListBox : public Control {
  private:
   bool sorted_;
   std::vector<AnsiText> items_;
+  int shownLength_ = 0;
   int selected_ = -1;
 };
 

@@ -193,6 +193,8 @@ void CardWindow::layOut() {
   List2.setForeColour(Colour::rgb(0, 0, 128));
   List2.setFont({"Tahoma", 9.75, false});
   List2.setRightToLeft(true);
+  // A name shows no more in the list than the name field takes.
+  List2.setShownLength(Text1.maxLength());
   List2.setToolTip(ansi("قـائمة الأخـشاص و الـهيئـات الـمسجلـة على الـمذكـرة "));
 
   const Font fileNameFont{"Arabic Transparent", 15.75, true};

@@ -15,7 +15,9 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.count()) return {};
-  return toQt(list_.item(index.row()));
+  // Only what the row shows goes to Qt: laying out and eliding a text of megabytes, at each
+  // paint, grows with the square of its length.
+  return toQt(AnsiText(list_.shownItem(index.row())));
 }
 
 void ListBoxModel::replaced() {

@@ -21,6 +21,11 @@ namespace {
 
 constexpr WidgetPeer::Roles kBoxRoles{QPalette::Base, QPalette::Text};
 
+// Qt lays out a one-line text whole at every change and paint, seconds for megabytes, while
+// a box shows a few dozen characters of it: a longer text is held by the widget only up to
+// here, the rest staying with the box, after whatever the user edits in sight.
+constexpr size_t kLongestShownLine = 1000;
+
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 bool hasSelection(const QPlainTextEdit& edit) { return edit.textCursor().hasSelection(); }
 
@@ -125,6 +130,10 @@ LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const Typing
   // Told after textEdited, so during an edit this still holds the cursor from before it.
   connect(edit_, &QLineEdit::cursorPositionChanged, this,
           [this](int, int now) { cursorBeforeEdit_ = now; });
+  connect(edit_, &QLineEdit::selectionChanged, this, [this] {
+    allSelectedBeforeEdit_ =
+        edit_->hasSelectedText() && edit_->selectedText().size() == edit_->text().size();
+  });
 }
 
 void LineBoxPeer::changed(Property what) {
@@ -133,10 +142,15 @@ void LineBoxPeer::changed(Property what) {
     edit_->setEchoMode(box().masked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void LineBoxPeer::showText() {
-  const QString text = toQt(box().text());
-  if (edit_->text() != text) edit_->setText(text);
+void LineBoxPeer::holdShownPart() {
+  const AnsiText& text = box().text();
+  hidden_ = text.size() > kLongestShownLine ? text.size() - kLongestShownLine : 0;
+  const QString shown =
+      toQt(hidden_ > 0 ? AnsiText(AnsiView(text).substr(0, kLongestShownLine)) : text);
+  if (edit_->text() != shown) edit_->setText(shown);
 }
+
+void LineBoxPeer::showText() { holdShownPart(); }
 
 void LineBoxPeer::showAlignment() {
   edit_->setAlignment(toQtAlignment(box().alignment(), box().rightToLeft()) | Qt::AlignVCenter);
@@ -148,10 +162,17 @@ void LineBoxPeer::showSelectsAllOnFocus() { edit_->selectsAllOnFocus = box().sel
 
 void LineBoxPeer::userTyped(const QString& text) {
   // The validator has let only text of the code page through.
-  const std::optional<AnsiText> typed = fromQt(text);
-  if (typed && box().userEdited(*typed)) return;
+  std::optional<AnsiText> typed = fromQt(text);
+  // What the widget does not hold follows the edit, unless the edit replaced all there was.
+  const size_t hidden = allSelectedBeforeEdit_ ? 0 : hidden_;
+  if (typed && hidden > 0)
+    typed->append(AnsiView(box().text()).substr(box().text().size() - hidden));
+  if (typed && box().userEdited(*typed)) {
+    hidden_ = hidden;
+    return;
+  }
   const int cursor = cursorBeforeEdit_;
-  edit_->setText(toQt(box().text()));
+  holdShownPart();
   edit_->setCursorPosition(cursor);
   tellRefused(edit_, refusals(), typed ? whyRefused() : Refusal::NotInCodePage);
 }

@@ -55,9 +55,15 @@ class LineBoxPeer : public TextBoxPeer {
   void showLocked() override;
   void showSelectsAllOnFocus() override;
   void userTyped(const QString& text);
+  // Gives the widget the part of the box's text that it is to hold.
+  void holdShownPart();
 
   SelectingEdit<QLineEdit>* edit_;
   int cursorBeforeEdit_ = 0;
+  // How many characters at the end of the box's text the widget does not hold.
+  size_t hidden_ = 0;
+  // Whether the widget's whole text was selected when the user's edit came.
+  bool allSelectedBeforeEdit_ = false;
 };
 
 // A multi-line box as a QPlainTextEdit; the box holds CR LF where Qt holds '\n'.

@@ -27,6 +27,32 @@ TEST_F(Browsing, RefusedWhileEditing) {
   EXPECT_EQ(h.messages.shown().size(), 3u);
 }
 
+// A name longer than the name field's 50 characters shows its first 50 in the list and
+// stays whole in its card: two such names alike in their first 50 characters each show
+// their own card, and a change to another field stores the name back whole.
+TEST_F(Browsing, LongNameShowsItsBeginningInTheListAndStaysWholeInItsCard) {
+  const std::string start = std::string(40, 'a') + "بـبـبـبـبـ";  // 50 characters
+  const Card first = card(start + "1234567890", "x¶¶¶¶¶¶¶¶¶");
+  const Card second = card(start + "ABCDEFGHIJ", "y¶¶¶¶¶¶¶¶¶");
+  startOn({first, second});
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    select(entry);
+    EXPECT_EQ(toUtf8(AnsiText(form->List2.shownItem(entry))), start);
+    EXPECT_EQ(shownAsCard(), entry == 0 ? first : second);
+  }
+  type(form->finder, start + "AB");
+  EXPECT_EQ(shownAsCard(), second);
+
+  enterPassword();
+  form->modify.trigger();
+  type(form->Text3, "0661");
+  form->savemod.trigger();
+  Card changed = second;
+  changed[CardText::Mobile] = ansi("0661");
+  EXPECT_EQ(storedCards(), (std::vector<Card>{first, changed}));
+}
+
 // In the order of the name list.
 const std::vector<Card> kNames = {card("أحمد", "a¶¶¶¶¶¶¶¶¶"),  card("محمد", "m¶¶¶¶¶¶¶¶¶"),
                                   card("مريم", "r¶¶¶¶¶¶¶¶¶"),  card("Marc", "c¶¶¶¶¶¶¶¶¶"),

@@ -42,6 +42,17 @@ TEST_F(ListBoxTest, ThousandNamesSetInOneCallShowAtOnceInOrder) {
   EXPECT_EQ(form.listClicks, 0);
 }
 
+// A list that shows 50 characters of an entry shows the beginning of a longer text, and
+// keeps the whole text as its entry.
+TEST_F(ListBoxTest, LongEntryShowsItsBeginning) {
+  const std::string start = std::string(45, 'a') + "بـبـب";
+  form.names.setShownLength(50);
+  form.names.setItems({ansi(start + "0123456789"), ansi("short")});
+  EXPECT_EQ(rowText(0), QString::fromUtf8(start));
+  EXPECT_EQ(rowText(1), QStringLiteral("short"));
+  EXPECT_EQ(toUtf8(form.names.item(0)), start + "0123456789");
+}
+
 TEST_F(ListBoxTest, UserPickRaisesOneClick) {
   form.names.setItems(someNames(1000));
   clickRow(3);

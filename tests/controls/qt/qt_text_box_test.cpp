@@ -221,6 +221,24 @@ TEST_F(QtBackendTest, MultiLineBoxScrollsOnlyWhenItHasAScrollBar) {
   EXPECT_EQ(notes.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// A one-line text of megabytes shows its beginning; the rest stays in the box, after
+// whatever is edited in sight, and goes with the rest when all that is shown is typed over.
+TEST_F(QtBackendTest, OneLineBoxOfAHugeTextShowsItsBeginningAndEditsTheWhole) {
+  auto& edit = widgetOf<QLineEdit>(form.name);
+  const std::string huge = std::string(3000, 'a') + "end";
+  form.name.setText(ansi(huge));
+  EXPECT_EQ(edit.text(), QString(1000, 'a'));
+  edit.setFocus();
+  edit.setCursorPosition(0);
+  typeText(edit, "xy");
+  EXPECT_EQ(toUtf8(form.name.text()), "xy" + huge);
+  EXPECT_EQ(edit.text(), "xy" + QString(1000, 'a'));
+  edit.selectAll();
+  typeText(edit, "y");
+  EXPECT_EQ(toUtf8(form.name.text()), "y");
+  EXPECT_EQ(edit.text(), "y");
+}
+
 TEST_F(QtBackendTest, PasswordBoxNeverShowsItsText) {
   auto& edit = widgetOf<QLineEdit>(form.password);
   form.password.setText(ansi("kestrin"));
