@@ -115,11 +115,13 @@ void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
 
 Status CardList::write() const { return writeCardFile(path_, titles_, bodies_); }
 
-Status CardList::store() {
+Status CardList::store(ChangeResult& result) {
   if (titles_.empty()) {
     (void)files::remove(path_);  // already gone is as good
-  } else if (Status written = write(); !written.ok()) {
+  } else if (Status written = write(); !written.inPlace()) {
     return written;
+  } else if (!written.ok()) {
+    result.flushed = std::move(written);  // on disk as the list now is, only not flushed
   }
   stamp_ = files::stamp(path_);
   return Status::success();
@@ -167,7 +169,7 @@ ChangeResult CardList::add(const Card& card) {
   StoredCard stored = card.encoded(key_);
   const size_t at = size();
   append(std::move(stored.title), std::move(stored.body), card.name());
-  if (!(result.written = store()).ok()) {
+  if (!(result.written = store(result)).ok()) {
     eraseAt(at);
     return result;
   }
@@ -189,7 +191,7 @@ ChangeResult CardList::replace(std::optional<size_t> wanted, const Card& card) {
   if (at) eraseAt(*at);
   StoredCard stored = card.encoded(key_);
   append(std::move(stored.title), std::move(stored.body), card.name());
-  if (!(result.written = store()).ok()) {
+  if (!(result.written = store(result)).ok()) {
     eraseAt(size() - 1);
     if (at) putBack(*at, was);
     return result;
@@ -209,7 +211,7 @@ ChangeResult CardList::remove(std::optional<size_t> wanted) {
   const std::optional<size_t> at = lockAndFind(lock, was, index, result);
   if (!at) return result;  // not opened, or someone else took it away already
   eraseAt(*at);
-  if (!(result.written = store()).ok())
+  if (!(result.written = store(result)).ok())
     putBack(*at, was);
   else
     result.removed = true;

@@ -39,6 +39,7 @@ struct ChangeResult {
   std::optional<CardRefusal> refusal;  // the card may not be stored
   std::optional<Unopened> unopened;    // the card file was not opened
   Status written = Status::success();  // a failure when the lock or the write failed
+  Status flushed = Status::success();  // a failure when the file written could not be flushed
   OnDisk original = OnDisk::AsLoaded;  // for a replacement or a removal
   bool reread = false;                 // the file had changed on disk and was read again
   std::optional<size_t> saved;         // the card stored, by its place in the file
@@ -118,7 +119,8 @@ class CardList {
   void eraseAt(size_t index);
   void insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name);
   // Writes the list, or deletes the file when it holds no card.
-  Status store();
+  // A write in place that could not be flushed is made, and result.flushed says so.
+  Status store(ChangeResult& result);
   void indexNames() const;
 
   CodecKey key_;

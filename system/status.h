@@ -12,6 +12,7 @@ enum class Failure {
   ForeignLink,     // a symbolic link another user made, which is not followed
   NotRegularFile,  // a folder, a device, a named pipe or a socket where a file should be
   DanglingLink,    // a symbolic link to nothing
+  NotDurable,      // written and in place, but not made safe from a power cut
 };
 
 // What became of something that may fail: success, or the reason it failed, in UTF-8 and
@@ -30,6 +31,9 @@ class [[nodiscard]] Status {
   const std::string& reason() const { return reason_; }
   // Other on success.
   Failure kind() const { return kind_; }
+  // Whether what a write was given is in place: on success, and when only the flush that
+  // would keep it through a power cut failed.
+  bool inPlace() const { return ok_ || kind_ == Failure::NotDurable; }
 
  private:
   Status() = default;

@@ -413,8 +413,13 @@ Status AtomicFileWriter::commit() {
   // The new file keeps the old one's permissions: a private address book stays private.
   if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
   if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
-      !temp.close() || !temp.moveOver(target.path) || !syncFolder(folder))
+      !temp.close() || !temp.moveOver(target.path))
     return systemFailure(errno);
+  if (!syncFolder(folder))
+    return Status::failure(
+        std::string("the new file is in place, but could not be flushed to disk: ") +
+            std::strerror(errno),
+        Failure::NotDurable);
   return Status::success();
 }
 

@@ -59,6 +59,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
   }
   enter(EditState::Browsing);
   counter.setCaption(ansi(" عددالبطاقات : ") + ansi(std::to_string(List2.count())));
+  if (!change.flushed.ok()) warnNotFlushed(chemin_, change.flushed);
   return true;
 }
 

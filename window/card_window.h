@@ -155,6 +155,8 @@ class CardWindow : public Window, public SplashHost {
   // the file on a line of its own: the program's own words for a refused link or node, the
   // system's reason for everything else.
   static AnsiText reasonOf(const Status& status);
+  // Says that a file was written in its place but could not be flushed to disk.
+  void warnNotFlushed(const AnsiText& path, const Status& written);
 
   // Card list: the window's view of it.
   // Loads the card file of the data folder and nomFichier, and selects its first name.

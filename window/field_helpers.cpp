@@ -118,9 +118,11 @@ void CardWindow::ayuda_Click() {
     AtomicFileWriter writer(page);
     writer.write(crypto.text().bytes());
     writer.write(lineBreak_.bytes());
-    if (const Status written = writer.commit(); !written.ok()) {
+    if (const Status written = writer.commit(); !written.inPlace()) {
       tell({ansi("تعذر كتابة ملف المساعد :"), page, reasonOf(written)});
       return;
+    } else if (!written.ok()) {
+      warnNotFlushed(page, written);
     }
   }
   (void)services_.desktop.open(fileAddress(page));

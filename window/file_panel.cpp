@@ -130,6 +130,10 @@ void CardWindow::archiver_Click() {
   bool readFailed = false;
   const Status copied = files::copy(chemin_, backup, readFailed);
   if (copied.ok()) return;
+  if (copied.inPlace()) {
+    warnNotFlushed(backup, copied);
+    return;
+  }
   // What is said of the earlier backup is what is true now: there may be none, and a link or
   // node refused in its place is no backup.
   if (readFailed)

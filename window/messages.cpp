@@ -40,10 +40,16 @@ AnsiText CardWindow::reasonOf(const Status& status) {
       return ansi("في مكان هذا الملف مجلد أو عقدة من نوع آخر ليست ملفاً عادياً، فلم يُكتب فيها شيء");
     case Failure::DanglingLink:
       return ansi("هذا المسار رابط رمزي إلى ملف غير موجود، فلم يُكتب عبره شيء");
+    case Failure::NotDurable:
+      return ansi("لم يؤكد النظام أنه صار على القرص، فقد يعود الملف السابق إن انقطعت الكهرباء");
     case Failure::Other:
       break;
   }
   return fromUtf8Replacing(status.reason());
+}
+
+void CardWindow::warnNotFlushed(const AnsiText& path, const Status& written) {
+  tell({ansi("كُتب هذا الملف في مكانه :"), path, reasonOf(written)});
 }
 
 }  // namespace vardelo

@@ -41,7 +41,7 @@ void CardWindow::Timetemp_Timer() {
   AtomicFileWriter writer(recoveryPath());
   writer.write(recoveryRecord(shownCard()).bytes());
   const Status written = writer.commit();
-  if (written.ok()) {
+  if (written.inPlace()) {
     const std::optional<size_t> modified =
         state_ == EditState::Modifying ? cardOfEntry(posListe_) : std::nullopt;
     (void)writeUnendedEdit(unendedEditPath(),

@@ -44,10 +44,13 @@ void CardWindow::savedir() {
       chemin_.empty() ? road.caption() : paths::withTrailingSeparator(paths::folderOf(chemin_));
   lines.fileName = nomFichier_;
   // The closing goes on whatever happens, once the person knows.
-  if (const Status written = writeSettingsFile(settingsPath(), lines); !written.ok())
+  if (const Status written = writeSettingsFile(settingsPath(), lines); written.inPlace()) {
+    if (!written.ok()) warnNotFlushed(settingsPath(), written);
+  } else {
     tell({ansi("تعذر حفظ ملف الإعدادات، فلم يُحفظ فيه ملف البطاقات الذي يُفتح عند التشغيل "
                "القادم :"),
           settingsPath(), reasonOf(written)});
+  }
 }
 
 }  // namespace vardelo

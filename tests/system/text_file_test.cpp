@@ -355,10 +355,12 @@ TEST_F(TextFileTest, WriterWhoseFolderCannotBeFlushedFailsUnlessNoFolderCanBe) {
   const struct {
     int error;
     std::string reason;  // empty: the write succeeds
-  } kCases[] = {{EIO, "Input/output error"},
-                {ENOSPC, "No space left on device"},
-                {EINVAL, ""},
-                {EOPNOTSUPP, ""}};
+  } kCases[] = {
+      {EIO, "the new file is in place, but could not be flushed to disk: Input/output error"},
+      {ENOSPC,
+       "the new file is in place, but could not be flushed to disk: No space left on device"},
+      {EINVAL, ""},
+      {EOPNOTSUPP, ""}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.reason.empty() ? std::string("cannot flush a folder") : c.reason);
     writeBytes(path("cards.hat"), "old");
@@ -369,6 +371,7 @@ TEST_F(TextFileTest, WriterWhoseFolderCannotBeFlushedFailsUnlessNoFolderCanBe) {
     const Status written = writer.commit();
     EXPECT_TRUE(host.struck());
     EXPECT_EQ(written.ok() ? std::string() : written.reason(), c.reason);
+    EXPECT_TRUE(written.inPlace());
     EXPECT_EQ(readBytes(path("cards.hat")), "new");
     EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
   }

@@ -37,9 +37,16 @@ const Fault kFaults[] = {
     {FileStep::SyncFolder, EIO, "Input/output error", false},
 };
 
-// Scripts the boxes a failed write shows, or none when the write succeeds, then gives the
-// command that writes.
-using Write = void (*)(Session&, const std::optional<std::string>& failure);
+// Scripts the boxes a failed write shows, or none when the write succeeds (no fault), then
+// gives the command that writes.
+using Write = void (*)(Session&, const Fault* fault);
+
+// What a writer says of a new file in place that the folder's flush could not make safe.
+ScriptedMessages::Box notFlushed(const std::string& path) {
+  return {ansi("كُتب هذا الملف في مكانه :") + kCrLf + ansi(path) + kCrLf +
+              ansi("لم يؤكد النظام أنه صار على القرص، فقد يعود الملف السابق إن انقطعت الكهرباء"),
+          MessageButtons::Ok, MessageIcon::Critical, kCaption};
+}
 
 // One of the program's writers, driven as the user drives it.
 struct Writer {
@@ -65,13 +72,16 @@ const Writer kCardFile{
     "card file, saved with Ctrl+S",
     [](const Session& s) { return s.programFolder() + "amis.hat"; },
     startEditing,
-    [](Session& s, const std::optional<std::string>& failure) {
-      if (failure)
+    [](Session& s, const Fault* fault) {
+      if (fault && fault->keepsTheOldFile)
         s.h.messages.expect({ansi("تعذر حفظ ملف البطاقات، وبقي الملف القديم كما كان :") + kCrLf +
-                                 ansi(s.programFolder() + "amis.hat") + kCrLf + ansi(*failure),
+                                 ansi(s.programFolder() + "amis.hat") + kCrLf + ansi(fault->reason),
                              MessageButtons::Ok, MessageIcon::Critical, kCaption},
                             MessageAnswer::Ok);
+      else if (fault)
+        s.h.messages.expect(notFlushed(s.programFolder() + "amis.hat"), MessageAnswer::Ok);
       s.form->saving.trigger();
+      EXPECT_EQ(s.editing(), fault && fault->keepsTheOldFile);
     },
     [](Session&) {
       return cardFileBytes({kCards[0], kCards[1], kTyped});
@@ -86,8 +96,11 @@ const Writer kSettingsFile{
       s.startOn(kCards);
       writeBytes(s.settingsPath(), s.programFolder() + "\namis.hat\n");
     },
-    [](Session& s, const std::optional<std::string>& failure) {
-      if (failure) s.h.messages.expect(settingsFailure(s, *failure), MessageAnswer::Ok);
+    [](Session& s, const Fault* fault) {
+      if (fault && fault->keepsTheOldFile)
+        s.h.messages.expect(settingsFailure(s, fault->reason), MessageAnswer::Ok);
+      else if (fault)
+        s.h.messages.expect(notFlushed(s.settingsPath()), MessageAnswer::Ok);
       s.form->close();
       EXPECT_TRUE(s.h.app.ended());
     },
@@ -103,7 +116,7 @@ const Writer kRecoveryFile{
       startEditing(s);
       writeBytes(s.programFolder() + "Saved_tmp.txt", ansi("سابق}}}}}}}}}}\r\n").bytes());
     },
-    [](Session& s, const std::optional<std::string>&) { s.h.clock.advance(10000); },
+    [](Session& s, const Fault*) { s.h.clock.advance(10000); },
     [](Session&) { return ansi("كريم}}06}}}}}}}}\r\n").bytes(); },
     [](Session& s) { s.h.clock.advance(10000); },
 };
@@ -115,16 +128,18 @@ const Writer kBackup{
       s.startOn(kCards);
       writeBytes(s.programFolder() + "amis.hat.bak", "earlier backup");
     },
-    [](Session& s, const std::optional<std::string>& failure) {
+    [](Session& s, const Fault* fault) {
       s.h.messages.expect({ansi("إنشاء نسخة احتياطية للملف النشط"), MessageButtons::YesNo,
                            MessageIcon::Question, kCaption},
                           MessageAnswer::Yes);
-      if (failure)
+      if (fault && fault->keepsTheOldFile)
         s.h.messages.expect(
             {ansi("تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :") + kCrLf +
-                 ansi(s.programFolder() + "amis.hat.bak") + kCrLf + ansi(*failure),
+                 ansi(s.programFolder() + "amis.hat.bak") + kCrLf + ansi(fault->reason),
              MessageButtons::Ok, MessageIcon::Critical, kCaption},
             MessageAnswer::Ok);
+      else if (fault)
+        s.h.messages.expect(notFlushed(s.programFolder() + "amis.hat.bak"), MessageAnswer::Ok);
       s.form->archiver.trigger();
     },
     [](Session&) { return cardFileBytes(kCards); },
@@ -139,16 +154,20 @@ const Writer kHelpPage{
       s.startOn(kCards);
       writeBytes(s.programFolder() + "aide.html", "<!DOCTYPE html><html><body>cut sh");
     },
-    [](Session& s, const std::optional<std::string>& failure) {
+    [](Session& s, const Fault* fault) {
       s.h.messages.expect(helpPageNotice(true), MessageAnswer::Ok);
-      if (failure)
-        s.h.messages.expect({ansi("تعذر كتابة ملف المساعد :") + kCrLf +
-                                 ansi(s.programFolder() + "aide.html") + kCrLf + ansi(*failure),
-                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
-                            MessageAnswer::Ok);
+      const bool failed = fault && fault->keepsTheOldFile;
+      if (failed)
+        s.h.messages.expect(
+            {ansi("تعذر كتابة ملف المساعد :") + kCrLf + ansi(s.programFolder() + "aide.html") +
+                 kCrLf + ansi(fault->reason),
+             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+            MessageAnswer::Ok);
+      else if (fault)
+        s.h.messages.expect(notFlushed(s.programFolder() + "aide.html"), MessageAnswer::Ok);
       s.form->ayuda.trigger();
       const std::vector<std::string> opened{"file://" + s.programFolder() + "aide.html"};
-      EXPECT_EQ(s.h.desktop.opened, failure ? std::vector<std::string>() : opened);
+      EXPECT_EQ(s.h.desktop.opened, failed ? std::vector<std::string>() : opened);
     },
     [](Session& s) { return (s.form->crypto.text() + kCrLf).bytes(); },
 };
@@ -183,7 +202,7 @@ TEST(FaultInjection, EveryFailingStepOfEveryWriteIsReportedAndLeavesAWholeFile) 
         if (!unnamed) host.refuseUnnamedFiles();
         {
           const FileHostScope scope(host);
-          writer->write(s, fault.reason);
+          writer->write(s, &fault);
         }
         EXPECT_TRUE(host.struck());
         EXPECT_EQ(readBytes(file), fault.keepsTheOldFile ? old : writer->written(s));
