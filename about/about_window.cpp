@@ -50,6 +50,9 @@ void AboutWindow::Timer1_Timer() {
 
 void AboutWindow::Form_Unload() {
   if (flags_.aPropos == 0) {
+    // Out of sight first: the splash stays on top, and what the load has to say must not
+    // lie beneath it.
+    hide();
     host_.loadCurrentCardFile();
     host_.showCardWindow();
   }

@@ -58,7 +58,6 @@ void CardWindow::wireHandlers() {
   Timecolor.onTick = [this] { timecolor_Timer(); };
   countme.onTick = [this] { countme_Timer(); };
   Timetemp.onTick = [this] { Timetemp_Timer(); };
-  Timeoffer.onTick = [this] { Timeoffer_Timer(); };
 }
 
 void CardWindow::Form_Load() {

@@ -82,9 +82,6 @@ class CardWindow : public Window, public SplashHost {
   Timer countme{this, "countme"};
   Timer Timecolor{this, "Timecolor"};
   Timer Timetemp{this, "Timetemp"};
-  // Ticks once after the start's load, when the splash has gone: the offer of an unended
-  // edit must not lie under it.
-  Timer Timeoffer{this, "Timeoffer"};
 
   // The menu bar.
   MenuItem file{this, "file"};
@@ -271,7 +268,7 @@ class CardWindow : public Window, public SplashHost {
   // the password, resumes the edit the file was written in, filled with its work.
   void openbac_Click();
   // At start, offers to resume an edit that a crash left unended.
-  void Timeoffer_Timer();
+  void offerUnendedEdit();
   // Enters the edit that work came from: the card it modified when the list has it, else a
   // new card; on the card file the edit was made on.
   void resumeEdit(const Card& work, const std::optional<UnendedEdit>& edit);
@@ -298,7 +295,7 @@ class CardWindow : public Window, public SplashHost {
   // SplashHost
   void loadCurrentCardFile() override {
     aff();
-    Timeoffer.setInterval(1);
+    offerUnendedEdit();
   }
   void showCardWindow() override { show(); }
   const Picture& programIcon() const override { return icon(); }

@@ -74,8 +74,7 @@ void CardWindow::resumeEdit(const Card& work, const std::optional<UnendedEdit>& 
   showCard(work);
 }
 
-void CardWindow::Timeoffer_Timer() {
-  Timeoffer.setInterval(0);
+void CardWindow::offerUnendedEdit() {
   std::optional<UnendedEdit> edit = readUnendedEdit(unendedEditPath());
   if (!edit || edit->offered) return;
   TextFileReader reader;

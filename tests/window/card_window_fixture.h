@@ -78,13 +78,12 @@ class Session {
   void startOn(const std::vector<Card>& cards) { startOn(cards, programFolder()); }
 
   // Stops the program as a crash does, with no closing step, and starts it again on the same
-  // folders; the splash then hands over to the card window, which may offer what an edit
-  // left.
+  // folders; the splash then hands over to the card window.
   void crashAndStartAgain() {
     form.reset();
     h.clock.detachAll();
     start(std::nullopt);
-    h.clock.advance(501);
+    h.clock.advance(500);
   }
 
   AboutWindow& about() { return form->aboutWindow(); }
