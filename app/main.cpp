@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                   "تعذرت قراءة ملف الإعدادات، ولا تُقرأ البطاقات دون مفتاح الترميز "
                   "الذي فيه :") +
                   lineBreak + settings.path() + lineBreak +
-                  vardelo::fromUtf8Replacing(settings.status().reason());
+                  vardelo::CardWindow::reasonOf(settings.status());
     backend.services().messages.show(why, vardelo::MessageButtons::Ok,
                                      vardelo::MessageIcon::Critical,
                                      vardelo::ansi(vardelo::kCardWindowCaption));

@@ -47,6 +47,10 @@ class CardWindow : public Window, public SplashHost {
   void start() { load(); }
   // The About window, for the backend that shows it.
   AboutWindow& aboutWindow() { return *about_; }
+  // The line that says why a file could not be read or written, for a message that names
+  // the file on a line of its own: the program's own words for a refused link or node, the
+  // system's reason for everything else.
+  static AnsiText reasonOf(const Status& status);
 
   // The ten card fields.
   TextBox Text1{this, "Text1"}, Text2{this, "Text2"}, Text3{this, "Text3"}, Text4{this, "Text4"},
@@ -148,10 +152,6 @@ class CardWindow : public Window, public SplashHost {
   // Asks a question to be answered yes or no; true for yes.
   bool confirm(const AnsiText& question);
   bool confirm(const AnsiText& question, const AnsiText& title);
-  // The line that says why a file could not be read or written, for a message that names
-  // the file on a line of its own: the program's own words for a refused link or node, the
-  // system's reason for everything else.
-  static AnsiText reasonOf(const Status& status);
   // Says that a file was written in its place but could not be flushed to disk.
   void warnNotFlushed(const AnsiText& path, const Status& written);
 
