@@ -24,6 +24,13 @@ Card splitRecoveryRecord(AnsiView text) {
   return card;
 }
 
+Status readRecoveryFile(const AnsiText& path, Card& card) {
+  TextFileReader reader;
+  if (Status opened = reader.open(path); !opened.ok()) return opened;
+  card = splitRecoveryRecord(reader.readChars(reader.length()));
+  return Status::success();
+}
+
 namespace {
 
 constexpr std::string_view kNewCard = "new", kModifiedCard = "modify";

@@ -22,6 +22,8 @@ AnsiText recoveryRecord(const Card& card);
 
 // The ten texts from the first ten slots of the fifteen-pass split at "}".
 Card splitRecoveryRecord(AnsiView text);
+// The card of the recovery file at path, split as above.
+Status readRecoveryFile(const AnsiText& path, Card& card);
 
 // The edit whose work a recovery file holds, from its first write until a save or a cancel
 // ends it: what a start after a crash needs to offer that work back and resume the edit.

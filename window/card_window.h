@@ -317,8 +317,10 @@ class CardWindow : public Window, public SplashHost {
   AnsiText nomFichier_;
   AnsiText windir_;  // where the settings file lives
 
-  // Whether this edit wrote its first recovery record, and its mark, yet.
-  bool recordBegun_ = false;
+  // How far this edit's recording has come: the mark never changes during an edit, so it is
+  // written once, after the first record that is in place.
+  enum class Recording { NotBegun, Begun, Marked };
+  Recording recording_ = Recording::NotBegun;
   // Set while a refused selection is put back, which runs the selection handler again.
   bool restoringSelection_ = false;
 };

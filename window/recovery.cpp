@@ -22,31 +22,35 @@ void CardWindow::beginRecord() {
     // Gone before the new record is written, so that no mark ever names another edit's work.
     (void)files::remove(unendedEditPath());
   }
-  recordBegun_ = true;
+  recording_ = Recording::Begun;
 }
 
 void CardWindow::endRecord() {
   // This edit's mark goes, and so does one whose work was offered already; work never
   // offered keeps its mark until an edit of its own is recorded.
+  const bool recorded = recording_ != Recording::NotBegun;
   const std::optional<UnendedEdit> edit =
-      recordBegun_ ? std::nullopt : readUnendedEdit(unendedEditPath());
-  if (recordBegun_ || (edit && edit->offered)) (void)files::remove(unendedEditPath());
-  recordBegun_ = false;
+      recorded ? std::nullopt : readUnendedEdit(unendedEditPath());
+  if (recorded || (edit && edit->offered)) (void)files::remove(unendedEditPath());
+  recording_ = Recording::NotBegun;
 }
 
 void CardWindow::Timetemp_Timer() {
-  const bool first = !recordBegun_;
+  const bool first = recording_ == Recording::NotBegun;
   if (first) beginRecord();
   // Replaced whole and at once: a crash in the middle of a write keeps the last record.
   AtomicFileWriter writer(recoveryPath());
   writer.write(recoveryRecord(shownCard()).bytes());
   const Status written = writer.commit();
   if (written.inPlace()) {
+    if (recording_ == Recording::Marked) return;
     const std::optional<size_t> modified =
         state_ == EditState::Modifying ? cardOfEntry(posListe_) : std::nullopt;
-    (void)writeUnendedEdit(unendedEditPath(),
-                           {recoveryPath(), chemin_,
-                            modified ? std::optional(cards_.names()[*modified]) : std::nullopt});
+    if (writeUnendedEdit(unendedEditPath(),
+                         {recoveryPath(), chemin_,
+                          modified ? std::optional(cards_.names()[*modified]) : std::nullopt})
+            .ok())
+      recording_ = Recording::Marked;
   } else if (first && written.kind() != Failure::Other) {
     // A link or a node in the way is said once an edit; a write that merely failed is tried
     // again at the next tick.
@@ -77,9 +81,8 @@ void CardWindow::resumeEdit(const Card& work, const std::optional<UnendedEdit>& 
 void CardWindow::offerUnendedEdit() {
   std::optional<UnendedEdit> edit = readUnendedEdit(unendedEditPath());
   if (!edit || edit->offered) return;
-  TextFileReader reader;
-  if (!reader.open(edit->recoveryFile).ok()) return;
-  const Card work = splitRecoveryRecord(reader.readChars(reader.length()));
+  Card work;
+  if (!readRecoveryFile(edit->recoveryFile, work).ok()) return;
   edit->offered = true;
   (void)writeUnendedEdit(unendedEditPath(), *edit);
   if (!confirm(joined({edit->modified
@@ -102,12 +105,11 @@ void CardWindow::offerUnendedEdit() {
 
 void CardWindow::openbac_Click() {
   const AnsiText path = recoveryPath();
-  TextFileReader reader;
-  if (!reader.open(path).ok()) {
+  Card work;
+  if (!readRecoveryFile(path, work).ok()) {
     inform({ansi("لا يوجد ملف استرجاع يمكن قراءته، وبقيت البطاقة كما هي :"), path});
     return;
   }
-  const Card work = splitRecoveryRecord(reader.readChars(reader.length()));
   if (state_ != EditState::Browsing) {
     // Into the edit under way, whose own recording stops here.
     Timetemp.setInterval(0);
