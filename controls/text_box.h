@@ -18,8 +18,9 @@ inline constexpr int F9 = 120;
 // What a box tells the user, in the program's words, when it refuses what was typed or
 // pasted. Windows-1256, like every text of the program.
 struct TypingRefusals {
-  AnsiText notInCodePage;  // a character the code page cannot hold
-  AnsiText tooLong;        // past the box's maximum length
+  AnsiText notInCodePage;         // a character the code page cannot hold
+  AnsiText notInCodePageSeveral;  // several of them
+  AnsiText tooLong;               // past the box's maximum length
   AnsiText locked;
 };
 

@@ -180,6 +180,12 @@ std::string_view utf8Of(unsigned char byte) { return codePage().utf8[byte]; }
 
 char16_t unicodeOf(unsigned char byte) { return codePage().unicode[byte]; }
 
+std::optional<unsigned char> byteOf(char32_t character) {
+  const int byte = byteOf(codePage(), static_cast<long>(character));
+  if (byte < 0) return std::nullopt;
+  return static_cast<unsigned char>(byte);
+}
+
 AnsiText foldCase(AnsiView text) {
   const CodePage& cp = codePage();
   AnsiText out(text.size(), '\0');

@@ -162,6 +162,8 @@ size_t validUtf8Length(std::string_view text);
 // The Unicode character of one byte of the code page; every one of them is in the Basic
 // Multilingual Plane, so it is one UTF-16 unit.
 char16_t unicodeOf(unsigned char byte);
+// The byte of a character in the code page; empty when the code page has none for it.
+std::optional<unsigned char> byteOf(char32_t character);
 
 // The text with each letter folded to one case (Latin "Zoé" and "ZOé" both give "zoé");
 // letters without case, as the Arabic ones, stay.

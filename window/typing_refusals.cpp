@@ -6,6 +6,7 @@ namespace vardelo {
 
 TypingRefusals typingRefusals() {
   return {.notInCodePage = ansi("لا يمكن حفظ هذا الحرف في البطاقة"),
+          .notInCodePageSeveral = ansi("لا يمكن حفظ هذه الحروف في البطاقة"),
           .tooLong = ansi("لا يتسع هذا الحقل لحروف أخرى"),
           .locked = ansi("هذا الحقل مقفل")};
 }

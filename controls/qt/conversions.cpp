@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 namespace vardelo {
@@ -10,18 +11,36 @@ QString toQt(const AnsiText& text) { return QString::fromStdString(toUtf8(text))
 
 std::optional<AnsiText> fromQt(const QString& text) { return fromUtf8(text.toStdString()); }
 
+TakenText takeTyped(const QString& typed, int position) {
+  return takeTyped(std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()),
+                                       static_cast<size_t>(typed.size())),
+                   static_cast<size_t>(std::max(position, 0)));
+}
+
 QString linesToQt(const AnsiText& text) {
   QString lines = toQt(text);
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return lines;
 }
 
+QString asLines(QString text) {
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
 std::optional<AnsiText> linesFromQt(const QString& text) {
-  QString lines = text;
-  lines.replace(QChar::ParagraphSeparator, u'\n');
-  lines.replace(QChar::LineSeparator, u'\n');
-  lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return fromQt(lines);
+  return fromQt(asLines(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+AnsiText linesFromTyped(AnsiView text) {
+  AnsiText lines;
+  lines.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n') lines.push_back('\r');
+    lines.push_back(c);
+  }
+  return lines;
 }
 
 int toPixels(int twips) {

@@ -10,6 +10,7 @@
 #include "controls/control.h"
 #include "controls/menu_item.h"
 #include "text/ansi_text.h"
+#include "text/typed_text.h"
 
 namespace vardelo {
 
@@ -17,9 +18,15 @@ namespace vardelo {
 QString toQt(const AnsiText& text);
 // Empty when the text holds a character the code page has no place for.
 std::optional<AnsiText> fromQt(const QString& text);
-// Multi-line boxes: the program breaks lines with CR LF, Qt with '\n'.
+// What the code page takes of a text the user typed or pasted, the cursor at position in it.
+TakenText takeTyped(const QString& typed, int position);
+// Multi-line boxes: the program breaks lines with CR LF, Qt with '\n' (a document with
+// the paragraph and line separators, which asLines makes '\n').
 QString linesToQt(const AnsiText& text);
+QString asLines(QString text);
 std::optional<AnsiText> linesFromQt(const QString& text);
+// The lines of a taken text, broken by '\n', as the box holds them.
+AnsiText linesFromTyped(AnsiView text);
 
 // Twips to logical pixels, 15 to one; Qt scales logical pixels for dense screens.
 int toPixels(int twips);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "controls/qt/conversions.h"
+#include "controls/qt/reading_order.h"
 #include "controls/qt/window_peer.h"
 
 namespace vardelo {
@@ -116,7 +117,9 @@ bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   // A menu key that reaches the box belongs to a disabled or hidden item: it does nothing.
   if (isMenuShortcut(event)) return true;
-  if (const int code = keyCode(static_cast<QKeyEvent*>(event)->key())) box_.userKeyDown(code);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) stepOverMarks(key == Qt::Key_Backspace);
+  if (const int code = keyCode(key)) box_.userKeyDown(code);
   return false;
 }
 
@@ -125,7 +128,6 @@ LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const Typing
       edit_(static_cast<SelectingEdit<QLineEdit>*>(widget())) {
   // The box's own maximum length is checked by the box; the widget keeps any text.
   edit_->setMaxLength(std::numeric_limits<int>::max());
-  edit_->setValidator(new CodePageValidator(edit_, refusals));
   connect(edit_, &QLineEdit::textEdited, this, &LineBoxPeer::userTyped);
   // Told after textEdited, so during an edit this still holds the cursor from before it.
   connect(edit_, &QLineEdit::cursorPositionChanged, this,
@@ -138,15 +140,21 @@ LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const Typing
 
 void LineBoxPeer::changed(Property what) {
   TextBoxPeer::changed(what);
-  if (what == Property::Masked)
-    edit_->setEchoMode(box().masked() ? QLineEdit::Password : QLineEdit::Normal);
+  if (what != Property::Masked) return;
+  edit_->setEchoMode(box().masked() ? QLineEdit::Password : QLineEdit::Normal);
+  holdShownPart();
+}
+
+QString LineBoxPeer::shownForm(const QString& text) const {
+  // A mask shows a mark for each character, so it shows no reading marks.
+  return box().masked() ? text : vardelo::shownForm(text);
 }
 
 void LineBoxPeer::holdShownPart() {
   const AnsiText& text = box().text();
   hidden_ = text.size() > kLongestShownLine ? text.size() - kLongestShownLine : 0;
   const QString shown =
-      toQt(hidden_ > 0 ? AnsiText(AnsiView(text).substr(0, kLongestShownLine)) : text);
+      shownForm(toQt(hidden_ > 0 ? AnsiText(AnsiView(text).substr(0, kLongestShownLine)) : text));
   if (edit_->text() != shown) edit_->setText(shown);
 }
 
@@ -160,21 +168,37 @@ void LineBoxPeer::showLocked() { edit_->setReadOnly(box().locked()); }
 
 void LineBoxPeer::showSelectsAllOnFocus() { edit_->selectsAllOnFocus = box().selectsAllOnFocus(); }
 
+void LineBoxPeer::stepOverMarks(bool backwards) {
+  if (edit_->hasSelectedText()) return;
+  const QString text = edit_->text();
+  int at = edit_->cursorPosition();
+  if (backwards)
+    while (at > 0 && isReadingMark(text[at - 1])) --at;
+  else
+    while (at < text.size() && isReadingMark(text[at])) ++at;
+  edit_->setCursorPosition(at);
+}
+
 void LineBoxPeer::userTyped(const QString& text) {
-  // The validator has let only text of the code page through.
-  std::optional<AnsiText> typed = fromQt(text);
+  const TakenText taken =
+      takeTyped(withoutMarks(text), textPosition(text, edit_->cursorPosition()));
   // What the widget does not hold follows the edit, unless the edit replaced all there was.
   const size_t hidden = allSelectedBeforeEdit_ ? 0 : hidden_;
-  if (typed && hidden > 0)
-    typed->append(AnsiView(box().text()).substr(box().text().size() - hidden));
-  if (typed && box().userEdited(*typed)) {
-    hidden_ = hidden;
-    return;
+  AnsiText typed = taken.text;
+  if (hidden > 0) typed.append(AnsiView(box().text()).substr(box().text().size() - hidden));
+  if (!box().userEdited(typed)) {
+    const int cursor = cursorBeforeEdit_;
+    holdShownPart();
+    edit_->setCursorPosition(cursor);
+    return tellRefused(edit_, refusals(), whyRefused());
   }
-  const int cursor = cursorBeforeEdit_;
-  holdShownPart();
-  edit_->setCursorPosition(cursor);
-  tellRefused(edit_, refusals(), typed ? whyRefused() : Refusal::NotInCodePage);
+  if (!taken.refused.empty()) tellRefused(edit_, refusals(), Refusal::NotInCodePage, taken.refused);
+  if (box().text() != typed) return;  // the program answered with a text of its own, shown
+  hidden_ = hidden;
+  const QString shown = shownForm(toQt(taken.text));
+  if (edit_->text() == shown) return;
+  edit_->setText(shown);
+  edit_->setCursorPosition(shownPosition(shown, static_cast<int>(taken.cursor)));
 }
 
 MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font,
@@ -199,15 +223,17 @@ void MultiLineBoxPeer::changed(Property what) {
 }
 
 void MultiLineBoxPeer::showText() {
-  if (linesFromQt(edit_->document()->toRawText()) == box().text()) return;
+  if (linesFromQt(withoutMarks(edit_->document()->toRawText())) == box().text()) return;
   const QScopedValueRollback showing(showing_, true);
-  edit_->setPlainText(linesToQt(box().text()));
+  edit_->setPlainText(shownForm(linesToQt(box().text())));
 }
 
 void MultiLineBoxPeer::showAlignment() {
   QTextOption option = edit_->document()->defaultTextOption();
   option.setAlignment(toQtAlignment(box().alignment(), box().rightToLeft()));
-  option.setTextDirection(box().rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  // Each line reads in the direction of its first strong letter; one with none, as a
+  // telephone number, left to right.
+  option.setTextDirection(Qt::LayoutDirectionAuto);
   const QScopedValueRollback showing(showing_, true);
   edit_->document()->setDefaultTextOption(option);
 }
@@ -218,16 +244,56 @@ void MultiLineBoxPeer::showSelectsAllOnFocus() {
   edit_->selectsAllOnFocus = box().selectsAllOnFocus();
 }
 
+void MultiLineBoxPeer::stepOverMarks(bool backwards) {
+  QTextCursor cursor = edit_->textCursor();
+  if (cursor.hasSelection()) return;
+  const QTextDocument& document = *edit_->document();
+  int at = cursor.position();
+  if (backwards)
+    while (at > 0 && isReadingMark(document.characterAt(at - 1))) --at;
+  else
+    while (isReadingMark(document.characterAt(at))) ++at;
+  cursor.setPosition(at);
+  edit_->setTextCursor(cursor);
+}
+
 void MultiLineBoxPeer::userTyped() {
-  const std::optional<AnsiText> typed = linesFromQt(edit_->document()->toRawText());
-  if (!typed) return refuse(Refusal::NotInCodePage);
-  if (!box().userEdited(*typed)) refuse(whyRefused());
+  const QString shown = asLines(edit_->document()->toRawText());
+  const TakenText taken =
+      takeTyped(withoutMarks(shown), textPosition(shown, edit_->textCursor().position()));
+  const AnsiText typed = linesFromTyped(taken.text);
+  if (!box().userEdited(typed)) return refuse(whyRefused());
+  if (!taken.refused.empty()) tellRefused(edit_, refusals(), Refusal::NotInCodePage, taken.refused);
+  if (box().text() == typed) showTaken(shown, toQt(taken.text), taken.cursor);
+}
+
+void MultiLineBoxPeer::showTaken(const QString& shown, const QString& taken, size_t cursor) {
+  const QString wanted = shownForm(taken);
+  if (shown == wanted) return;
+  const QScopedValueRollback showing(showing_, true);
+  // What the two share at either end stays as it is.
+  const qsizetype shorter = std::min(shown.size(), wanted.size());
+  qsizetype same = 0;
+  while (same < shorter && shown[same] == wanted[same]) ++same;
+  qsizetype sameAtEnd = 0;
+  while (sameAtEnd < shorter - same &&
+         shown[shown.size() - 1 - sameAtEnd] == wanted[wanted.size() - 1 - sameAtEnd])
+    ++sameAtEnd;
+  QTextCursor change(edit_->document());
+  change.joinPreviousEditBlock();
+  change.setPosition(static_cast<int>(same));
+  change.setPosition(static_cast<int>(shown.size() - sameAtEnd), QTextCursor::KeepAnchor);
+  change.insertText(wanted.mid(same, wanted.size() - sameAtEnd - same));
+  change.endEditBlock();
+  QTextCursor placed = edit_->textCursor();
+  placed.setPosition(shownPosition(wanted, static_cast<int>(cursor)));
+  edit_->setTextCursor(placed);
 }
 
 void MultiLineBoxPeer::refuse(Refusal why) {
   {
     const QScopedValueRollback showing(showing_, true);
-    edit_->setPlainText(linesToQt(box().text()));
+    edit_->setPlainText(shownForm(linesToQt(box().text())));
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(std::clamp(changeAt_, 0, edit_->document()->characterCount() - 1));
     edit_->setTextCursor(cursor);

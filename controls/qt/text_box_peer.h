@@ -33,6 +33,9 @@ class TextBoxPeer : public WidgetPeer {
   virtual void showAlignment() = 0;
   virtual void showLocked() = 0;
   virtual void showSelectsAllOnFocus() = 0;
+  // Moves the cursor past the reading marks beside it, so that Backspace or Delete takes the
+  // character a person sees there.
+  virtual void stepOverMarks(bool backwards) = 0;
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +57,10 @@ class LineBoxPeer : public TextBoxPeer {
   void showAlignment() override;
   void showLocked() override;
   void showSelectsAllOnFocus() override;
+  void stepOverMarks(bool backwards) override;
   void userTyped(const QString& text);
+  // The text as the widget shows it: with the reading marks, unless it is masked.
+  QString shownForm(const QString& text) const;
   // Gives the widget the part of the box's text that it is to hold.
   void holdShownPart();
 
@@ -78,7 +84,11 @@ class MultiLineBoxPeer : public TextBoxPeer {
   void showAlignment() override;
   void showLocked() override;
   void showSelectsAllOnFocus() override;
+  void stepOverMarks(bool backwards) override;
   void userTyped();
+  // Makes the widget's text, now shown, the shown form of what was taken, changing only
+  // what differs, so that an undo takes back the user's edit and this together.
+  void showTaken(const QString& shown, const QString& taken, size_t cursor);
   // Puts the box's own text back, the cursor where the refused change began.
   void refuse(Refusal why);
 

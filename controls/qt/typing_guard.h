@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QValidator>
 #include <QWidget>
+#include <string_view>
 
 #include "controls/text_box.h"
 
@@ -15,12 +16,17 @@ enum class Refusal {
   Locked,
 };
 
-// Lets the user hear and see that a box refused the typing: a beep and a short tooltip
-// under the box, in the program's words.
-void tellRefused(QWidget* box, const TypingRefusals& texts, Refusal why);
+// Lets the user hear and see that a box refused the typing: a beep and for a few seconds a
+// note above the box, in the program's words, naming the characters the code page has no
+// place for. Clicks go through the note to what lies beneath it.
+void tellRefused(QWidget* box, const TypingRefusals& texts, Refusal why,
+                 std::u32string_view characters = {});
 
-// Refuses, as it is typed or pasted, a text with a character the code page cannot hold:
-// the box keeps its text and its cursor, and the user is told.
+// The note's name among the window's widgets.
+inline constexpr char kRefusalNoteName[] = "refusalNote";
+
+// Takes what is typed or pasted in a line of a dialog as a box does: faithful forms for
+// what the code page lacks, the rest left out and told.
 class CodePageValidator : public QValidator {
  public:
   CodePageValidator(QWidget* box, const TypingRefusals& texts);

@@ -86,11 +86,11 @@ TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
     std::sort(buttons.begin(), buttons.end());
     EXPECT_EQ(buttons, (std::vector<QString>{QString::fromUtf8("ألغِ"), QString::fromUtf8("حسنًا")}));
     QLineEdit* edit = dialog.findChild<QLineEdit*>();
-    typeText(*edit, QString::fromUtf8("ملف中"));
-    EXPECT_EQ(edit->text(), QString::fromUtf8("ملف"));
+    typeText(*edit, QString::fromUtf8("ملف١中"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("ملف1"));
     dialog.accept();
   });
-  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), ansi("ملف"));
+  EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), ansi("ملف1"));
 }
 
 TEST_F(QtBackendTest, InputBoxGivesNothingOnCancel) {

@@ -1,8 +1,13 @@
 #include <QClipboard>
+#include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolTip>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <map>
 
+#include "controls/qt/typing_guard.h"
 #include "tests/controls/qt/test_form.h"
 #include "text/ansi_text.h"
 
@@ -10,7 +15,28 @@ namespace vardelo {
 namespace {
 
 const QString kNotInCodePage = QString::fromUtf8("لا يمكن حفظ هذا الحرف في البطاقة");
+const QString kNotInCodePageSeveral = QString::fromUtf8("لا يمكن حفظ هذه الحروف في البطاقة");
 const QString kTooLong = QString::fromUtf8("لا يتسع هذا الحقل لحروف أخرى");
+
+// How the note of a refusal names a character.
+QString named(const char* character, const char* code) {
+  return QString::fromUtf8("\u2066%1 U+%2\u2069").arg(QString::fromUtf8(character), code);
+}
+
+// The characters of a laid out line from left to right as they are drawn, the invisible
+// marks left out; an Arabic word comes out with its letters the other way round.
+QString leftToRight(const QTextLayout& layout, const QString& text) {
+  std::multimap<qreal, QChar> drawn;
+  for (int i = 0; i < text.size(); ++i) {
+    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+    if (text[i].unicode() >= 0x2066 && text[i].unicode() <= 0x2069) continue;
+    if (!runs.isEmpty() && !runs[0].positions().isEmpty())
+      drawn.emplace(runs[0].positions()[0].x(), text[i]);
+  }
+  QString order;
+  for (const auto& [x, c] : drawn) order += c;
+  return order;
+}
 
 // The one-line and the multi-line box behave alike at the boundary.
 enum class Kind { OneLine, MultiLine };
@@ -44,6 +70,50 @@ class TextBoxTest : public QtBackendTest, public testing::WithParamInterface<Kin
         GetParam() == Kind::OneLine ? edit() : *widgetOf<QPlainTextEdit>(box()).viewport();
     QTest::mouseClick(&target, Qt::LeftButton, {}, target.rect().center());
     ASSERT_TRUE(edit().hasFocus());
+  }
+  // The note a refusal shows, when it is in sight.
+  const QLabel* refusalNote() {
+    const auto* note = top().findChild<const QLabel*>(kRefusalNoteName);
+    return note && note->isVisible() ? note : nullptr;
+  }
+  QString refusalShown() {
+    const QLabel* note = refusalNote();
+    return note ? note->text() : QString();
+  }
+  void placeCursor(int at) {
+    edit().setFocus();
+    if (GetParam() == Kind::OneLine) return widgetOf<QLineEdit>(box()).setCursorPosition(at);
+    auto& edit = widgetOf<QPlainTextEdit>(box());
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(at);
+    edit.setTextCursor(cursor);
+  }
+  // Each line of what the box shows, from left to right as it is drawn, in UTF-8.
+  std::string drawn() { return linesDrawn().join(u'\n').toStdString(); }
+  QStringList linesDrawn() {
+    QStringList lines;
+    if (GetParam() == Kind::MultiLine) {
+      auto& edit = widgetOf<QPlainTextEdit>(box());
+      for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        lines << leftToRight(*block.layout(), block.text());
+      return lines;
+    }
+    // Laid out as the widget does, in the direction its cursor shows: a line's start on the
+    // left reads left to right.
+    auto& edit = widgetOf<QLineEdit>(box());
+    const auto cursorX = [&edit](int at) {
+      edit.setCursorPosition(at);
+      return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    QTextOption option;
+    option.setTextDirection(cursorX(0) <= cursorX(edit.text().size()) ? Qt::LeftToRight
+                                                                      : Qt::RightToLeft);
+    QTextLayout layout(edit.text(), edit.font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return {leftToRight(layout, edit.text())};
   }
   // Types at the end of the box's text.
   void type(const QString& text) {
@@ -85,29 +155,65 @@ TEST_P(TextBoxTest, ArabicAndFrenchTypedArriveAsWindows1256) {
   }
 }
 
-TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndTold) {
+TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndNamed) {
+  struct Row {
+    const char* foreign;
+    const char* code;
+  };
   // The code page has the small French letters with accents but not the capital É.
-  for (const char* foreign : {"中", "ş", "É"}) {
+  for (const Row& row : {Row{"中", "4E2D"}, Row{"ş", "015F"}, Row{"É", "00C9"}}) {
     box().setText(ansi("ab"));
     const int changesBefore = changes();
-    type(QString::fromUtf8(foreign));
-    EXPECT_EQ(box().text(), ansi("ab")) << foreign;
+    type(QString::fromUtf8(row.foreign));
+    EXPECT_EQ(box().text(), ansi("ab")) << row.foreign;
     EXPECT_EQ(shown(), "ab");
     EXPECT_EQ(cursor(), 2);
     EXPECT_EQ(changes(), changesBefore);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), kNotInCodePage);
+    EXPECT_EQ(refusalShown(), kNotInCodePage + ":\n" + named(row.foreign, row.code));
   }
 }
 
-TEST_P(TextBoxTest, PasteWithAForeignCharacterIsRefusedWhole) {
+TEST_P(TextBoxTest, CharactersWithAFaithfulFormInTheCodePageAreTakenInIt) {
+  struct Row {
+    const char* typed;
+    const char* taken;
+  };
+  const Row rows[] = {
+      {"٠٥٥٠ ۱۲ ３４", "0550 12 34"},  // Arabic, Persian and full-width digits
+      {"علی کریم", "علي كريم"},
+      {"\uFEDF\uFEE8\uFE8E ﬁn", "لنا fin"},  // presentation forms
+  };
+  for (const Row& row : rows) {
+    box().setText(ansi(""));
+    type(QString::fromUtf8(row.typed));
+    EXPECT_EQ(box().text(), ansi(row.taken)) << row.typed;
+    EXPECT_EQ(shown(), QString::fromUtf8(row.taken));
+    EXPECT_EQ(refusalNote(), nullptr);
+  }
+}
+
+TEST_P(TextBoxTest, PasteKeepsAllButWhatTheCodePageCannotHold) {
   box().setText(ansi("ab"));
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y"));
-  edit().setFocus();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y٣ی中ş"));
+  placeCursor(1);
   QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(box().text(), ansi("ab"));
-  EXPECT_EQ(shown(), "ab");
-  EXPECT_EQ(QToolTip::text(), kNotInCodePage);
+  EXPECT_EQ(box().text(), ansi("axy3يb"));
+  EXPECT_EQ(shown(), QString::fromUtf8("axy3يb"));
+  EXPECT_EQ(cursor(), 5);
+  EXPECT_EQ(refusalShown(), kNotInCodePageSeveral + ":\n" + named("中", "4E2D") +
+                                QString::fromUtf8("، ") + named("ş", "015F"));
+}
+
+// The note of a refusal lies above the box, clear of the field typed next, and a click
+// goes through it to what lies beneath.
+TEST_P(TextBoxTest, RefusalNoteStandsClearOfTheNextField) {
+  type(QString::fromUtf8("中"));
+  const QLabel* note = refusalNote();
+  ASSERT_NE(note, nullptr);
+  EXPECT_LE(note->geometry().bottom(), edit().mapTo(&top(), QPoint(0, 0)).y());
+  QWidget* beneath = top().childAt(note->geometry().center());
+  EXPECT_NE(beneath, note);
+  EXPECT_NE(beneath, nullptr);
 }
 
 TEST_P(TextBoxTest, TypingPastTheMaximumLengthIsRefusedAndTold) {
@@ -116,7 +222,47 @@ TEST_P(TextBoxTest, TypingPastTheMaximumLengthIsRefusedAndTold) {
   EXPECT_EQ(box().text(), ansi("abc"));
   EXPECT_EQ(shown(), "abc");
   EXPECT_EQ(cursor(), 3);
-  EXPECT_EQ(QToolTip::text(), kTooLong);
+  EXPECT_EQ(refusalShown(), kTooLong);
+}
+
+// Each line reads in the direction of its first strong letter, and numbers keep their
+// order in an Arabic line, as the program shows the text and as it is typed; the box holds
+// only what was typed.
+TEST_P(TextBoxTest, NumbersAndLatinLinesReadAsWritten) {
+  struct Row {
+    const char* text;
+    const char* drawn;  // from left to right
+  };
+  const Row rows[] = {
+      {"8 avenue Jean Jaurès", "8 avenue Jean Jaurès"},
+      {"69007 Lyon", "69007 Lyon"},
+      {"0550 12 34 56", "0550 12 34 56"},
+      {"داخلي 215 / 021 45 67 89", "215 / 021 45 67 89 يلخاد"},
+      {"هاتف +213 550 12 34 56", "+213 550 12 34 56 فتاه"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    box().setText(ansi(row.text));
+    EXPECT_EQ(drawn(), row.drawn);
+    box().setText(ansi(""));
+    type(QString::fromUtf8(row.text));
+    EXPECT_EQ(box().text(), ansi(row.text));
+    EXPECT_EQ(drawn(), row.drawn);
+  }
+}
+
+// Backspace and Delete beside the invisible marks around a number take the digit beside
+// the cursor: "داخلي 215 / 021" is shown with a mark before 215 and one after 021.
+TEST_P(TextBoxTest, BackspaceAndDeleteTakeTheDigitBesideTheCursor) {
+  box().setText(ansi("داخلي 215 / 021"));
+  placeCursor(static_cast<int>(shown().size()));  // after the closing mark
+  QTest::keyClick(&edit(), Qt::Key_Backspace);
+  EXPECT_EQ(box().text(), ansi("داخلي 215 / 02"));
+  placeCursor(6);  // after the space, before the opening mark
+  QTest::keyClick(&edit(), Qt::Key_Delete);
+  EXPECT_EQ(box().text(), ansi("داخلي 15 / 02"));
+  typeText(edit(), "3");
+  EXPECT_EQ(box().text(), ansi("داخلي 315 / 02"));
 }
 
 TEST_P(TextBoxTest, MaximumLengthCountsCodePageCharacters) {
