@@ -37,6 +37,7 @@ QtBackend::QtBackend(Application& app)
   app_.onEnd = [] { QCoreApplication::quit(); };
   QObject::connect(qApp, &QApplication::focusChanged, &focusWatch_,
                    [this](QWidget*, QWidget* now) { userMovedFocus(now); });
+  keepReadingMarksOffTheClipboard(focusWatch_);
   // The program speaks Arabic whatever the desktop's language: so do Qt's own texts, the
   // buttons of message and input boxes and the menus of text boxes among them.
   if (translator_.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),

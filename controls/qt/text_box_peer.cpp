@@ -1,6 +1,8 @@
 #include "controls/qt/text_box_peer.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -299,6 +301,20 @@ void MultiLineBoxPeer::refuse(Refusal why) {
     edit_->setTextCursor(cursor);
   }
   tellRefused(edit_, refusals(), why);
+}
+
+void keepReadingMarksOffTheClipboard(QObject& owner) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QObject::connect(clipboard, &QClipboard::changed, &owner, [clipboard](QClipboard::Mode mode) {
+    // What another program put there is its own; the marks come only from our boxes.
+    const bool ours = mode == QClipboard::Clipboard   ? clipboard->ownsClipboard()
+                      : mode == QClipboard::Selection ? clipboard->ownsSelection()
+                                                      : false;
+    if (!ours) return;
+    const QString text = clipboard->text(mode);
+    const QString plain = withoutMarks(text);
+    if (plain.size() != text.size()) clipboard->setText(plain, mode);
+  });
 }
 
 }  // namespace vardelo

@@ -97,4 +97,9 @@ class MultiLineBoxPeer : public TextBoxPeer {
   int changeAt_ = 0;
 };
 
+// The boxes show their texts with reading marks: what they copy, to the clipboard or to the
+// selection, goes out without them, as the text the box holds. Watches for as long as owner
+// lives.
+void keepReadingMarksOffTheClipboard(QObject& owner);
+
 }  // namespace vardelo
