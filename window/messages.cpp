@@ -32,6 +32,11 @@ bool CardWindow::confirm(const AnsiText& question, const AnsiText& title) {
          MessageAnswer::Yes;
 }
 
+bool CardWindow::confirmLoss(const AnsiText& question) {
+  return services_.messages.show(question, MessageButtons::YesNoDefaultNo, MessageIcon::Question,
+                                 caption()) == MessageAnswer::Yes;
+}
+
 AnsiText CardWindow::reasonOf(const Status& status) {
   switch (status.kind()) {
     case Failure::ForeignLink:

@@ -37,7 +37,7 @@ QtBackend::QtBackend(Application& app)
   QObject::connect(qApp, &QApplication::focusChanged, &focusWatch_,
                    [this](QWidget*, QWidget* now) { userMovedFocus(now); });
   // The program speaks Arabic whatever the desktop's language: so do Qt's own texts, the
-  // buttons of message and input boxes and the menus of text boxes among them.
+  // menus of text boxes among them. Message and input boxes name their buttons themselves.
   if (translator_.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator_);

@@ -114,10 +114,10 @@ bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() != QEvent::KeyPress) return false;
-  // A menu key that reaches the box belongs to a disabled or hidden item: it does nothing.
-  if (isMenuShortcut(event)) return true;
   if (const int code = keyCode(static_cast<QKeyEvent*>(event)->key())) box_.userKeyDown(code);
-  return false;
+  // A menu key that reaches the box belongs to a disabled or hidden item: the program hears
+  // it (Shift+F4 sizes the general information), the widget does nothing with it.
+  return isMenuShortcut(event);
 }
 
 LineBoxPeer::LineBoxPeer(TextBox& box, QWidget* parent, QFont font, const TypingRefusals& refusals)
@@ -183,6 +183,7 @@ MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font,
       edit_(static_cast<SelectingEdit<QPlainTextEdit>*>(widget())) {
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit_->setTabChangesFocus(true);  // Tab goes on to the next control, as in every other box
   connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int) {
     if (!showing_) changeAt_ = at;
   });

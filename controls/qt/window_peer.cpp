@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/application.h"
 #include "controls/qt/conversions.h"
@@ -104,6 +106,19 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
   if (peer_) peer_->frameKnown();
 }
 
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+  // Escape comes here from whatever control has the focus, once the control has heard it.
+  if (peer_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    peer_->window().userPressedEscape();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+  if (peer_) peer_->userTabbed(next);
+  return true;
+}
+
 WindowPeer::WindowPeer(Window& window, WindowWidget& widget, QFont font)
     : window_(window),
       widget_(widget),
@@ -118,6 +133,14 @@ QMenuBar& WindowPeer::menuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(&widget_);
     menuBar_->setNativeMenuBar(false);
+    // F10 opens the first menu, as on every desktop; Alt alone is the menu bar's own.
+    connect(new QShortcut(Qt::Key_F10, &widget_), &QShortcut::activated, this, [this] {
+      const QList<QAction*> menus = menuBar_->actions();
+      const auto first = std::find_if(menus.begin(), menus.end(), [](const QAction* menu) {
+        return menu->isVisible() && menu->isEnabled();
+      });
+      if (first != menus.end()) menuBar_->setActiveAction(*first);
+    });
   }
   return *menuBar_;
 }
@@ -246,6 +269,14 @@ void WindowPeer::userChangedState() {
 
 void WindowPeer::userActivated() {
   if (widget_.isActiveWindow()) window_.application().activate(&window_);
+}
+
+void WindowPeer::userTabbed(bool forward) {
+  Control* next = window_.nextInTabOrder(window_.focusedControl(), forward);
+  const auto* peer = next ? dynamic_cast<WidgetPeer*>(next->peer()) : nullptr;
+  // Given as Tab gives it, a one-line box selects its text; the focus then reaches the model.
+  if (peer && peer->widget())
+    peer->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void WindowPeer::frameKnown() {
