@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <algorithm>
 
@@ -26,6 +28,23 @@ constexpr int kGuessedFrameHeight = 27 + kGuessedFrameSide;
 // How often, and how long apart, a window shown without a frame asks for it again.
 constexpr int kFrameChecks = 10;
 constexpr int kFrameCheckMilliseconds = 30;
+// Fusion shows a menu of the bar as chosen only while it is open: the bar that Alt opens to
+// the keyboard shows its current menu chosen too, so that the person sees where they are.
+class KeyboardMenuBarStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+        (item->state & State_Selected)) {
+      QStyleOptionMenuItem chosen = *item;
+      chosen.state |= State_Sunken;
+      return QProxyStyle::drawControl(element, &chosen, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
 }  // namespace
 
 ClientArea::ClientArea(QWidget* parent, WindowPeer* peer) : QWidget(parent), peer_(peer) {}
@@ -133,6 +152,9 @@ QMenuBar& WindowPeer::menuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(&widget_);
     menuBar_->setNativeMenuBar(false);
+    auto* style = new KeyboardMenuBarStyle;
+    style->setParent(menuBar_);  // a widget does not own its style
+    menuBar_->setStyle(style);
     // F10 opens the first menu, as on every desktop; Alt alone is the menu bar's own.
     connect(new QShortcut(Qt::Key_F10, &widget_), &QShortcut::activated, this, [this] {
       const QList<QAction*> menus = menuBar_->actions();

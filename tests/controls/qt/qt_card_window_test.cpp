@@ -356,11 +356,15 @@ TEST_F(QtCardWindow, MenusOpenFromTheKeyboard) {
   EXPECT_EQ(bar->activeAction(), nullptr);
 
   backend.widget(form.Text3)->setFocus();
+  const QRect first = bar->actionGeometry(bar->actions().first());
+  const QImage unchosen = bar->grab(first).toImage();
   QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
   ASSERT_NE(bar->activeAction(), nullptr);
   EXPECT_EQ(bar->activeAction()->objectName(), QStringLiteral("file"));
   EXPECT_TRUE(bar->hasFocus());
+  EXPECT_NE(bar->grab(first).toImage(), unchosen);  // shown chosen
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // F4 with any modifier sizes the general information, unless a menu command open to that
