@@ -28,6 +28,7 @@ constexpr int kGuessedFrameHeight = 27 + kGuessedFrameSide;
 // How often, and how long apart, a window shown without a frame asks for it again.
 constexpr int kFrameChecks = 10;
 constexpr int kFrameCheckMilliseconds = 30;
+
 // Fusion shows a menu of the bar as chosen only while it is open: the bar that Alt opens to
 // the keyboard shows its current menu chosen too, so that the person sees where they are.
 class KeyboardMenuBarStyle : public QProxyStyle {
@@ -35,13 +36,14 @@ class KeyboardMenuBarStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
-        (item->state & State_Selected)) {
-      QStyleOptionMenuItem chosen = *item;
-      chosen.state |= State_Sunken;
-      return QProxyStyle::drawControl(element, &chosen, painter, widget);
+    if (element != CE_MenuBarItem || !item || !widget || !widget->hasFocus() ||
+        !(item->state & State_Selected)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
     }
-    QProxyStyle::drawControl(element, option, painter, widget);
+    QStyleOptionMenuItem chosen = *item;
+    chosen.state |= State_Sunken;
+    QProxyStyle::drawControl(element, &chosen, painter, widget);
   }
 };
 
