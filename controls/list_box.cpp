@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/collation.h"
+#include "text/text_search.h"
 
 namespace vardelo {
 
@@ -73,9 +74,9 @@ void ListBox::setSelectedIndex(int index) {
 }
 
 int ListBox::findPrefix(const AnsiText& prefix) const {
-  const AnsiText wanted = foldCase(prefix);  // once, not for every entry
+  const PrefixSearch search(prefix);  // folded once, not for every entry
   for (int i = 0; i < count(); ++i)
-    if (startsWithFolded(items_[static_cast<size_t>(i)], wanted)) return i;
+    if (search.begins(items_[static_cast<size_t>(i)])) return i;
   return -1;
 }
 

@@ -46,7 +46,9 @@ class ListBox : public Control {
     if (onDblClick) onDblClick();
   }
 
-  // The first entry from the top that begins with prefix, letter case not counted; -1 if none.
+  // The first entry from the top that begins with prefix as an Arabic reader looks for it
+  // (letter case, vowel marks, tatweel and the forms of alef do not count: PrefixSearch);
+  // -1 if none.
   int findPrefix(const AnsiText& prefix) const;
 
   std::function<void()> onClick;

@@ -53,6 +53,9 @@ class Screen {
 class Desktop {
  public:
   virtual ~Desktop() = default;
+  // Whether the desktop would hand the address to a handler at all: a malformed one (a port
+  // out of range, an unclosed "[") opens nothing, and says nothing of it.
+  virtual bool takes(const std::string& utf8Address) const = 0;
   virtual bool open(const std::string& utf8Address) = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -13,17 +14,26 @@ enum class Failure {
   NotRegularFile,  // a folder, a device, a named pipe or a socket where a file should be
   DanglingLink,    // a symbolic link to nothing
   NotDurable,      // written and in place, but not made safe from a power cut
+  Busy,            // another program holds the file's lock
+  UnusableLock,    // the lock file beside the file is a link or not a regular file
 };
 
 // What became of something that may fail: success, or the reason it failed, in UTF-8 and
 // ready to be shown to a person (the system's own message, or one of the program's texts),
-// with its kind. A value that may fail is given through a parameter, beside the status.
-// There is no conversion to bool: ok() says which it is.
+// with its kind and, for a failure of a system call, its error number, by which a caller
+// may word it in its own language. A value that may fail is given through a parameter,
+// beside the status. There is no conversion to bool: ok() says which it is.
 class [[nodiscard]] Status {
  public:
   static Status success() { return Status(); }
   static Status failure(std::string reason, Failure kind = Failure::Other) {
     return Status(std::move(reason), kind);
+  }
+  // A system call failed with errno error: the system's message is the reason.
+  static Status systemError(int error, Failure kind = Failure::Other) {
+    Status failed(std::strerror(error), kind);
+    failed.error_ = error;
+    return failed;
   }
 
   bool ok() const { return ok_; }
@@ -31,6 +41,8 @@ class [[nodiscard]] Status {
   const std::string& reason() const { return reason_; }
   // Other on success.
   Failure kind() const { return kind_; }
+  // The errno of a failed system call; 0 on success and for the program's own reasons.
+  int error() const { return error_; }
   // Whether what a write was given is in place: on success, and when only the flush that
   // would keep it through a power cut failed.
   bool inPlace() const { return ok_ || kind_ == Failure::NotDurable; }
@@ -42,6 +54,7 @@ class [[nodiscard]] Status {
   bool ok_ = true;
   std::string reason_;
   Failure kind_ = Failure::Other;
+  int error_ = 0;
 };
 
 }  // namespace vardelo

@@ -23,12 +23,10 @@ constexpr std::string_view kTemporaryHead = ".vardelo-";
 constexpr std::string_view kTemporaryTail = ".tmp";
 constexpr size_t kTemporaryDigits = 16;
 
-Status systemFailure(int error) { return Status::failure(std::strerror(error)); }
-
 // Why what is at a path, not being a regular file, is refused.
 Status notRegularFile(mode_t mode) {
-  return Status::failure(S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file",
-                         Failure::NotRegularFile);
+  return S_ISDIR(mode) ? Status::systemError(EISDIR, Failure::NotRegularFile)
+                       : Status::failure("Not a regular file", Failure::NotRegularFile);
 }
 
 // Closes a file descriptor when it goes out of scope, unless it was closed already.
@@ -81,7 +79,7 @@ Status findTarget(const std::string& path, Target& target) {
   for (int links = 0;; ++links) {
     struct stat info;
     if (fileHost().lstat(target.path.c_str(), &info) != 0) {
-      if (errno != ENOENT) return systemFailure(errno);
+      if (errno != ENOENT) return Status::systemError(errno);
       if (links > 0)
         return Status::failure("Link to a file that does not exist", Failure::DanglingLink);
       return Status::success();  // a new file
@@ -94,11 +92,11 @@ Status findTarget(const std::string& path, Target& target) {
       target.mode = info.st_mode;
       return Status::success();
     }
-    if (links == kMostLinks) return systemFailure(ELOOP);
+    if (links == kMostLinks) return Status::systemError(ELOOP);
     char named[PATH_MAX];
     const ssize_t n = fileHost().readlink(target.path.c_str(), named, sizeof named);
-    if (n < 0) return systemFailure(errno);
-    if (n == sizeof named) return systemFailure(ENAMETOOLONG);
+    if (n < 0) return Status::systemError(errno);
+    if (n == sizeof named) return Status::systemError(ENAMETOOLONG);
     const std::string next(named, static_cast<size_t>(n));
     target.path = next.front() == '/' ? next : paths::joined(paths::folderOf(target.path), next);
   }
@@ -111,10 +109,10 @@ Status findTarget(const std::string& path, Target& target) {
 Status openRegularFile(const AnsiText& path, struct stat& info, int& fd) {
   Target target;
   if (Status found = findTarget(toUtf8(path), target); !found.ok()) return found;
-  if (!target.exists) return systemFailure(ENOENT);
+  if (!target.exists) return Status::systemError(ENOENT);
   Descriptor file(
       fileHost().open(target.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0));
-  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) return systemFailure(errno);
+  if (file.get() < 0 || fileHost().fstat(file.get(), &info) != 0) return Status::systemError(errno);
   if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
   fd = file.release();
   return Status::success();
@@ -268,7 +266,7 @@ Status TextFileReader::open(const AnsiText& path) {
   if (Status opened = openRegularFile(path, info, fd); !opened.ok()) return opened;
   const Descriptor file(fd);
   if (!readAll(file.get(), static_cast<size_t>(info.st_size), data_)) {
-    const Status failed = systemFailure(errno);
+    const Status failed = Status::systemError(errno);
     data_.clear();
     return failed;
   }
@@ -356,7 +354,7 @@ bool TextFileStream::fill() {
   for (;;) {
     const ssize_t n = fileHost().read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) status_ = systemFailure(errno);
+    if (n < 0) status_ = Status::systemError(errno);
     if (n <= 0) return false;
     end_ += static_cast<size_t>(n);
     return true;
@@ -404,17 +402,17 @@ Status AtomicFileWriter::commit() {
   if (Status found = findTarget(toUtf8(path_), target); !found.ok()) return found;
   // A file its owner made read-only is not to be written, even though renaming over it
   // would succeed.
-  if (target.exists && (target.mode & S_IWUSR) == 0) return systemFailure(EACCES);
+  if (target.exists && (target.mode & S_IWUSR) == 0) return Status::systemError(EACCES);
   const std::string folder = paths::folderOf(target.path);
   removeStaleTemporaries(folder);
 
   TemporaryFile temp(folder);
-  if (!temp.create()) return systemFailure(errno);
+  if (!temp.create()) return Status::systemError(errno);
   // The new file keeps the old one's permissions: a private address book stays private.
   if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
   if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
       !temp.close() || !temp.moveOver(target.path))
-    return systemFailure(errno);
+    return Status::systemError(errno);
   if (!syncFolder(folder))
     return Status::failure(
         std::string("the new file is in place, but could not be flushed to disk: ") +

@@ -188,16 +188,6 @@ AnsiText foldCase(AnsiView text) {
   return out;
 }
 
-bool startsWithFolded(AnsiView text, AnsiView foldedPrefix) {
-  if (foldedPrefix.size() > text.size()) return false;
-  const CodePage& cp = codePage();
-  for (size_t i = 0; i < foldedPrefix.size(); ++i)
-    if (cp.folded[static_cast<unsigned char>(text[i])] !=
-        static_cast<unsigned char>(foldedPrefix[i]))
-      return false;
-  return true;
-}
-
 AnsiText ansi(std::string_view utf8Literal) {
   std::optional<AnsiText> text = fromUtf8(utf8Literal);
   if (!text) {

@@ -166,8 +166,6 @@ char16_t unicodeOf(unsigned char byte);
 // The text with each letter folded to one case (Latin "Zoé" and "ZOé" both give "zoé");
 // letters without case, as the Arabic ones, stay.
 AnsiText foldCase(AnsiView text);
-// Whether text begins with a prefix already folded, letter case not counted.
-bool startsWithFolded(AnsiView text, AnsiView foldedPrefix);
 
 // The program's own literals, written in UTF-8 in the sources. Aborts on a character the
 // code page cannot hold: that is a fault in the program, not in its input.

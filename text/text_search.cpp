@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +176,26 @@ bool TextSearch::foundInAny(std::span<const AnsiView> texts) {
   }
   return ::memmem(start, static_cast<size_t>(out - start), folded_.data(), folded_.size()) !=
          nullptr;
+}
+
+PrefixSearch::PrefixSearch(AnsiView prefix) {
+  folded_.resize(sizeof(FoldedForm::bytes) * (prefix.size() + 1));
+  const char* end = writeForms(folding().forms, prefix.bytes(), folded_.data());
+  folded_.resize(static_cast<size_t>(end - folded_.data()));
+}
+
+bool PrefixSearch::begins(AnsiView text) const {
+  const ByteForms<4>& forms = folding().forms;
+  size_t matched = 0;
+  for (const char c : text) {
+    if (matched == folded_.size()) return true;
+    const FoldedForm& form = forms[static_cast<unsigned char>(c)];
+    // A character that folds to more than one may go past the end of the prefix ("ß", "ss").
+    const size_t compared = std::min<size_t>(form.size, folded_.size() - matched);
+    if (std::memcmp(form.bytes, folded_.data() + matched, compared) != 0) return false;
+    matched += compared;
+  }
+  return matched == folded_.size();
 }
 
 }  // namespace vardelo

@@ -40,4 +40,18 @@ class TextSearch {
   std::string haystack_;
 };
 
+// Looks for the texts of the code page that begin with a text, both folded as TextSearch
+// folds them, as the search box of the card window looks for names.
+class PrefixSearch {
+ public:
+  explicit PrefixSearch(AnsiView prefix);
+
+  // Whether text begins with the prefix; a prefix that folds to nothing begins every text.
+  // Folds only as much of text as it compares.
+  bool begins(AnsiView text) const;
+
+ private:
+  std::string folded_;
+};
+
 }  // namespace vardelo

@@ -103,7 +103,8 @@ void CardWindow::openMailTo(const TextBox& field, int keyCode) {
 
 void CardWindow::Text9_KeyDown(int keyCode) {
   if (keyCode != key::F9 || Text9.text().empty()) return;
-  if (const std::optional<std::string> site = webAddressFor(Text9.text())) {
+  if (const std::optional<std::string> site = webAddressFor(Text9.text());
+      site && services_.desktop.takes(*site)) {
     (void)services_.desktop.open(*site);
     return;
   }

@@ -95,6 +95,11 @@ std::optional<AnsiText> CardWindow::whyNotANewCardFile(const AnsiText& answer,
       return joined(
           {ansi("لا يمكن أن يحتوي اسم الملف الجديد على الحرف / ولا على حروف التحكم :"), answer});
   }
+  // The panel lists no hidden file, so such a file could never be opened again.
+  if (name.front() == '.')
+    return joined({ansi("لا يمكن أن يبدأ اسم الملف الجديد بنقطة، فمثله ملف مخفي لا تعرضه قائمة "
+                        "الملفات :"),
+                   answer});
   if (toUtf8(name).size() > NAME_MAX)
     return joined({ansi("اسم الملف الجديد أطول مما يسمح به النظام :"), answer});
   // Its cards would be replaced by the first card of the "new" file.
@@ -125,6 +130,11 @@ void CardWindow::newfile_Click() {
 }
 
 void CardWindow::archiver_Click() {
+  // A new card file is on disk only once its first card is saved.
+  if (!files::exists(chemin_)) {
+    inform({ansi("لا بطاقة محفوظة في ملف البطاقات هذا بعد، فلا شيء يُنسخ :"), chemin_});
+    return;
+  }
   if (!confirm(ansi("إنشاء نسخة احتياطية للملف النشط"))) return;
   // The earlier backup is replaced only by a whole new one.
   const AnsiText backup = chemin_ + ansi(".bak");

@@ -1,5 +1,7 @@
 // The card window's message boxes: every text of more than one line is joined by the line
 // break, and most boxes carry the window's caption.
+#include <cerrno>
+
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -37,6 +39,29 @@ bool CardWindow::confirmLoss(const AnsiText& question) {
                                  caption()) == MessageAnswer::Yes;
 }
 
+namespace {
+
+// The system's reasons a person meets most, in their words; empty for any other.
+AnsiText systemReasonInArabic(int error) {
+  switch (error) {
+    case ENOENT:
+      return ansi("لا يوجد ملف أو مجلد بهذا الاسم");
+    case EACCES:
+    case EPERM:
+      return ansi("لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد");
+    case ENOSPC:
+      return ansi("لم يبق على القرص مكان فارغ");
+    case EROFS:
+      return ansi("القرص للقراءة فقط، فلا يُكتب عليه شيء");
+    case EISDIR:
+      return ansi("هذا مجلد وليس ملفاً");
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 AnsiText CardWindow::reasonOf(const Status& status) {
   switch (status.kind()) {
     case Failure::ForeignLink:
@@ -47,10 +72,17 @@ AnsiText CardWindow::reasonOf(const Status& status) {
       return ansi("هذا المسار رابط رمزي إلى ملف غير موجود، فلم يُكتب عبره شيء");
     case Failure::NotDurable:
       return ansi("لم يؤكد النظام أنه صار على القرص، فقد يعود الملف السابق إن انقطعت الكهرباء");
+    case Failure::Busy:
+      return ansi("يكتب برنامج آخر في هذا الملف الآن، فأعد المحاولة بعد قليل");
+    case Failure::UnusableLock:
+      return ansi("ملف القفل المخفي بجانبه رابط رمزي أو ليس ملفاً عادياً، فلم يُكتب شيء");
     case Failure::Other:
       break;
   }
-  return fromUtf8Replacing(status.reason());
+  if (status.error() == 0) return fromUtf8Replacing(status.reason());
+  const AnsiText inArabic = systemReasonInArabic(status.error());
+  // The system's own message, in whatever language it speaks, shows whole.
+  return inArabic.empty() ? ansi("رسالة النظام : ") + fromUtf8Replacing(status.reason()) : inArabic;
 }
 
 void CardWindow::warnNotFlushed(const AnsiText& path, const Status& written) {

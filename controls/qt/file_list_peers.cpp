@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 
 #include "controls/qt/conversions.h"
 #include "system/file_system.h"
@@ -39,6 +40,10 @@ DriveListPeer::DriveListPeer(DriveList& drives, QWidget* parent, QFont font)
     : WidgetPeer(drives, new QComboBox(parent), kListRoles, std::move(font)),
       drives_(drives),
       widget_(static_cast<QComboBox*>(widget())) {
+  // Qt draws the drop-down list's entries as menu items, in the program's reading order
+  // (right to left, from its Arabic texts) whatever the list's: "/root" would read "root/".
+  // Drawn as the entries of a list, they take the list's own.
+  widget_->setItemDelegate(new QStyledItemDelegate(widget_));
   for (const AnsiText& drive : files::drives())
     widget_->addItem(toQt(drive), QByteArray::fromStdString(drive.bytes()));
   // Only the user's pick: the program's own setting comes back as Property::Text.

@@ -8,6 +8,7 @@
 
 #include "controls/qt/conversions.h"
 #include "controls/qt/pictures.h"
+#include "controls/qt/stacking.h"
 
 namespace vardelo {
 
@@ -19,11 +20,15 @@ bool isClickOn(const QWidget& widget, const QEvent& event) {
          widget.childAt(at) == nullptr;
 }
 
+void LabelWidget::paintEvent(QPaintEvent* event) {
+  if (!mostlyCovered(*this)) QLabel::paintEvent(event);
+}
+
 LabelPeer::LabelPeer(Label& label, QWidget* parent, QFont font)
-    : WidgetPeer(label, new QLabel(parent), {QPalette::Window, QPalette::WindowText},
+    : WidgetPeer(label, new LabelWidget(parent), {QPalette::Window, QPalette::WindowText},
                  std::move(font)),
       label_(label),
-      widget_(static_cast<QLabel*>(widget())) {
+      widget_(static_cast<LabelWidget*>(widget())) {
   widget_->setTextFormat(Qt::PlainText);
   widget_->installEventFilter(this);
 }
@@ -51,6 +56,12 @@ void LabelPeer::changed(Property what) {
 
 void LabelPeer::showSize() {
   widget_->setWordWrap(label_.wordWrap());
+  // The marks above and below Arabic letters may reach past the font's line: the label
+  // makes room for them rather than cut them.
+  const QFontMetrics metrics(widget_->font());
+  const QRect ink = metrics.tightBoundingRect(widget_->text());
+  widget_->setContentsMargins(0, std::max(0, -ink.top() - metrics.ascent()), 0,
+                              std::max(0, ink.bottom() + 1 - metrics.descent()));
   if (label_.autoSize()) {
     widget_->resize(widget_->sizeHint());
     return;

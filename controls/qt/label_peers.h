@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QFrame>
+#include <QLabel>
 
 #include "controls/label.h"
 #include "controls/qt/widget_peer.h"
 
-class QLabel;
 class QPushButton;
 
 namespace vardelo {
+
+// The caption of a label, drawn unless boxes, lists or panels cover most of it.
+class LabelWidget : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // A Label as a QLabel: plain text, transparent over the window's image when asked,
 // sized to its caption when auto-size, wrapping inside its box when not.
@@ -23,7 +32,7 @@ class LabelPeer : public WidgetPeer {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Label& label_;
-  QLabel* widget_;
+  LabelWidget* widget_;
 };
 
 // A Button as a QPushButton.

@@ -13,6 +13,7 @@
 #include "controls/qt/label_peers.h"
 #include "controls/qt/list_box_peer.h"
 #include "controls/qt/menu_peer.h"
+#include "controls/qt/stacking.h"
 #include "controls/qt/text_box_peer.h"
 #include "controls/qt/timer_peer.h"
 #include "controls/qt/window_peer.h"
@@ -57,8 +58,10 @@ void QtBackend::attach(Window& window) {
   window.setPeer(peer.get());
   peers_.push_back(std::move(peer));
   widgets_[&window] = windows_.back().get();
-  // Widgets stack in the order their controls were made: the first lies lowest.
+  // Widgets stack in the order their controls were made, the first lowest, the labels and
+  // pictures beneath the rest.
   for (Control* control : window.controls()) attachControl(*control, windowPeer);
+  stackTheDrawingBeneath(windowPeer.clientArea());
   windowPeer.refreshAll();
 }
 

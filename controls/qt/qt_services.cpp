@@ -119,8 +119,21 @@ int QtScreen::heightTwips() const {
   return screen ? toTwips(screen->geometry().height()) : 0;
 }
 
+namespace {
+
+// The address as the desktop is given it: invalid when Qt's strict parser refuses it.
+QUrl strictUrl(const std::string& utf8Address) {
+  return QUrl(QString::fromStdString(utf8Address), QUrl::StrictMode);
+}
+
+}  // namespace
+
+bool QtDesktop::takes(const std::string& utf8Address) const {
+  return strictUrl(utf8Address).isValid();
+}
+
 bool QtDesktop::open(const std::string& utf8Address) {
-  const QUrl address(QString::fromStdString(utf8Address), QUrl::StrictMode);
+  const QUrl address = strictUrl(utf8Address);
   return address.isValid() && QDesktopServices::openUrl(address);
 }
 

@@ -56,6 +56,7 @@ class QtScreen : public Screen {
 // Hands an address the caller has checked to the desktop's handler.
 class QtDesktop : public Desktop {
  public:
+  bool takes(const std::string& utf8Address) const override;
   bool open(const std::string& utf8Address) override;
 };
 

@@ -1,6 +1,7 @@
 #include "controls/qt/widget_peer.h"
 
 #include "controls/qt/conversions.h"
+#include "controls/qt/stacking.h"
 
 namespace vardelo {
 
@@ -14,12 +15,14 @@ void WidgetPeer::changed(Property what) {
   switch (what) {
     case Property::Bounds:
       widget_->setGeometry(toPixels(control_.bounds()));
+      redrawTheDrawingBeside(*widget_);
       break;
     case Property::ReadingOrder:
       widget_->setLayoutDirection(control_.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
       break;
     case Property::Visible:
       widget_->setVisible(control_.visible());
+      redrawTheDrawingBeside(*widget_);
       break;
     case Property::Enabled:
       widget_->setEnabled(control_.enabled());
@@ -38,7 +41,8 @@ void WidgetPeer::changed(Property what) {
       if (control_.hasFocus()) widget_->setFocus(Qt::OtherFocusReason);
       break;
     case Property::Front:
-      widget_->raise();
+      bringToFrontOfItsLayer(*widget_);
+      redrawTheDrawingBeside(*widget_);
       break;
     default:
       break;

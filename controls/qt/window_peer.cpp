@@ -15,6 +15,7 @@
 #include "controls/application.h"
 #include "controls/qt/conversions.h"
 #include "controls/qt/pictures.h"
+#include "controls/qt/task_bar.h"
 #include "controls/qt/widget_peer.h"
 
 namespace vardelo {
@@ -280,6 +281,8 @@ void WindowPeer::showVisible() {
     return;
   }
   if (widget_.isVisible()) return;
+  // A tool window alone does not keep every window manager from listing it.
+  if (!window_.showInTaskbar()) keepOutOfTaskbar(widget_);
   widget_.show();
   if (!window_.topMost()) widget_.activateWindow();
 }

@@ -6,6 +6,7 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "text/ansi_text.h"
+#include "text/text_search.h"
 
 namespace vardelo {
 namespace {
@@ -65,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(isUtf8(bytes));
   }
 
-  // Folding keeps the length, folds a folded text to itself, and a text starts with its
-  // own folded prefixes.
+  // Folding keeps the length and folds a folded text to itself; as the search box folds,
+  // a text begins with its own prefixes and with its case folded.
   const AnsiText folded = foldCase(text);
   CHECK(folded.size() == bytes.size());
   CHECK(foldCase(folded) == folded);
-  CHECK(startsWithFolded(text, folded));
-  CHECK(startsWithFolded(text, AnsiView(folded).substr(0, size / 2)));
+  CHECK(PrefixSearch(folded).begins(text));
+  CHECK(PrefixSearch(text.substr(0, size / 2)).begins(text));
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,12 +109,15 @@ class FixedScreen : public Screen {
   int height = 768 * kTwipsPerPixel;
 };
 
+// Opens every address but those the test has it refuse as malformed.
 class RecordingDesktop : public Desktop {
  public:
+  bool takes(const std::string& address) const override { return !malformed.contains(address); }
   bool open(const std::string& address) override {
     opened.push_back(address);
     return true;
   }
+  std::set<std::string> malformed;
   std::vector<std::string> opened;
 };
 

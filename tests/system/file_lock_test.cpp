@@ -29,7 +29,9 @@ TEST_F(FileLockTest, OneHolderAtATime) {
   ASSERT_TRUE(test::succeeded(first.take(cards)));
   EXPECT_TRUE(std::filesystem::is_regular_file(path(".amis.hat.lock")));
   EXPECT_FALSE(std::filesystem::exists(toUtf8(cards)));  // the lock does not make the file
-  EXPECT_EQ(second.take(cards, 50ms).reason(), "Another program is writing the file");
+  const Status busy = second.take(cards, 50ms);
+  EXPECT_EQ(busy.reason(), "Another program is writing the file");
+  EXPECT_EQ(busy.kind(), Failure::Busy);
 
   std::thread letGo([&] {
     std::this_thread::sleep_for(100ms);
@@ -48,10 +50,14 @@ TEST_F(FileLockTest, APlantedLockFileIsRefused) {
   std::filesystem::create_symlink(path("victim"), path(".amis.hat.lock"));
   std::filesystem::create_directory(path(".b.hat.lock"));
   FileLock lock;
-  EXPECT_EQ(lock.take(ansi(path("amis.hat")), 0ms).reason(), "The lock file is a link");
-  EXPECT_FALSE(lock.take(ansi(path("b.hat")), 0ms).ok());
+  const Status throughLink = lock.take(ansi(path("amis.hat")), 0ms);
+  EXPECT_EQ(throughLink.reason(), "The lock file is a link");
+  EXPECT_EQ(throughLink.kind(), Failure::UnusableLock);
+  EXPECT_EQ(lock.take(ansi(path("b.hat")), 0ms).kind(), Failure::UnusableLock);
   EXPECT_EQ(readBytes(path("victim")), "keep");
-  EXPECT_EQ(lock.take(ansi(path("missing/amis.hat")), 0ms).reason(), "No such file or directory");
+  const Status noFolder = lock.take(ansi(path("missing/amis.hat")), 0ms);
+  EXPECT_EQ(noFolder.reason(), "No such file or directory");
+  EXPECT_EQ(noFolder.error(), ENOENT);
 }
 
 }  // namespace

@@ -299,22 +299,24 @@ TEST_F(TextFileTest, LinksOfOtherUsersAndWhatIsNotARegularFileAreRefused) {
   struct Refused {
     std::string name, reason;
     Failure kind;
+    int error = 0;  // the system's, when the system refused
   };
   const Refused refused[] = {
       {"foreign.hat", "Link made by another user", Failure::ForeignLink},
       {"to-foreign.hat", "Link made by another user", Failure::ForeignLink},
       {"pipe", "Not a regular file", Failure::NotRegularFile},
       {"to-pipe.hat", "Not a regular file", Failure::NotRegularFile},
-      {"folder", "Is a directory", Failure::NotRegularFile},
-      {"to-folder.hat", "Is a directory", Failure::NotRegularFile},
+      {"folder", "Is a directory", Failure::NotRegularFile, EISDIR},
+      {"to-folder.hat", "Is a directory", Failure::NotRegularFile, EISDIR},
       {"dangling.hat", "Link to a file that does not exist", Failure::DanglingLink},
-      {"loop-a.hat", "Too many levels of symbolic links", Failure::Other},
+      {"loop-a.hat", "Too many levels of symbolic links", Failure::Other, ELOOP},
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.name);
     const auto expectRefused = [&r](const Status& status) {
       EXPECT_EQ(status.reason(), r.reason);
       EXPECT_EQ(status.kind(), r.kind);
+      EXPECT_EQ(status.error(), r.error);
     };
     AtomicFileWriter writer(ansi(path(r.name)));
     writer.write("new");
@@ -344,7 +346,9 @@ TEST_F(TextFileTest, ReadErrorIsReportedAndGivesNothing) {
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
   TextFileReader reader;
-  EXPECT_EQ(reader.open(ansi(path("cards.hat"))).reason(), "Input/output error");
+  const Status opened = reader.open(ansi(path("cards.hat")));
+  EXPECT_EQ(opened.reason(), "Input/output error");
+  EXPECT_EQ(opened.error(), EIO);
   EXPECT_EQ(reader.length(), 0);
   EXPECT_TRUE(host.struck());
 }

@@ -83,6 +83,40 @@ TEST(Search, SelectsTheFirstNameThatBeginsWithTheText) {
             (std::vector<Card>{kNames[5], kNames[4], kNames[3], kNames[2], kNames[1], kNames[0]}));
 }
 
+// The search box forgives what a reader does not count: the forms of alef, the vowel marks,
+// tatweel, teh marbuta for heh and alef maksura for yeh, as well as letter case; the first
+// name of the list that begins with the text so folded is taken.
+TEST(Search, FoldsTheTextAsAnArabicReaderExpects) {
+  const std::vector<Card> cards = {
+      card("أحمد بن علي", "1¶¶¶¶¶¶¶¶¶"), card("احمد سالم", "2¶¶¶¶¶¶¶¶¶"),
+      card("مُحَمَّد الصغير", "3¶¶¶¶¶¶¶¶¶"), card("فاطمة الزهراء", "4¶¶¶¶¶¶¶¶¶"),
+      card("مصطفى", "5¶¶¶¶¶¶¶¶¶"),       card("Chérif", "6¶¶¶¶¶¶¶¶¶")};
+  struct Row {
+    const char* typed;
+    const char* found;  // empty for none
+  };
+  const Row rows[] = {
+      {"احمد", "أحمد بن علي"},
+      {"إحمد س", "احمد سالم"},
+      {"محمد", "مُحَمَّد الصغير"},
+      {"مـحـمـد ال", "مُحَمَّد الصغير"},
+      {"مُحمد", "مُحَمَّد الصغير"},
+      {"فاطمه", "فاطمة الزهراء"},
+      {"مصطفي", "مصطفى"},
+      {"CHé", "Chérif"},
+      {"che", ""},
+      {"ـ", "أحمد بن علي"},
+  };
+  Session s;
+  s.startOn(cards);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    s.type(s.form->finder, row.typed);
+    EXPECT_EQ(toUtf8(s.form->List2.selectedText()), row.found);
+    EXPECT_EQ(toUtf8(s.form->Text1.text()), row.found);
+  }
+}
+
 TEST(Search, OnAnEmptyListFindsNothingAndEmptiesTheFields) {
   Session s;
   s.start(s.programFolder() + "\r\nabsent.hat\r\n");

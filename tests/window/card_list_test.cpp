@@ -120,8 +120,9 @@ TEST(CardFileSave, FailureKeepsTheOldFileAndSaysWhy) {
     bool fileInItsPlace;
     std::string reason;
   };
-  for (const Row& row : {Row{"folder removed", false, "No such file or directory"},
-                         Row{"folder replaced by a file", true, "Not a directory"}}) {
+  for (const Row& row :
+       {Row{"folder removed", false, "لا يوجد ملف أو مجلد بهذا الاسم"},
+        Row{"folder replaced by a file", true, "رسالة النظام : Not a directory"}}) {
     SCOPED_TRACE(row.what);
     Session s;
     const std::string folder = s.home.root() + "/cartes";
@@ -150,9 +151,9 @@ TEST(CardFileSave, FirstSaveThatFailsSaysTheCardWasNotSaved) {
   s.start(s.programFolder() + "\r\nneuf.hat\r\n");
   s.h.clock.advance(500);
   typeNewCard(s);
-  s.h.messages.expect(
-      saveFailure(kCardNotSaved, s.programFolder() + "neuf.hat", "Input/output error"),
-      MessageAnswer::Ok);
+  s.h.messages.expect(saveFailure(kCardNotSaved, s.programFolder() + "neuf.hat",
+                                  "رسالة النظام : Input/output error"),
+                      MessageAnswer::Ok);
   FailingFileHost host(FileStep::Rename, 1, EIO);
   {
     const FileHostScope scope(host);

@@ -28,13 +28,13 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {FileStep::Create, EACCES, "Permission denied"},
-    {FileStep::Write, EIO, "Input/output error"},
-    {FileStep::ShortWrite, 0, "No space left on device"},
-    {FileStep::SyncFile, EROFS, "Read-only file system"},
-    {FileStep::Close, EDQUOT, "Disk quota exceeded"},
-    {FileStep::Rename, EBUSY, "Device or resource busy"},
-    {FileStep::SyncFolder, EIO, "Input/output error", false},
+    {FileStep::Create, EACCES, "لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد"},
+    {FileStep::Write, EIO, "رسالة النظام : Input/output error"},
+    {FileStep::ShortWrite, 0, "لم يبق على القرص مكان فارغ"},
+    {FileStep::SyncFile, EROFS, "القرص للقراءة فقط، فلا يُكتب عليه شيء"},
+    {FileStep::Close, EDQUOT, "رسالة النظام : Disk quota exceeded"},
+    {FileStep::Rename, EBUSY, "رسالة النظام : Device or resource busy"},
+    {FileStep::SyncFolder, EIO, "رسالة النظام : Input/output error", false},
 };
 
 // Scripts the boxes a failed write shows, or none when the write succeeds (no fault), then
@@ -227,7 +227,7 @@ TEST(FaultInjection, BackupOfACardFileThatCannotBeReadKeepsTheEarlierOne) {
                       MessageAnswer::Yes);
   s.h.messages.expect(
       {ansi("تعذرت قراءة ملف البطاقات، فلم تُنشأ النسخة الاحتياطية :") + kCrLf +
-           ansi(s.programFolder() + "amis.hat") + kCrLf + ansi("Input/output error"),
+           ansi(s.programFolder() + "amis.hat") + kCrLf + ansi("رسالة النظام : Input/output error"),
        MessageButtons::Ok, MessageIcon::Critical, kCaption},
       MessageAnswer::Ok);
   {
@@ -237,6 +237,29 @@ TEST(FaultInjection, BackupOfACardFileThatCannotBeReadKeepsTheEarlierOne) {
   EXPECT_TRUE(host.struck());
   EXPECT_EQ(readBytes(kBackup.file(s)), "earlier backup");
   EXPECT_EQ(readBytes(s.programFolder() + "amis.hat"), cardFileBytes(kCards));
+}
+
+// The window words the system's common reasons in Arabic, and shows any other as the system
+// gives it, after a word that says whose it is.
+TEST(FailureReason, TheSystemsCommonReasonsAreSaidInArabic) {
+  const struct {
+    Status status;
+    std::string shown;
+  } rows[] = {
+      {Status::systemError(ENOENT), "لا يوجد ملف أو مجلد بهذا الاسم"},
+      {Status::systemError(EACCES), "لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد"},
+      {Status::systemError(EPERM), "لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد"},
+      {Status::systemError(ENOSPC), "لم يبق على القرص مكان فارغ"},
+      {Status::systemError(EROFS), "القرص للقراءة فقط، فلا يُكتب عليه شيء"},
+      {Status::systemError(EISDIR), "هذا مجلد وليس ملفاً"},
+      {Status::systemError(EIO), "رسالة النظام : Input/output error"},
+      {Status::failure("Another program is writing the file", Failure::Busy),
+       "يكتب برنامج آخر في هذا الملف الآن، فأعد المحاولة بعد قليل"},
+      {Status::failure("The lock file is a link", Failure::UnusableLock),
+       "ملف القفل المخفي بجانبه رابط رمزي أو ليس ملفاً عادياً، فلم يُكتب شيء"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(toUtf8(CardWindow::reasonOf(row.status)), row.shown) << row.status.reason();
 }
 
 }  // namespace

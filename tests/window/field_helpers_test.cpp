@@ -60,8 +60,9 @@ TEST_F(FieldHelpers, SpecialCharactersAreCopiedWhole) {
   }
 }
 
-// F9 hands the desktop a new message to a plain address, or an http(s) site, and nothing
-// else: what would open a file, a program, or slip in headers is refused.
+// F9 hands the desktop a new message to a plain address, or an http(s) site it takes, and
+// nothing else: what would open a file, a program, or slip in headers is refused, and so is
+// an address the desktop would drop without a word.
 TEST_F(FieldHelpers, F9OpensOnlyAPlainAddressOrAWebSite) {
   const ScriptedMessages::Box notAnAddress{
       ansi("لا يحمل هذا الحقل عنوان بريد إلكتروني واحداً، فلم يفتح برنامج البريد :"),
@@ -100,7 +101,11 @@ TEST_F(FieldHelpers, F9OpensOnlyAPlainAddressOrAWebSite) {
       {&CardWindow::Text9, " ", key::F9, "", &notASite},
       {&CardWindow::Text9, "", key::F9, "", nullptr},
       {&CardWindow::Text9, "www.example.org", key::F1, "", nullptr},
+      // Addresses the desktop would not open: said so, as any other.
+      {&CardWindow::Text9, "example.org:99999", key::F9, "", &notASite},
+      {&CardWindow::Text9, "https://[::1/x", key::F9, "", &notASite},
   };
+  h.desktop.malformed = {"http://example.org:99999", "https://[::1/x"};
   enterPassword();
   form->modify.trigger();  // the fields take the texts typed
   for (const Row& row : rows) {

@@ -247,7 +247,17 @@ TEST(NewCardFile, AnswersGiveTheNameOrAreRefused) {
       {"no extension", "contacts", "contacts.hat", {}},
       {"with the extension", "contacts.hat", "contacts.hat", {}},
       {"extension in capitals", "contacts.HAT", "contacts.HAT.hat", {}},
-      {"the extension alone", ".hat", ".hat", {}},
+      {"the extension alone, a hidden file", ".hat", "",
+       ScriptedMessages::Box{
+           ansi("لا يمكن أن يبدأ اسم الملف الجديد بنقطة، فمثله ملف مخفي لا تعرضه قائمة الملفات :") +
+               kCrLf + ansi(".hat"),
+           MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+      {"a hidden file", ".amis", "",
+       ScriptedMessages::Box{
+           ansi("لا يمكن أن يبدأ اسم الملف الجديد بنقطة، فمثله ملف مخفي لا تعرضه قائمة الملفات :") +
+               kCrLf + ansi(".amis"),
+           MessageButtons::Ok, MessageIcon::Critical, kCaption}},
+      {"a dot further in", "a.b", "a.b.hat", {}},
       {"blanks kept", " a b ", " a b .hat", {}},
       {"empty or Cancel", "", "", {}},
       {"a folder part", "../autres/x", "",
@@ -455,46 +465,57 @@ ScriptedMessages::Box backupFailed(const std::string& head, const std::string& p
           MessageIcon::Critical, kCaption};
 }
 
-// A backup that fails says why, and of the earlier backup only what is true: a card file that
-// cannot be read makes none, and a backup that cannot be written keeps the earlier one, when
-// there is one.
+// A backup that cannot be written says why, and of the earlier backup only what is true: it
+// is kept, when there is one.
 TEST(Backup, FailureSaysWhatBecameOfTheEarlierBackup) {
   struct Row {
     const char* what;
-    bool cardFileSaved, earlierBackup;
-    std::string head;
-    bool namesTheCardFile;
-    std::string reason;
+    bool earlierBackup;
+    int error;
+    std::string head, reason;
   };
   const Row rows[] = {
-      {"card file never saved", false, true,
-       "تعذرت قراءة ملف البطاقات، فلم تُنشأ النسخة الاحتياطية :", true, "No such file or directory"},
-      {"earlier backup", true, true,
-       "تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :", false, "Permission denied"},
-      {"no earlier backup", true, false, "تعذر إنشاء النسخة الاحتياطية :", false,
-       "Permission denied"},
+      {"earlier backup", true, EACCES,
+       "تعذر إنشاء النسخة الاحتياطية، وبقيت النسخة السابقة كما كانت :",
+       "لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد"},
+      {"no earlier backup", false, ENOSPC,
+       "تعذر إنشاء النسخة الاحتياطية :", "لم يبق على القرص مكان فارغ"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
     const std::string file = s.programFolder() + "jamais.hat";
-    if (row.cardFileSaved) writeBytes(file, cardFileBytes(kFriends));
+    writeBytes(file, cardFileBytes(kFriends));
     if (row.earlierBackup) writeBytes(file + ".bak", "earlier");
     s.start(s.programFolder() + "\r\njamais.hat\r\n");
     s.h.clock.advance(500);
     s.h.messages.expect(kBackupQuestion, MessageAnswer::Yes);
-    s.h.messages.expect(
-        backupFailed(row.head, row.namesTheCardFile ? file : file + ".bak", row.reason),
-        MessageAnswer::Ok);
-    FailingFileHost host(FileStep::Create, 1, EACCES);
+    s.h.messages.expect(backupFailed(row.head, file + ".bak", row.reason), MessageAnswer::Ok);
+    FailingFileHost host(FileStep::Create, 1, row.error);
     {
       const FileHostScope scope(host);
       s.form->archiver.trigger();
     }
-    EXPECT_EQ(host.struck(), row.cardFileSaved);
+    EXPECT_TRUE(host.struck());
     EXPECT_EQ(readBytes(file + ".bak"), row.earlierBackup ? "earlier" : "");
     EXPECT_EQ(fileExists(file + ".bak"), row.earlierBackup);
   }
+}
+
+// A new card file is on disk only once its first card is saved: until then a backup says
+// there is nothing to copy, asks nothing, and leaves a backup of that name as it was.
+TEST_F(FilePanel, BackupOfANewFileWithNoCardSavedSaysSo) {
+  writeBytes(programFolder() + "nouveau.hat.bak", "earlier");
+  enterPassword();
+  h.messages.expect(kFirstCardOfNewFile, MessageAnswer::Ok);
+  newFile("nouveau");
+  h.messages.expect({ansi("لا بطاقة محفوظة في ملف البطاقات هذا بعد، فلا شيء يُنسخ :") + kCrLf +
+                         ansi(programFolder() + "nouveau.hat"),
+                     MessageButtons::Ok, MessageIcon::Information, kCaption},
+                    MessageAnswer::Ok);
+  form->archiver.trigger();
+  EXPECT_EQ(readBytes(programFolder() + "nouveau.hat.bak"), "earlier");
+  EXPECT_FALSE(fileExists(programFolder() + "nouveau.hat"));
 }
 
 TEST_F(FilePanel, BackupIntoAFolderThatCannotBeWrittenIsReported) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "card/card_file.h"
 #include "card/codec.h"
 #include "card/field_split.h"
+#include "controls/qt/conversions.h"
 #include "controls/qt/qt_backend.h"
 #include "tests/controls/qt/test_form.h"
 #include "tests/support/headless.h"
@@ -427,6 +429,45 @@ TEST_F(QtCardWindow, NameRowsHoldTheMarksAboveAndBelowTheLetters) {
     EXPECT_GE(aboveBaseline, -ink.top());
     EXPECT_GE(row - aboveBaseline, ink.bottom() + 1);
   }
+}
+
+// Each label is tall enough for the marks above and below its letters: the dots of "بـحـث"
+// are not cut by the label's top.
+TEST_F(QtCardWindow, LabelsHoldTheMarksAboveAndBelowTheirLetters) {
+  startAndWait();
+  for (const Label* label : {&form.Label10, &form.Label1, &form.Label3, &form.filename,
+                             &form.counter, &form.nbrecaract}) {
+    SCOPED_TRACE(label->name());
+    const auto* shown = static_cast<const QLabel*>(backend.widget(*label));
+    const QFontMetrics metrics(shown->font());
+    const QRect ink = metrics.tightBoundingRect(shown->text());
+    const int baseline = shown->contentsRect().top() + metrics.ascent();
+    EXPECT_GE(baseline + ink.top(), 0);
+    EXPECT_LE(baseline + ink.bottom() + 1, shown->height());
+  }
+}
+
+// Enlarged, the general information box covers the labels of the fields beside it whole:
+// nothing of them sticks out at its edge.
+TEST_F(QtCardWindow, EnlargedInformationBoxLeavesNoPieceOfALabelBesideIt) {
+  startAndWait();
+  QWidget& client = *backend.widget(form.Label7)->parentWidget();
+  const QRect beside =
+      backend.widget(form.Label7)
+          ->geometry()
+          .intersected(QRect(QPoint(toPixels(form.Text2.left() + 5025), 0), client.size()));
+  const auto seenBeside = [&] { return client.grab(beside).toImage(); };
+  const auto withoutTheLabel = [&] {
+    form.Label7.setVisible(false);
+    const QImage seen = seenBeside();
+    form.Label7.setVisible(true);
+    return seen;
+  };
+  ASSERT_FALSE(beside.isEmpty());
+  EXPECT_NE(seenBeside(), withoutTheLabel());
+  QTest::keyClick(backend.widget(form.Text2), Qt::Key_F4);
+  ASSERT_EQ(form.Text2.width(), 5025);
+  EXPECT_EQ(seenBeside(), withoutTheLabel());
 }
 
 // The About window offers no minimise or maximise button, nor does the card window a

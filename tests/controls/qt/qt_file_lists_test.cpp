@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,26 @@ TEST_F(FileListsTest, DriveListOffersTheRootAndShowsTheDrive) {
   auto& combo = widgetOf<QComboBox>(drives);
   EXPECT_EQ(combo.itemText(0), "/");
   EXPECT_EQ(combo.currentText(), "/");
+}
+
+// Paths read left to right in the drop-down list too, in a program that reads right to left.
+TEST_F(FileListsTest, DriveListDropsDownItsPathsLeftToRight) {
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  auto& combo = widgetOf<QComboBox>(drives);
+  combo.showPopup();
+  QAbstractItemView& view = *combo.view();
+  // The last entry, not the one highlighted as the drive shown.
+  const QRect entry = view.visualRect(view.model()->index(combo.count() - 1, 0));
+  const QImage seen = view.viewport()->grab(entry).toImage();
+  const QColor back = seen.pixelColor(seen.width() - 1, seen.height() / 2);
+  int inkLeft = 0, inkRight = 0;
+  for (int y = 0; y < seen.height(); ++y)
+    for (int x = 0; x < seen.width(); ++x)
+      if (seen.pixelColor(x, y) != back) ++(x < seen.width() / 2 ? inkLeft : inkRight);
+  combo.hidePopup();
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  EXPECT_GT(inkLeft, 0);
+  EXPECT_EQ(inkRight, 0);
 }
 
 TEST_F(FileListsTest, ButtonClickRunsItsHandlerOnce) {

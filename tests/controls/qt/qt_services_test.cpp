@@ -130,6 +130,29 @@ TEST_F(QtBackendTest, ScreenIsMeasuredInTwips) {
   EXPECT_EQ(backend.services().screen.heightTwips(), screen.height() * 15);
 }
 
+// The desktop takes the addresses Qt's strict parser reads, and no other: those it would
+// drop without a word are known before they are handed over.
+TEST_F(QtBackendTest, DesktopTakesOnlyAddressesItWouldOpen) {
+  const struct {
+    const char* address;
+    bool taken;
+  } rows[] = {
+      {"http://www.example.org", true},    {"https://example.org/x?y=1#z", true},
+      {"http://localhost:8080/x", true},   {"http://example.org:65535", true},
+      {"http://[::1]:8080/", true},        {"http://مثال.الجزائر/صفحة", true},
+      {"http://example.org/%D8%A7", true}, {"mailto:o%27brien%2Bx@exemple.fr", true},
+      {"http://example.org:65536", false}, {"http://example.org:99999/x", false},
+      {"http://example.org:8o", false},    {"http://[::1", false},
+      {"https://[::1/x", false},           {"http://example.org/%zz", false},
+      {"http://example.org/a%4", false},   {"http://exa<mple.org", false},
+      {"http://example.org/{x}", false},   {"http://example.org/a|b", false},
+      {"http://example.org/a\\b", false},  {"http://example.org/a^b", false},
+      {"http://a@b@example.org", false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(backend.services().desktop.takes(row.address), row.taken) << row.address;
+}
+
 TEST_F(QtBackendTest, CtrlShiftReachesTheFocusedControlBeforeItReturns) {
   form.name.setFocus();
   backend.services().keyboard.sendCtrlShift();

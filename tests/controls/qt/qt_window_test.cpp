@@ -187,6 +187,34 @@ TEST_F(WindowTest, ControlsStackInTheOrderTheyWereMade) {
   EXPECT_EQ(seen.pixelColor(60, 60), QColor(0, 0, 255));
 }
 
+// A label lies beneath the boxes and lists of its window, as the captions the window draws
+// on itself do, though it was made after them and is brought to the front.
+TEST_F(WindowTest, LabelsLieBeneathBoxesAndListsWhateverTheirOrder) {
+  const QColor list = backend.widget(form.names)->palette().color(QPalette::Base);
+  form.caption.setTransparent(false);
+  form.caption.setBackColour(Colour::rgb(0, 0, 255));
+  form.caption.setBounds({4200, 1200, 900, 210});  // its right part under the list
+  const QPoint onItsOwn(285, 85), underList(305, 85);
+  EXPECT_EQ(seenAt(onItsOwn), QColor(0, 0, 255));
+  EXPECT_EQ(seenAt(underList), list);
+  form.caption.bringToFront();
+  EXPECT_EQ(seenAt(onItsOwn), QColor(0, 0, 255));
+  EXPECT_EQ(seenAt(underList), list);
+  // Mostly under the list, its caption draws nothing of itself beside it.
+  form.caption.setTransparent(true);
+  form.caption.setCaption(ansi("ممممممممممم"));
+  form.caption.move(4500 - 300, 1200);
+  const QRect beside(QPoint(4200 / 15, 80), QPoint(4500 / 15 - 1, 100));
+  const auto seenBeside = [&] { return top().grab(beside.translated(0, menuHeight())).toImage(); };
+  const QImage withCaption = seenBeside();
+  form.caption.setVisible(false);
+  const QImage without = seenBeside();
+  form.caption.setVisible(true);
+  EXPECT_EQ(withCaption, without);
+  form.names.setVisible(false);  // and with the list gone, it shows
+  EXPECT_NE(seenBeside(), without);
+}
+
 TEST_F(WindowTest, PicturesDrawnLaterJoinTheImage) {
   form.window.drawPicture(tile(Qt::red), 330 * 15, 240 * 15);
   form.window.drawPicture(tile(Qt::green), 360 * 15, 240 * 15);
