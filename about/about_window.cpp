@@ -28,6 +28,7 @@ AboutWindow::AboutWindow(Application& app, Services& services, ProgramFlags& fla
   onLoad = [this] { Form_Load(); };
   onClick = [this] { close(); };
   Image1.onClick = [this] { close(); };
+  onEscape = [this] { close(); };
   Timer1.onTick = [this] { Timer1_Timer(); };
   onUnload = [this](bool&) { Form_Unload(); };
 }

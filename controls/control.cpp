@@ -8,10 +8,44 @@ Control::Control(Window* owner, std::string name) : owner_(owner), name_(std::mo
   if (owner_) owner_->addControl(this);
 }
 
+namespace {
+
+// The kinds of control the keyboard works in; a label or a picture takes no focus.
+bool takesKeyboard(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::TextBox:
+    case ControlKind::ListBox:
+    case ControlKind::Button:
+    case ControlKind::DriveList:
+    case ControlKind::DirList:
+    case ControlKind::FileList:
+      return true;
+    case ControlKind::Label:
+    case ControlKind::PictureBox:
+    case ControlKind::Timer:
+    case ControlKind::MenuItem:
+    case ControlKind::Window:
+      break;
+  }
+  return false;
+}
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+}  // namespace
+
+void Control::notifyReach(Property what) {
+  notify(what);
+  if (owner_) owner_->keepFocusInReach();
+}
+
 void Control::setBounds(Bounds b) {
   if (b == bounds_) return;
   bounds_ = b;
-  notify(Property::Bounds);
+  notifyReach(Property::Bounds);
 }
 
 void Control::move(int left, int top) { setBounds({left, top, bounds_.width, bounds_.height}); }
@@ -19,13 +53,13 @@ void Control::move(int left, int top) { setBounds({left, top, bounds_.width, bou
 void Control::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  notify(Property::Visible);
+  notifyReach(Property::Visible);
 }
 
 void Control::setEnabled(bool e) {
   if (e == enabled_) return;
   enabled_ = e;
-  notify(Property::Enabled);
+  notifyReach(Property::Enabled);
 }
 
 void Control::setBackColour(Colour c) {
@@ -70,10 +104,36 @@ void Control::setAlignment(Alignment a) {
   notify(Property::Alignment);
 }
 
+void Control::bringToFront() {
+  if (owner_) owner_->raise(*this);
+  notifyReach(Property::Front);
+}
+
+Bounds Control::boundsInWindow() const {
+  Bounds at = bounds_;
+  for (const Control* panel = container_; panel; panel = panel->container()) {
+    at.left += panel->left();
+    at.top += panel->top();
+  }
+  return at;
+}
+
+bool Control::inView() const {
+  for (const Control* c = this; c; c = c->container())
+    if (!c->visible()) return false;
+  return owner_ && overlaps(boundsInWindow(), {0, 0, owner_->width(), owner_->height()});
+}
+
+bool Control::takesFocus() const {
+  for (const Control* c = this; c; c = c->container())
+    if (!c->enabled()) return false;
+  return takesKeyboard(kind()) && inView() && !owner_->hidesUnderAnother(*this);
+}
+
 bool Control::hasFocus() const { return owner_ && owner_->focusedControl() == this; }
 
 void Control::setFocus() {
-  if (!owner_) return;
+  if (!owner_ || !takesFocus()) return;
   owner_->setFocusedControl(this);
   notify(Property::Focus);
 }

@@ -126,10 +126,20 @@ class Control {
 
   // Puts the control above every other of its window, as one that grows over its
   // neighbours or comes into view over them must lie.
-  void bringToFront() { notify(Property::Front); }
+  void bringToFront();
+
+  // Where the control lies in its window's client area, through the panels it is placed in.
+  Bounds boundsInWindow() const;
+  // Whether a person can see the control: shown, as are the panels it lies in, and lying at
+  // least in part inside its window's client area.
+  bool inView() const;
+  // Whether a person can reach the control to type in it or pick from it: a control of a
+  // kind that takes the keyboard, enabled and in view, its middle not hidden under another.
+  bool takesFocus() const;
 
   // Whether this control has the focus of its window.
   bool hasFocus() const;
+  // Gives the control the focus, unless it takes none.
   void setFocus();
 
   // The control this one is placed in (a picture box serving as a panel), or none: its
@@ -144,6 +154,8 @@ class Control {
   void notify(Property what) {
     if (peer_) peer_->changed(what);
   }
+  // A change of place, visibility or stacking may have put the focus out of reach.
+  void notifyReach(Property what);
 
  private:
   Window* owner_;

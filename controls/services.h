@@ -7,7 +7,8 @@
 namespace vardelo {
 
 enum class MessageIcon { None, Critical, Question, Information };
-enum class MessageButtons { Ok, YesNo };
+// YesNo takes Yes for Return; YesNoDefaultNo, for what deletes or throws away, takes No.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MessageAnswer { Ok, Yes, No };
 
 // Modal message boxes.

@@ -1,5 +1,7 @@
 #include "controls/window.h"
 
+#include <algorithm>
+
 #include "controls/application.h"
 
 namespace vardelo {
@@ -131,6 +133,83 @@ void Window::drawPicture(const Picture& p, int x, int y) {
   notify(Property::Image);
 }
 
-void Window::setFocusedControl(Control* c) { focused_ = c; }
+void Window::setFocusedControl(Control* c) {
+  if (c == focused_) return;
+  focused_ = c;
+  std::erase(focusHistory_, c);
+  focusHistory_.push_back(c);
+}
+
+Control* Window::nextInTabOrder(const Control* from, bool forward) const {
+  const std::vector<Control*>& order = tabOrder_.empty() ? controls_ : tabOrder_;
+  const auto count = static_cast<std::ptrdiff_t>(order.size());
+  if (count == 0) return nullptr;
+  const auto found = std::find(order.begin(), order.end(), from);
+  // From a control outside the order, Tab starts at its start and Shift+Tab at its end.
+  std::ptrdiff_t at = found == order.end() ? (forward ? -1 : count) : found - order.begin();
+  for (std::ptrdiff_t step = 0; step < count; ++step) {
+    at = ((forward ? at + 1 : at - 1) % count + count) % count;
+    Control* next = order[static_cast<size_t>(at)];
+    if (next != from && next->takesFocus()) return next;
+  }
+  return nullptr;
+}
+
+void Window::raise(const Control& c) {
+  std::erase(raised_, &c);
+  raised_.push_back(&c);
+}
+
+namespace {
+
+// The kinds of control that hide what lies beneath them; a label lets it show through.
+bool hidesBeneath(ControlKind kind) {
+  return kind != ControlKind::Label && kind != ControlKind::Timer &&
+         kind != ControlKind::MenuItem && kind != ControlKind::Window;
+}
+
+const Control& outermostPanelOf(const Control& c) {
+  const Control* outer = &c;
+  while (outer->container()) outer = outer->container();
+  return *outer;
+}
+
+}  // namespace
+
+bool Window::hidesUnderAnother(const Control& c) const {
+  // Controls stack in the order they were made, below those brought to the front since.
+  const auto height = [this](const Control* of) {
+    const auto raised = std::find(raised_.begin(), raised_.end(), of);
+    const auto made = std::find(controls_.begin(), controls_.end(), of);
+    return std::pair(raised == raised_.end() ? -1 : raised - raised_.begin(),
+                     made - controls_.begin());
+  };
+  const Control& base = outermostPanelOf(c);
+  const Bounds at = c.boundsInWindow();
+  const int middleX = at.left + at.width / 2;
+  const int middleY = at.top + at.height / 2;
+  for (const Control* other : controls_) {
+    if (other == &base || other->container() || !hidesBeneath(other->kind()) || !other->inView() ||
+        height(other) < height(&base))
+      continue;
+    const Bounds& o = other->bounds();
+    if (middleX >= o.left && middleX < o.left + o.width && middleY >= o.top &&
+        middleY < o.top + o.height)
+      return true;
+  }
+  return false;
+}
+
+void Window::keepFocusInReach() {
+  if (!focused_ || focused_->takesFocus()) return;
+  Control* back = nullptr;
+  for (auto it = focusHistory_.rbegin(); it != focusHistory_.rend() && !back; ++it)
+    if ((*it)->takesFocus()) back = *it;
+  if (!back) back = nextInTabOrder(nullptr, true);
+  if (!back) return;
+  // Not a focus the person chose: the history keeps the control to come back to later.
+  focused_ = back;
+  back->setFocus();
+}
 
 }  // namespace vardelo

@@ -84,7 +84,24 @@ class Window : public Control {
   void addControl(Control* c) { controls_.push_back(c); }
 
   Control* focusedControl() const { return focused_; }
+  // The control that has the focus now, as the program or the user gave it.
   void setFocusedControl(Control* c);
+
+  // The order in which Tab goes through the controls, as a person reads the window; every
+  // control in the order it was made until the window sets one.
+  void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+  // Where Tab (forward) or Shift+Tab goes from this control: the next of the tab order that
+  // takes the focus, round from the end to the start; none when no other takes it.
+  Control* nextInTabOrder(const Control* from, bool forward) const;
+
+  // Stacks a control above all the others (Control::bringToFront).
+  void raise(const Control& c);
+  // Whether the middle of a control lies under another one stacked above it that hides
+  // what lies beneath: a box, a list, a button, a picture or a panel, not a label.
+  bool hidesUnderAnother(const Control& c) const;
+  // The focused control went out of view or under another: the focus goes back to the
+  // control that had it last and still takes it, or else to the first of the tab order.
+  void keepFocusInReach();
 
   // A double-click on the background, not on a control.
   void userDoubleClicked() {
@@ -93,12 +110,17 @@ class Window : public Control {
   void userClicked() {
     if (onClick) onClick();
   }
+  // Escape, wherever the focus is in the window.
+  void userPressedEscape() {
+    if (onEscape) onEscape();
+  }
 
   std::function<void()> onLoad;
   std::function<void()> onActivate;
   std::function<void()> onResize;
   std::function<void()> onDblClick;
   std::function<void()> onClick;
+  std::function<void()> onEscape;
   std::function<void(bool& cancel)> onUnload;
 
  private:
@@ -122,7 +144,10 @@ class Window : public Control {
   WindowState state_ = WindowState::Normal;
   std::vector<DrawnPicture> image_;
   std::vector<Control*> controls_;
+  std::vector<Control*> tabOrder_;
+  std::vector<const Control*> raised_;  // brought to the front, the last one highest
   Control* focused_ = nullptr;
+  std::vector<Control*> focusHistory_;  // each control that had the focus, the last most recent
 };
 
 }  // namespace vardelo

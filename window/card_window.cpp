@@ -24,6 +24,7 @@ void CardWindow::wireHandlers() {
   onActivate = [this] { Form_Activate(); };
   onResize = [this] { Form_Resize(); };
   onDblClick = [this] { close(); };
+  onEscape = [this] { Form_Escape(); };
   onUnload = [this](bool& cancel) { Form_Unload(cancel); };
   endme.onClick = [this] { close(); };
   aboutme.onClick = [this] { aboutme_Click(); };
@@ -122,9 +123,17 @@ void CardWindow::Form_Unload(bool& cancel) {
       joined({ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة "),
               ansi("                                     ، نعم للخروج بأمان تام "),
               ansi("                      .و  لا للعودة إلى البرنامج و الحفظ")});
-  if (services_.messages.show(prompt, MessageButtons::YesNo, MessageIcon::Critical, caption()) ==
-      MessageAnswer::No)
+  if (services_.messages.show(prompt, MessageButtons::YesNoDefaultNo, MessageIcon::Critical,
+                              caption()) == MessageAnswer::No)
     cancel = true;
+}
+
+void CardWindow::Form_Escape() {
+  // The About window opened from the menu stays on top without taking the keyboard.
+  if (flags_.aProposOuvert == 1)
+    about_->close();
+  else if (List1.inView())
+    putAwayCharacters();
 }
 
 void CardWindow::aboutme_Click() {

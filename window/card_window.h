@@ -152,6 +152,8 @@ class CardWindow : public Window, public SplashHost {
   // Asks a question to be answered yes or no; true for yes.
   bool confirm(const AnsiText& question);
   bool confirm(const AnsiText& question, const AnsiText& title);
+  // The same before something is deleted or thrown away: Return alone answers no.
+  bool confirmLoss(const AnsiText& question);
   // Says that a file was written in its place but could not be flushed to disk.
   void warnNotFlushed(const AnsiText& path, const Status& written);
 
@@ -240,6 +242,10 @@ class CardWindow : public Window, public SplashHost {
   void caracts_Click();
   // Copies the entry double-clicked and puts the list away.
   void List1_DblClick();
+  // Puts the special characters out of view.
+  void putAwayCharacters();
+  // Escape: closes the About window when it is open, else puts the special characters away.
+  void Form_Escape();
   // F9 in an e-mail field: a new message to its address.
   void Text7_KeyDown(int keyCode) { openMailTo(Text7, keyCode); }
   void Text8_KeyDown(int keyCode) { openMailTo(Text8, keyCode); }

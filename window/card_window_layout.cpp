@@ -256,6 +256,13 @@ void CardWindow::layOut() {
   }
 
   fields_ = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9, &Text10};
+  // Tab reads the window as a person does, right to left: down the column of the password,
+  // the search and the names, then down the card. The special characters and the file panel
+  // stand over the card when in view; what lies out of view or under them is passed over.
+  std::vector<Control*> tabOrder = {&pass,   &finder, &List2, &List1,
+                                    &Drive1, &Dir1,   &File1, &Annuler};
+  tabOrder.insert(tabOrder.end(), fields_.begin(), fields_.end());
+  setTabOrder(std::move(tabOrder));
 }
 
 }  // namespace vardelo

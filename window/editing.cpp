@@ -48,6 +48,8 @@ void CardWindow::enter(EditState state) {
   for (TextBox* box : fields_) box->setLocked(view.fieldsLocked);
   Timetemp.setInterval(view.timetemp);
   countme.setInterval(view.countme);
+  // An edit begins at the name, whatever had the focus: what is typed next is the card's.
+  if (state != EditState::Browsing) Text1.setFocus();
 }
 
 void CardWindow::showBrowsingRefusal() {
@@ -123,7 +125,7 @@ void CardWindow::savemod_Click() {
 }
 
 void CardWindow::undo_Click() {
-  if (!confirm(ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "))) return;
+  if (!confirmLoss(ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "))) return;
   enter(EditState::Browsing);
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }
@@ -134,7 +136,11 @@ void CardWindow::killer_Click() {
                   joined({ansi("لا بـد من إدخال كلمة السـر "), ansi("Password ضمن الـمربع")}),
                   ansi("إسـتخدام محمـي")))
     return;
-  if (!confirm(ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"))) return;
+  const AnsiText question = ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة");
+  if (!confirmLoss(posListe_ >= 0 && posListe_ < List2.count()
+                       ? joined({question, List2.item(posListe_)})
+                       : question))
+    return;
   if (!sauver(cards_.remove(cardOfEntry(posListe_)))) return;
   if (List2.count() > 0) List2.setSelectedIndex(0);
 }

@@ -61,8 +61,9 @@ void CardWindow::sizeText() {
   const Bounds b = Text2.bounds();
   if (b.width > 4400) Text2.setBounds({b.left, b.top, 4250, 980});
   if (b.width < 4400) {
+    // Over the fields it is to cover before it covers them: the focus in it stays there.
+    Text2.bringToFront();
     Text2.setBounds({b.left, b.top, 5025, 4635});
-    Text2.bringToFront();  // over the fields it now covers
   }
 }
 
@@ -80,12 +81,15 @@ void CardWindow::caracts_Click() {
   if (Text2.top() < 500) return;
   List1.move(130, 120);
   List1.bringToFront();
+  List1.setFocus();  // the arrows pick, Escape puts it away
 }
 
 void CardWindow::List1_DblClick() {
   services_.clipboard.setText(List1.selectedText());
-  List1.move(List1.left(), -5000);
+  putAwayCharacters();
 }
+
+void CardWindow::putAwayCharacters() { List1.move(List1.left(), -5000); }
 
 void CardWindow::openMailTo(const TextBox& field, int keyCode) {
   if (keyCode != key::F9 || field.text().empty()) return;

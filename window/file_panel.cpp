@@ -52,6 +52,7 @@ void CardWindow::openfile_Click() {
   Picture1.setBackColour(Colour::rgb(100, 205, 71));
   Dir1.setPath(road.caption());  // a folder that is gone is skipped
   filesize.setCaption(AnsiText());
+  File1.setFocus();  // the arrows go through the card files at once
 }
 
 void CardWindow::Annuler_Click() { Picture1.move(Picture1.left(), kPanelTopPutAway); }

@@ -34,6 +34,11 @@ bool CardWindow::confirm(const AnsiText& question, const AnsiText& title) {
          MessageAnswer::Yes;
 }
 
+bool CardWindow::confirmLoss(const AnsiText& question) {
+  return services_.messages.show(question, MessageButtons::YesNoDefaultNo, MessageIcon::Question,
+                                 caption()) == MessageAnswer::Yes;
+}
+
 namespace {
 
 // The system's reasons a person meets most, in their words; empty for any other.

@@ -39,7 +39,7 @@ QtBackend::QtBackend(Application& app)
                    [this](QWidget*, QWidget* now) { userMovedFocus(now); });
   keepReadingMarksOffTheClipboard(focusWatch_);
   // The program speaks Arabic whatever the desktop's language: so do Qt's own texts, the
-  // buttons of message and input boxes and the menus of text boxes among them.
+  // menus of text boxes among them. Message and input boxes name their buttons themselves.
   if (translator_.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator_);

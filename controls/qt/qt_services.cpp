@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -31,19 +32,32 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The buttons' own words, with no "&": a mnemonic's underline would split the joined
+// letters of an Arabic word, and a button with none gets no key of its own from Qt.
+const QString kYes = QString::fromUtf8("نعم");
+const QString kNo = QString::fromUtf8("لا");
+const QString kOk = QString::fromUtf8("موافق");
+const QString kCancel = QString::fromUtf8("إلغاء");
+
 }  // namespace
 
 MessageAnswer QtMessageBoxes::show(const AnsiText& prompt, MessageButtons buttons, MessageIcon icon,
                                    const AnsiText& title) {
-  QMessageBox box(
-      toQtIcon(icon), linesToQt(title), linesToQt(prompt),
-      buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-      QApplication::activeWindow());
+  QMessageBox box(toQtIcon(icon), linesToQt(title), linesToQt(prompt), QMessageBox::NoButton,
+                  QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setLayoutDirection(Qt::RightToLeft);
-  const int answer = box.exec();
-  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-  return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+  if (buttons == MessageButtons::Ok) {
+    box.setDefaultButton(box.addButton(kOk, QMessageBox::AcceptRole));
+    box.exec();
+    return MessageAnswer::Ok;
+  }
+  QPushButton* yes = box.addButton(kYes, QMessageBox::YesRole);
+  QPushButton* no = box.addButton(kNo, QMessageBox::NoRole);
+  box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? no : yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 namespace {
@@ -56,6 +70,8 @@ AnsiText asked(const AnsiText& prompt, const AnsiText& title, QLineEdit::EchoMod
   dialog.setLayoutDirection(Qt::RightToLeft);
   dialog.setWindowTitle(linesToQt(title));
   dialog.setLabelText(linesToQt(prompt));
+  dialog.setOkButtonText(kOk);
+  dialog.setCancelButtonText(kCancel);
   if (auto* edit = dialog.findChild<QLineEdit*>())
     edit->setValidator(new CodePageValidator(edit, refusals));
   if (dialog.exec() != QDialog::Accepted) return {};

@@ -117,11 +117,12 @@ bool TextBoxPeer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() != QEvent::KeyPress) return false;
-  // A menu key that reaches the box belongs to a disabled or hidden item: it does nothing.
-  if (isMenuShortcut(event)) return true;
   const int key = static_cast<QKeyEvent*>(event)->key();
-  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) stepOverMarks(key == Qt::Key_Backspace);
   if (const int code = keyCode(key)) box_.userKeyDown(code);
+  // A menu key that reaches the box belongs to a disabled or hidden item: the program hears
+  // it (Shift+F4 sizes the general information), the widget does nothing with it.
+  if (isMenuShortcut(event)) return true;
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) stepOverMarks(key == Qt::Key_Backspace);
   return false;
 }
 
@@ -209,6 +210,7 @@ MultiLineBoxPeer::MultiLineBoxPeer(TextBox& box, QWidget* parent, QFont font,
       edit_(static_cast<SelectingEdit<QPlainTextEdit>*>(widget())) {
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit_->setTabChangesFocus(true);  // Tab goes on to the next control, as in every other box
   connect(edit_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int) {
     if (!showing_) changeAt_ = at;
   });

@@ -6,7 +6,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/application.h"
 #include "controls/qt/conversions.h"
@@ -25,6 +29,25 @@ constexpr int kGuessedFrameHeight = 27 + kGuessedFrameSide;
 // How often, and how long apart, a window shown without a frame asks for it again.
 constexpr int kFrameChecks = 10;
 constexpr int kFrameCheckMilliseconds = 30;
+
+// Fusion shows a menu of the bar as chosen only while it is open: the bar that Alt opens to
+// the keyboard shows its current menu chosen too, so that the person sees where they are.
+class KeyboardMenuBarStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || !item || !widget || !widget->hasFocus() ||
+        !(item->state & State_Selected)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    QStyleOptionMenuItem chosen = *item;
+    chosen.state |= State_Sunken;
+    QProxyStyle::drawControl(element, &chosen, painter, widget);
+  }
+};
+
 }  // namespace
 
 ClientArea::ClientArea(QWidget* parent, WindowPeer* peer) : QWidget(parent), peer_(peer) {}
@@ -105,6 +128,19 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
   if (peer_) peer_->frameKnown();
 }
 
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+  // Escape comes here from whatever control has the focus, once the control has heard it.
+  if (peer_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    peer_->window().userPressedEscape();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+  if (peer_) peer_->userTabbed(next);
+  return true;
+}
+
 WindowPeer::WindowPeer(Window& window, WindowWidget& widget, QFont font)
     : window_(window),
       widget_(widget),
@@ -119,6 +155,17 @@ QMenuBar& WindowPeer::menuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(&widget_);
     menuBar_->setNativeMenuBar(false);
+    auto* style = new KeyboardMenuBarStyle;
+    style->setParent(menuBar_);  // a widget does not own its style
+    menuBar_->setStyle(style);
+    // F10 opens the first menu, as on every desktop; Alt alone is the menu bar's own.
+    connect(new QShortcut(Qt::Key_F10, &widget_), &QShortcut::activated, this, [this] {
+      const QList<QAction*> menus = menuBar_->actions();
+      const auto first = std::find_if(menus.begin(), menus.end(), [](const QAction* menu) {
+        return menu->isVisible() && menu->isEnabled();
+      });
+      if (first != menus.end()) menuBar_->setActiveAction(*first);
+    });
   }
   return *menuBar_;
 }
@@ -249,6 +296,14 @@ void WindowPeer::userChangedState() {
 
 void WindowPeer::userActivated() {
   if (widget_.isActiveWindow()) window_.application().activate(&window_);
+}
+
+void WindowPeer::userTabbed(bool forward) {
+  Control* next = window_.nextInTabOrder(window_.focusedControl(), forward);
+  const auto* peer = next ? dynamic_cast<WidgetPeer*>(next->peer()) : nullptr;
+  // Given as Tab gives it, a one-line box selects its text; the focus then reaches the model.
+  if (peer && peer->widget())
+    peer->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void WindowPeer::frameKnown() {

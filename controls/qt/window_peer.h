@@ -59,6 +59,9 @@ class WindowWidget : public QWidget {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab in any of the window's widgets: the window's tab order decides.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   QPointer<WindowPeer> peer_;
@@ -85,6 +88,7 @@ class WindowPeer : public QObject, public ControlPeer {
   void userClosing();
   void userChangedState();
   void userActivated();
+  void userTabbed(bool forward);
   void frameKnown();
 
  private:

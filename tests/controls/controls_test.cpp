@@ -154,6 +154,63 @@ TEST_F(WindowLife, ActivationGoesBackToThePreviousWindow) {
   EXPECT_FALSE(app.ended());
 }
 
+// Three boxes in a row, the middle one focused; a change puts it out of reach or not. Tab
+// from the first then passes it or stops at it, and a focus it loses goes back to the box
+// that had it before.
+TEST(Focus, OnlyWhatAPersonCanReachTakesIt) {
+  struct Row {
+    const char* what;
+    std::function<void(TextBox& middle, PictureBox& panel, PictureBox& cover)> change;
+    bool reached;
+  };
+  const Row rows[] = {
+      {"as made", [](TextBox&, PictureBox&, PictureBox&) {}, true},
+      {"hidden", [](TextBox& m, PictureBox&, PictureBox&) { m.setVisible(false); }, false},
+      {"disabled", [](TextBox& m, PictureBox&, PictureBox&) { m.setEnabled(false); }, false},
+      {"out of the window", [](TextBox& m, PictureBox&, PictureBox&) { m.move(100, 5000); }, false},
+      {"its panel hidden", [](TextBox&, PictureBox& p, PictureBox&) { p.setVisible(false); },
+       false},
+      {"its panel out of the window",
+       [](TextBox&, PictureBox& p, PictureBox&) { p.move(0, -3000); }, false},
+      {"a picture over its middle",
+       [](TextBox&, PictureBox&, PictureBox& c) { c.move(1200, 1000); }, false},
+      {"its panel brought above that picture",
+       [](TextBox&, PictureBox& p, PictureBox& c) {
+         p.bringToFront();
+         c.move(1200, 1000);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Application app;
+    Window w(app, "w");
+    w.setBounds({0, 0, 3000, 3000});
+    TextBox first(&w, "first"), last(&w, "last");
+    PictureBox panel(&w, "panel");
+    TextBox middle(&w, "middle");
+    Label caption(&w, "caption");  // a label hides nothing and takes no focus
+    PictureBox cover(&w, "cover");
+    first.setBounds({0, 0, 3000, 300});
+    last.setBounds({0, 2000, 3000, 300});
+    panel.setBounds({0, 900, 3000, 600});
+    middle.setContainer(&panel);
+    middle.setBounds({0, 100, 3000, 300});
+    caption.setBounds(panel.bounds());
+    cover.setBounds({1000, -3000, 500, 500});
+    w.setTabOrder({&first, &middle, &last});
+    first.setFocus();
+    middle.setFocus();
+    row.change(middle, panel, cover);
+    EXPECT_EQ(middle.takesFocus(), row.reached);
+    EXPECT_EQ(w.focusedControl(), row.reached ? &middle : &first);
+    EXPECT_EQ(w.nextInTabOrder(&first, true), row.reached ? &middle : &last);
+    EXPECT_EQ(w.nextInTabOrder(&first, false), &last);  // round from the start to the end
+    middle.setFocus();
+    EXPECT_EQ(middle.hasFocus(), row.reached);
+  }
+}
+
 TEST(VirtualClock, TicksInTimeOrderAndOnlyWhileTheWindowIsLoaded) {
   test::Headless h;
   Window w(h.app, "w");
@@ -186,8 +243,10 @@ class RecordingPeer : public ControlPeer {
 struct EveryKind {
   EveryKind() {
     list.setItems(test::ansiTexts({"a", "b"}));
-    // Shown, so that hiding it is a change.
+    // Shown, so that hiding it is a change; the box in sight, so that it takes the focus.
     window.setVisible(true);
+    window.setBounds({0, 0, 3000, 3000});
+    box.setBounds({0, 0, 1000, 300});
     for (Control* control : all()) {
       peers.push_back(std::make_unique<RecordingPeer>());
       control->setPeer(peers.back().get());

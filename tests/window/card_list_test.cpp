@@ -56,7 +56,7 @@ TEST_F(CardList, AddedCardIsTheLastPairOfTheFile) {
 // Ctrl+F12 after the password, answered Yes.
 void deleteCurrentCard(Session& s) {
   s.enterPassword();
-  s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  s.h.messages.expect(deleteQuestion(s), MessageAnswer::Yes);
   s.form->killer.trigger();
 }
 
@@ -259,7 +259,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
     s.enterPassword();
 
-    s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+    s.h.messages.expect(deleteQuestion(s), MessageAnswer::Yes);
     s.h.messages.expect(saveFailure(kOldFileKept, file, row.reason), MessageAnswer::Ok);
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);

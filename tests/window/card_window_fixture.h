@@ -157,12 +157,21 @@ inline int indexOf(const Session& s, const std::string& name) {
   return -1;
 }
 
-// The questions of the delete and cancel commands.
-inline const ScriptedMessages::Box kDeleteQuestion{ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة"),
-                                                   MessageButtons::YesNo, MessageIcon::Question,
-                                                   kCaption};
+// The question of the delete command, naming on its second line the card it deletes, when
+// the name list has one.
+inline ScriptedMessages::Box deleteQuestion(const std::optional<std::string>& name) {
+  return {ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة") + (name ? kCrLf + ansi(*name) : AnsiText()),
+          MessageButtons::YesNoDefaultNo, MessageIcon::Question, kCaption};
+}
+// The same for the card the name list highlights.
+inline ScriptedMessages::Box deleteQuestion(const Session& s) {
+  const ListBox& names = s.form->List2;
+  return deleteQuestion(names.selectedIndex() < 0 ? std::nullopt
+                                                  : std::optional(toUtf8(names.selectedText())));
+}
+// The question of the cancel command.
 inline const ScriptedMessages::Box kCancelQuestion{
-    ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNo,
+    ansi("هل تريد فـعلاً إلغاء عملية   إنشـاء/ تـعديل "), MessageButtons::YesNoDefaultNo,
     MessageIcon::Question, kCaption};
 
 // What every way out of the current card during an edit says: the name list, the search,

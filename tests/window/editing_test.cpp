@@ -103,8 +103,8 @@ TEST(EditingCommands, LeaveTheWindowInTheStateOfTheTable) {
        kBrowsing},
       {"cancel a modification", modifyCard, answering(kCancelQuestion, MessageAnswer::Yes, cancel),
        kBrowsing},
-      {"delete while browsing", nothing, answering(kDeleteQuestion, MessageAnswer::Yes, remove),
-       kBrowsing},
+      {"delete while browsing", nothing,
+       answering(deleteQuestion("أحمد"), MessageAnswer::Yes, remove), kBrowsing},
       // Deleting during an edit is refused; the edit goes on.
       {"delete during a new card", newCard, answering(kBrowsingRefused, MessageAnswer::Ok, remove),
        kCreating},
@@ -127,7 +127,7 @@ TEST(EditingCommands, LeaveTheWindowInTheStateOfTheTable) {
        answering(kEmptyName, MessageAnswer::No, saveChanges), kModifying},
       {"cancel answered No", modifyCard, answering(kCancelQuestion, MessageAnswer::No, cancel),
        kModifying},
-      {"delete answered No", nothing, answering(kDeleteQuestion, MessageAnswer::No, remove),
+      {"delete answered No", nothing, answering(deleteQuestion("أحمد"), MessageAnswer::No, remove),
        kBrowsing},
   };
   for (const Row& row : rows) {
@@ -189,7 +189,7 @@ TEST(PasswordGate, OpensOnlyOnTheExactPassword) {
     if (row.opens) {
       s.h.messages.expect(kCancelQuestion, MessageAnswer::Yes);
       s.form->undo.trigger();
-      s.h.messages.expect(kDeleteQuestion, MessageAnswer::No);
+      s.h.messages.expect(deleteQuestion("أحمد"), MessageAnswer::No);
     }
     s.form->killer.trigger();
     EXPECT_EQ(s.storedCards(), kFile);
@@ -293,7 +293,7 @@ TEST_F(Editing, CancelledModificationShowsTheFirstCardAndDropsTheChanges) {
 TEST_F(Editing, DeletedCardLeavesTheFileAndTheFirstCardIsShown) {
   select(1);
   enterPassword();
-  h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  h.messages.expect(deleteQuestion("bernard"), MessageAnswer::Yes);
   form->killer.trigger();
   EXPECT_EQ(storedCards(), (std::vector<Card>{kFile[0], kFile[1]}));
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "Zoé"}));
@@ -306,7 +306,7 @@ TEST(EditingDeletion, LastCardTakesTheCardFileAway) {
   Session s;
   s.startOn({kFile[1]});
   s.enterPassword();
-  s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  s.h.messages.expect(deleteQuestion("أحمد"), MessageAnswer::Yes);
   s.form->killer.trigger();
   EXPECT_FALSE(fileExists(s.programFolder() + "amis.hat"));
   EXPECT_EQ(s.form->List2.count(), 0);

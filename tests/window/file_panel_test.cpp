@@ -165,7 +165,7 @@ TEST_F(FilePanel, DoubleClickOpensTheCardFileOfAnotherFolder) {
 
   // The card commands now work on that file, and the first one is left as it was.
   enterPassword();
-  h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+  h.messages.expect(deleteQuestion("يوسف"), MessageAnswer::Yes);
   form->killer.trigger();
   EXPECT_EQ(readBytes(others() + "/b.hat"), cardFileBytes({kOthers[1]}));
   EXPECT_EQ(storedCards(), kFriends);

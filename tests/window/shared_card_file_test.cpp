@@ -51,7 +51,7 @@ class SharedCardFile : public ::testing::Test {
   static void removeCard(Session& s, const std::string& name) {
     s.select(indexOf(s, name));
     s.enterPassword();
-    s.h.messages.expect(kDeleteQuestion, MessageAnswer::Yes);
+    s.h.messages.expect(deleteQuestion(name), MessageAnswer::Yes);
     s.form->killer.trigger();
   }
 

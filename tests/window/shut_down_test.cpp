@@ -29,7 +29,7 @@ class ShutDown : public CardWindowTest {
     h.messages.expect({ansi("،تأكد من أنك قد قمت بحفظ عملك قبل المغادرة ") + kCrLf +
                            ansi("                                     ، نعم للخروج بأمان تام ") +
                            kCrLf + ansi("                      .و  لا للعودة إلى البرنامج و الحفظ"),
-                       MessageButtons::YesNo, MessageIcon::Critical, kCaption},
+                       MessageButtons::YesNoDefaultNo, MessageIcon::Critical, kCaption},
                       answer);
   }
 };

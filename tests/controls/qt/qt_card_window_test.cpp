@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 #include <filesystem>
@@ -71,6 +72,20 @@ class QtCardWindow : public ::testing::Test {
     edit->setFocus();
     edit->selectAll();
     typeText(*edit, text);
+  }
+  // A key pressed where the focus is, as a person presses it.
+  void pressHere(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+  }
+  // The control whose widget has the focus, by its name.
+  std::string focused() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
+  }
+  bool inSight(const Control& c) {
+    return backend.widget(c)->geometry().intersects(backend.widget(form)->rect());
   }
   std::vector<AnsiText> storedTitles() const {
     const CardFileContent content = readCardFile(ansi(home.programFolder() + "/amis.hat"));
@@ -161,12 +176,12 @@ TEST_F(QtCardWindow, EditingShortcutsRunTheirCommandsOnlyWhenEnabled) {
   EXPECT_FALSE(editing());
 
   press(Qt::Key_M, Qt::ControlModifier);
-  messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, form.caption(),
                      MessageAnswer::Yes);
   press(Qt::Key_U, Qt::ControlModifier);
   EXPECT_FALSE(editing());
 
-  messages.expectAny(MessageIcon::Question, MessageButtons::YesNo, form.caption(),
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, form.caption(),
                      MessageAnswer::Yes);
   press(Qt::Key_F12, Qt::ControlModifier);
   EXPECT_EQ(storedTitles().size(), 2u);
@@ -250,6 +265,128 @@ TEST_F(QtCardWindow, FieldAidsWorkByTheirKeys) {
   QTest::keyClick(backend.widget(form.Text7), Qt::Key_F9);
   QTest::keyClick(backend.widget(form.Text9), Qt::Key_F9);
   EXPECT_EQ(desktop.opened, (std::vector<std::string>{"mailto:h@example.org"}));
+}
+
+// Each command leaves the focus where the person goes on: the name after Ctrl+N and Ctrl+M,
+// the file list after Ctrl+F5, the special characters after F8; Escape puts these away
+// without copying and the focus goes back.
+TEST_F(QtCardWindow, FocusIsWhereEachCommandLeadsAndComesBack) {
+  startAndWait();
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  pressHere(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(focused(), "Text1");
+  typeText(*QApplication::focusWidget(), QStringLiteral("Nadia"));
+  EXPECT_EQ(form.Text1.text(), ansi("Nadia"));
+  EXPECT_EQ(form.pass.text(), ansi("kestrin"));
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, form.caption(),
+                     MessageAnswer::Yes);
+  pressHere(Qt::Key_U, Qt::ControlModifier);
+  backend.widget(form.pass)->setFocus();
+  pressHere(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(focused(), "Text1");
+  messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, form.caption(),
+                     MessageAnswer::Yes);
+  pressHere(Qt::Key_U, Qt::ControlModifier);
+
+  backend.widget(form.Text3)->setFocus();
+  pressHere(Qt::Key_F5, Qt::ControlModifier);
+  EXPECT_EQ(focused(), "File1");
+  QTest::mouseClick(backend.widget(form.Annuler), Qt::LeftButton);
+  EXPECT_FALSE(inSight(form.Picture1));
+  EXPECT_EQ(focused(), "Text3");
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  pressHere(Qt::Key_F8);
+  EXPECT_EQ(focused(), "List1");
+  pressHere(Qt::Key_Down);
+  pressHere(Qt::Key_Escape);
+  EXPECT_FALSE(inSight(form.List1));
+  EXPECT_EQ(focused(), "Text3");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// Tab goes right to left down the column of the password, the search and the names, then
+// down the card; the multi-line boxes pass it on rather than take it, and nothing out of view
+// takes the focus. Shift+Tab goes back.
+TEST_F(QtCardWindow, TabWalksTheControlsInSightAndLeavesTheMultiLineBoxes) {
+  startAndWait();
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  pressHere(Qt::Key_N, Qt::ControlModifier);  // the general information takes typing
+  backend.widget(form.pass)->setFocus();
+  std::vector<std::string> round;
+  for (int i = 0; i < 13; ++i) {
+    pressHere(Qt::Key_Tab);
+    round.push_back(focused());
+  }
+  EXPECT_EQ(round, (std::vector<std::string>{"finder", "List2", "Text1", "Text2", "Text3", "Text4",
+                                             "Text5", "Text6", "Text7", "Text8", "Text9", "Text10",
+                                             "pass"}));
+  EXPECT_EQ(form.Text2.text(), AnsiText());
+  EXPECT_EQ(form.Text10.text(), AnsiText());
+  pressHere(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "Text10");
+  pressHere(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "Text9");
+}
+
+// Escape closes the About window, whichever of the two windows has the keyboard.
+TEST_F(QtCardWindow, EscapeClosesTheAboutWindow) {
+  startAndWait();
+  QWidget* about = backend.widget(form.aboutWindow());
+  for (QWidget* pressedIn : {backend.widget(form.Text1), about}) {
+    SCOPED_TRACE(pressedIn->objectName().toStdString());
+    pressHere(Qt::Key_F12);
+    ASSERT_TRUE(about->isVisible());
+    QTest::keyClick(pressedIn, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+  }
+}
+
+// F10 opens the first menu; Alt pressed and let go alone opens the menu bar to the keyboard.
+TEST_F(QtCardWindow, MenusOpenFromTheKeyboard) {
+  startAndWait();
+  auto* bar = backend.widget(form)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  pressHere(Qt::Key_F10);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->objectName(), QStringLiteral("file"));
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), bar->activeAction()->menu());
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(bar, Qt::Key_Escape);
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(bar->activeAction(), nullptr);
+
+  backend.widget(form.Text3)->setFocus();
+  const QRect first = bar->actionGeometry(bar->actions().first());
+  const QImage unchosen = bar->grab(first).toImage();
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->objectName(), QStringLiteral("file"));
+  EXPECT_TRUE(bar->hasFocus());
+  EXPECT_NE(bar->grab(first).toImage(), unchosen);  // shown chosen
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// F4 with any modifier sizes the general information, unless a menu command open to that
+// key takes it first: Shift+F4 while the changes of a card can be saved saves them.
+TEST_F(QtCardWindow, ShiftF4SizesTheGeneralInformationUnlessItSavesChanges) {
+  startAndWait();
+  QWidget* info = backend.widget(form.Text2);
+  info->setFocus();
+  pressHere(Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(info->size(), QSize(5025 / 15, 4635 / 15));
+  pressHere(Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(info->size(), QSize(4250 / 15, 980 / 15));
+
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  pressHere(Qt::Key_M, Qt::ControlModifier);
+  ASSERT_TRUE(editing());
+  info->setFocus();
+  pressHere(Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(info->size(), QSize(4250 / 15, 980 / 15));
 }
 
 // The icon in the corner of the splash shows whole, scaled down to the room it has.

@@ -88,7 +88,7 @@ TEST_P(Shortcut, RunsItsCommandOnlyWhenItsItemIsOpen) {
   EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(c.saveShortcut));
 }
 
-// Ctrl alone reaches the box that has the focus; the keys of a shortcut do not.
+// Ctrl alone reaches the box that has the focus; the keys of an open item's shortcut do not.
 INSTANTIATE_TEST_SUITE_P(
     MenuTest, Shortcut,
     testing::Values(
@@ -101,14 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {'S', 123},
                      "Ctrl+S"},
-        ShortcutCase{"of a disabled or hidden item does nothing",
+        // Its keys are the box's: Shift+F4 may mean something there.
+        ShortcutCase{"of a disabled or hidden item runs nothing",
                      {},
                      {{Qt::Key_U, Qt::ControlModifier}, {Qt::Key_F4, Qt::ShiftModifier}},
                      0,
                      0,
                      0,
                      0,
-                     {'U', 115},
+                     {},
                      "Ctrl+S"},
         ShortcutCase{"of an item enabled or shown in code works",
                      [](TestForm& f) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "tests/controls/qt/test_form.h"
@@ -24,12 +25,27 @@ void whenOpen(std::function<void(Dialog&)> act) {
   });
 }
 
+// The buttons' texts, sorted, each as the person reads it: no "&" and no key of its own.
+std::vector<QString> buttonTexts(const QList<QAbstractButton*>& buttons) {
+  std::vector<QString> texts;
+  for (const QAbstractButton* button : buttons) {
+    EXPECT_TRUE(button->shortcut().isEmpty()) << button->text().toStdString();
+    texts.push_back(button->text());
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+const QString kYes = QString::fromUtf8("نعم");
+const QString kNo = QString::fromUtf8("لا");
+
 struct MessageCase {
   const char* name;
   MessageButtons buttons;
-  QMessageBox::StandardButton clicked;
+  std::optional<QString> clicked;  // none: a key pressed instead
+  Qt::Key key;
   MessageAnswer answer;
-  std::vector<QString> buttonTexts;  // in Arabic, Qt's own translation
+  std::vector<QString> buttonTexts;
 };
 
 void PrintTo(const MessageCase& message, std::ostream* out) { *out << message.name; }
@@ -43,48 +59,50 @@ TEST_P(MessageBoxTest, ShowsWhatItIsAskedAndGivesTheAnswer) {
     EXPECT_EQ(box.text(), QString::fromUtf8("سطر\nسطر ثان"));
     EXPECT_EQ(box.icon(), QMessageBox::Critical);
     EXPECT_EQ(box.layoutDirection(), Qt::RightToLeft);
-    const auto wanted =
-        c.buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    EXPECT_EQ(box.standardButtons(), wanted);
-    std::vector<QString> texts;
-    for (QAbstractButton* button : box.buttons()) texts.push_back(button->text());
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, c.buttonTexts);
-    box.button(c.clicked)->click();
+    EXPECT_EQ(buttonTexts(box.buttons()), c.buttonTexts);
+    if (!c.clicked) return QTest::keyClick(&box, c.key);
+    for (QAbstractButton* button : box.buttons())
+      if (button->text() == *c.clicked) button->click();
   });
   const MessageAnswer answer = backend.services().messages.show(
       ansi("سطر\r\nسطر ثان"), c.buttons, MessageIcon::Critical, ansi("بطاقات"));
   EXPECT_EQ(answer, c.answer);
 }
 
+const std::vector<QString> kYesNo = {kNo, kYes};
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessageBoxTest,
-    testing::Values(MessageCase{"Yes",
-                                MessageButtons::YesNo,
-                                QMessageBox::Yes,
-                                MessageAnswer::Yes,
-                                {QString::fromUtf8("&لا"), QString::fromUtf8("&نعم")}},
-                    MessageCase{"No",
-                                MessageButtons::YesNo,
-                                QMessageBox::No,
-                                MessageAnswer::No,
-                                {QString::fromUtf8("&لا"), QString::fromUtf8("&نعم")}},
-                    MessageCase{"Ok",
-                                MessageButtons::Ok,
-                                QMessageBox::Ok,
-                                MessageAnswer::Ok,
-                                {QString::fromUtf8("حسنًا")}}),
+    testing::Values(
+        MessageCase{"Yes", MessageButtons::YesNo, kYes, {}, MessageAnswer::Yes, kYesNo},
+        MessageCase{"No", MessageButtons::YesNo, kNo, {}, MessageAnswer::No, kYesNo},
+        MessageCase{
+            "ReturnSaysYes", MessageButtons::YesNo, {}, Qt::Key_Return, MessageAnswer::Yes, kYesNo},
+        // Return alone never deletes nor throws away.
+        MessageCase{"ReturnBeforeALossSaysNo",
+                    MessageButtons::YesNoDefaultNo,
+                    {},
+                    Qt::Key_Return,
+                    MessageAnswer::No,
+                    kYesNo},
+        MessageCase{
+            "YesBeforeALoss", MessageButtons::YesNoDefaultNo, kYes, {}, MessageAnswer::Yes, kYesNo},
+        MessageCase{
+            "EscapeSaysNo", MessageButtons::YesNo, {}, Qt::Key_Escape, MessageAnswer::No, kYesNo},
+        MessageCase{"Ok",
+                    MessageButtons::Ok,
+                    {},
+                    Qt::Key_Return,
+                    MessageAnswer::Ok,
+                    {QString::fromUtf8("موافق")}}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
   whenOpen<QInputDialog>([](QInputDialog& dialog) {
     EXPECT_EQ(dialog.labelText(), QString::fromUtf8("إسم الملف"));
     EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
-    std::vector<QString> buttons;
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-      buttons.push_back(button->text());
-    std::sort(buttons.begin(), buttons.end());
-    EXPECT_EQ(buttons, (std::vector<QString>{QString::fromUtf8("ألغِ"), QString::fromUtf8("حسنًا")}));
+    EXPECT_EQ(buttonTexts(dialog.findChildren<QAbstractButton*>()),
+              (std::vector<QString>{QString::fromUtf8("إلغاء"), QString::fromUtf8("موافق")}));
     QLineEdit* edit = dialog.findChild<QLineEdit*>();
     typeText(*edit, QString::fromUtf8("ملف١中"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("ملف1"));
