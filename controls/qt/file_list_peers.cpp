@@ -98,10 +98,14 @@ FileListPeer::FileListPeer(FileList& files, QWidget* parent, QFont font)
     : WidgetPeer(files, new QListWidget(parent), kListRoles, std::move(font)),
       files_(files),
       widget_(static_cast<QListWidget*>(widget())) {
-  connect(widget_, &QListWidget::currentRowChanged, this, &FileListPeer::userPicked);
+  // Taking the focus makes the first file current without selecting it: that is no pick.
+  connect(widget_, &QListWidget::itemSelectionChanged, this, &FileListPeer::userPicked);
   // A double-click (or Enter) on the file its first press has already picked.
   connect(widget_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    if (widget_->row(item) == files_.selectedIndex()) files_.userDoubleClicked();
+    const int row = widget_->row(item);
+    // Enter on the file that only taking the focus made current picks it first.
+    if (!item->isSelected()) item->setSelected(true);
+    if (row == files_.selectedIndex()) files_.userDoubleClicked();
   });
 }
 
@@ -119,8 +123,11 @@ void FileListPeer::changed(Property what) {
   widget_->setCurrentRow(files_.selectedIndex());
 }
 
-void FileListPeer::userPicked(int row) {
-  if (!showing_ && row != files_.selectedIndex()) files_.setSelectedIndex(row);
+void FileListPeer::userPicked() {
+  const QList<QListWidgetItem*> picked = widget_->selectedItems();
+  if (showing_ || picked.isEmpty()) return;
+  const int row = widget_->row(picked.front());
+  if (row != files_.selectedIndex()) files_.setSelectedIndex(row);
 }
 
 }  // namespace vardelo

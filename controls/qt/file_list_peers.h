@@ -41,7 +41,7 @@ class FileListPeer : public WidgetPeer {
   void changed(Property what) override;
 
  private:
-  void userPicked(int row);
+  void userPicked();
 
   FileList& files_;
   QListWidget* widget_;

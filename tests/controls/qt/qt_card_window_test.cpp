@@ -291,6 +291,8 @@ TEST_F(QtCardWindow, FocusIsWhereEachCommandLeadsAndComesBack) {
   backend.widget(form.Text3)->setFocus();
   pressHere(Qt::Key_F5, Qt::ControlModifier);
   EXPECT_EQ(focused(), "File1");
+  // Taking the focus picks no file: no size shows until the user picks one.
+  EXPECT_EQ(form.filesize.caption(), AnsiText());
   QTest::mouseClick(backend.widget(form.Annuler), Qt::LeftButton);
   EXPECT_FALSE(inSight(form.Picture1));
   EXPECT_EQ(focused(), "Text3");

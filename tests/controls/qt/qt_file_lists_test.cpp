@@ -1,10 +1,13 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/file_lists.h"
 #include "tests/controls/qt/test_form.h"
@@ -81,6 +84,23 @@ TEST_F(FileListsTest, FileListShowsTheMatchingFilesAndTheUsersPickClicksOnce) {
   files.setSelectedIndex(0);
   EXPECT_EQ(list.currentRow(), 0);
   EXPECT_EQ(fileClicks, 2);
+}
+
+// The focus alone picks nothing; Enter then opens the file the list shows as current.
+TEST_F(FileListsTest, FileListTakingTheFocusPicksNoFileUntilEnter) {
+  int opened = 0;
+  files.onDblClick = [&] { ++opened; };
+  files.setPath(root());
+  auto& list = widgetOf<QListWidget>(files);
+  list.setFocus(Qt::TabFocusReason);
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(&list, &focusIn);
+  EXPECT_EQ(fileClicks, 0);
+  EXPECT_EQ(files.selectedFile(), AnsiText());
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(files.selectedFile(), ansi("a.hat"));
+  EXPECT_EQ(fileClicks, 1);
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(FileListsTest, DriveListOffersTheRootAndShowsTheDrive) {
