@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +48,9 @@ MessageAnswer QtMessageBoxes::show(const AnsiText& prompt, MessageButtons button
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setLayoutDirection(Qt::RightToLeft);
+  // Every line at the right, the Latin name of a card too, which would otherwise go left.
+  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   if (buttons == MessageButtons::Ok) {
     box.setDefaultButton(box.addButton(kOk, QMessageBox::AcceptRole));
     box.exec();

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -96,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageAnswer::Ok,
                     {QString::fromUtf8("موافق")}}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+// The rightmost column of ink in the rows [from, to) of an image; -1 where there is none.
+int rightmostInk(const QImage& seen, int from, int to) {
+  const QColor back = seen.pixelColor(0, 0);
+  for (int x = seen.width() - 1; x >= 0; --x)
+    for (int y = from; y < to; ++y)
+      if (seen.pixelColor(x, y) != back) return x;
+  return -1;
+}
+
+// A card's Latin name on the line after an Arabic question ends at the right as the question.
+TEST_F(QtBackendTest, MessageLinesAllEndAtTheRight) {
+  whenOpen<QMessageBox>([](QMessageBox& box) {
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    const QImage seen = text->grab().toImage();
+    const int arabic = rightmostInk(seen, 0, seen.height() / 2);
+    const int latin = rightmostInk(seen, seen.height() / 2, seen.height());
+    EXPECT_GT(latin, seen.width() / 2);
+    EXPECT_NEAR(latin, arabic, 3);
+    box.reject();
+  });
+  (void)backend.services().messages.show(ansi("هل تريد فعلاً حذف هذه البطاقة\r\nBernard"),
+                                         MessageButtons::YesNoDefaultNo, MessageIcon::Question,
+                                         ansi("بطاقات"));
+}
 
 TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
   whenOpen<QInputDialog>([](QInputDialog& dialog) {
