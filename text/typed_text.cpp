@@ -40,8 +40,17 @@ std::u16string compatibilityForm(std::u16string_view part) {
   UErrorCode status = U_ZERO_ERROR;
   const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
   std::u16string out(part.size() * 4 + 8, u'\0');
-  const int32_t n = unorm2_normalize(nfkc, part.data(), static_cast<int32_t>(part.size()),
-                                     out.data(), static_cast<int32_t>(out.size()), &status);
+  const auto normalize = [&] {
+    return unorm2_normalize(nfkc, part.data(), static_cast<int32_t>(part.size()), out.data(),
+                            static_cast<int32_t>(out.size()), &status);
+  };
+  int32_t n = normalize();
+  // A ligature may stand for many letters (U+FDFA for eighteen): room for all of them.
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    status = U_ZERO_ERROR;
+    out.resize(static_cast<size_t>(n));
+    n = normalize();
+  }
   if (U_FAILURE(status)) return std::u16string(part);
   out.resize(static_cast<size_t>(n));
   return out;

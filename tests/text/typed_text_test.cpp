@@ -34,6 +34,7 @@ TEST(TakeTyped, TakesFaithfulFormsAndNamesWhatHasNone) {
       {U"علی کریم", "علي كريم", U""},                      // Farsi yeh, keheh
       {U"\uFEDF\uFEE8\uFE8E\uFEFB", "لنالا", U""},         // presentation forms
       {U"\uFDF2 \uFB90", "الله ك", U""},                   // ligature, keheh form
+      {U"\uFDFA", "صلى الله عليه وسلم", U""},              // a ligature of eighteen letters
       {U"ﬁle ①", "file 1", U""},                           // Latin compatibility forms
       {U"Jaure\u0300s \u0627\u0654", "Jaurès أ", U""},     // letter and mark composed
       {U"x中y中ş", "xy", U"中ş"},                          // the rest stays
