@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "card/card.h"
 #include "card/card_list.h"
@@ -31,8 +32,9 @@ struct ImportVerdict {
 // stored, or why it cannot be one.
 struct PreparedContact {
   ImportVerdict verdict;
-  AnsiText name;         // plain, to be checked against the names of the other cards
-  AnsiText title, body;  // as the card file stores them
+  std::vector<ContactChange> changes;  // the reader's, then those of fitting it to a card
+  AnsiText name;                       // plain, to be checked against the names of the other cards
+  AnsiText title, body;                // as the card file stores them
 };
 
 // Turns contacts into cards of a card list, by the rules every card stored follows: one for

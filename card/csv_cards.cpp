@@ -32,7 +32,7 @@ std::vector<std::optional<size_t>> columnTexts(const std::vector<std::string>& h
 
 }  // namespace
 
-CsvCardWriter::CsvCardWriter() {
+CsvCardWriter::CsvCardWriter(CsvHeader) {
   // The keys are ASCII, the same bytes in the code page.
   std::array<AnsiView, kCardTextCount> keys;
   std::transform(kCardKeys.begin(), kCardKeys.end(), keys.begin(), AnsiView::fromBytes);
@@ -43,8 +43,9 @@ void CsvCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   appendCsvRecord(buffer_, texts);
 }
 
-CsvContacts readCsvContacts(std::string_view text) {
-  CsvContacts read;
+ContactSource readCsvContacts(std::string_view text,
+                              const std::function<void(const ReadContact&)>& take) {
+  ContactSource read;
   if (const size_t valid = validUtf8Length(text); valid < text.size()) {
     read.status = Status::failure(
         "line " + std::to_string(1 + std::count(text.begin(), text.begin() + valid, '\n')) +
@@ -59,15 +60,15 @@ CsvContacts readCsvContacts(std::string_view text) {
         reader.status().ok() ? Status::failure("there is no header row") : reader.status();
     return read;
   }
-  const std::vector<std::optional<size_t>> columns = columnTexts(fields, read.ignoredColumns);
+  const std::vector<std::optional<size_t>> columns = columnTexts(fields, read.unusedColumns);
   if (std::find(columns.begin(), columns.end(), std::optional<size_t>(0)) == columns.end()) {
     read.status = Status::failure("the header row has no column \"name\"");
     return read;
   }
-  read.contacts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  ReadContact contact;
   while (reader.next(fields)) {
     if (fields.size() == 1 && fields[0].empty()) continue;
-    ReadContact& contact = read.contacts.emplace_back();
+    contact = {};
     if (fields.size() > columns.size()) {
       contact.problem = "line " + std::to_string(reader.line()) + " has " +
                         std::to_string(fields.size()) + " fields, the header row " +
@@ -75,8 +76,10 @@ CsvContacts readCsvContacts(std::string_view text) {
     }
     for (size_t i = 0; i < std::min(fields.size(), columns.size()); ++i)
       if (columns[i]) contact.texts[*columns[i]] = std::move(fields[i]);
+    ++read.contacts;
+    take(contact);
   }
-  if (!reader.status().ok()) read = {{}, {}, reader.status()};
+  if (!reader.status().ok()) read.status = reader.status();
   return read;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,25 +13,26 @@
 
 namespace vardelo {
 
-// Writes cards as CSV (RFC 4180) in UTF-8: a header row of kCardKeys, then one record per card,
-// each ended by CR LF.
+// The header rows a CSV export may begin with.
+enum class CsvHeader {
+  Arabic,  // the fields as a person reads them
+  Google,  // Google Contacts' columns, which most address books take
+};
+
+// Writes cards as CSV (RFC 4180) in UTF-8: a header row, then one record per card, each
+// ended by CR LF.
 class CsvCardWriter : public CardWriter {
  public:
-  CsvCardWriter();
+  explicit CsvCardWriter(CsvHeader header = CsvHeader::Arabic);
   void add(std::span<const AnsiView, kCardTextCount> texts) override;
 };
 
-// The contacts of a CSV text whose first record names its columns.
-struct CsvContacts {
-  std::vector<ReadContact> contacts;
-  // The names of the columns that are no key of a card, whose values are left out.
-  std::vector<std::string> ignoredColumns;
-  Status status = Status::success();  // a failure when the text gave no contact at all
-};
-
-// Reads the contacts of a CSV text in UTF-8: the columns are found by the keys of kCardKeys
-// in the header row, letter case and blanks around them not counted, in any order. A blank
-// line is no contact; a record with more fields than the header is one with a problem.
-CsvContacts readCsvContacts(std::string_view text);
+// Reads the contacts of a CSV text in UTF-8, each handed to take as it is read and valid
+// only during the call: the columns are found by the keys of kCardKeys in the header row,
+// letter case and blanks around them not counted, in any order. A blank line is no contact;
+// a record with more fields than the header is one with a problem. The source fails when the
+// text is not CSV or has no header row, and then the contacts handed on count for nothing.
+ContactSource readCsvContacts(std::string_view text,
+                              const std::function<void(const ReadContact&)>& take);
 
 }  // namespace vardelo

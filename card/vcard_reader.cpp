@@ -293,7 +293,13 @@ bool hasWord(std::string_view value, std::string_view word) { return isWord(trim
 
 }  // namespace
 
-void readVCards(std::string_view bytes, const std::function<void(const ReadContact&)>& take) {
+ContactSource readVCards(std::string_view bytes,
+                         const std::function<void(const ReadContact&)>& take) {
+  ContactSource source;
+  const auto give = [&](const ReadContact& contact) {
+    ++source.contacts;
+    take(contact);
+  };
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   vcard::LineReader lines(bytes);
@@ -305,12 +311,12 @@ void readVCards(std::string_view bytes, const std::function<void(const ReadConta
     if (!line) continue;
     if (isWord(line->name, "begin") && hasWord(line->value, "vcard")) {
       // A vCard that never ended gives what it had.
-      if (open) take(contact.finish());
+      if (open) give(contact.finish());
       contact.start();
       open = true;
       lines.keepFoldSpace(false);
     } else if (isWord(line->name, "end") && hasWord(line->value, "vcard")) {
-      if (open) take(contact.finish());
+      if (open) give(contact.finish());
       open = false;
     } else if (open && isWord(line->name, "version")) {
       lines.keepFoldSpace(hasWord(line->value, "2.1"));
@@ -318,7 +324,9 @@ void readVCards(std::string_view bytes, const std::function<void(const ReadConta
       contact.add(*line);
     }
   }
-  if (open) take(contact.finish());
+  if (open) give(contact.finish());
+  if (source.contacts == 0) source.status = Status::failure("it holds no vCard");
+  return source;
 }
 
 std::vector<ReadContact> readVCards(std::string_view bytes) {

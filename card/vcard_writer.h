@@ -8,8 +8,9 @@
 
 namespace vardelo {
 
-// The versions of vCard the tools write: 4.0 (RFC 6350) and 3.0 (RFC 2426).
-enum class VCardVersion { V4, V3 };
+// The versions of vCard the tools write: 4.0 (RFC 6350), 3.0 (RFC 2426), and 2.1 for older
+// phones.
+enum class VCardVersion { V4, V3, V21 };
 
 // Writes cards as vCards in UTF-8, one after the other: lines ended by CR LF and folded at 75
 // octets, never inside a character; each field that holds something becomes a property,

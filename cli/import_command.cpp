@@ -168,14 +168,15 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   }
   const std::string source = input ? toUtf8(*input) : "the standard input";
   // A CSV file is read whole before any card is made: a fault anywhere in it adds nothing.
-  CsvContacts csv;
+  std::vector<ReadContact> rows;
   if (format == InterchangeFormat::Csv) {
-    csv = readCsvContacts(bytes);
+    const ContactSource csv =
+        readCsvContacts(bytes, [&rows](const ReadContact& row) { rows.push_back(row); });
     if (!csv.status.ok()) {
       complain(source + ": " + csv.status.reason());
       return kFailure;
     }
-    for (const std::string& column : csv.ignoredColumns)
+    for (const std::string& column : csv.unusedColumns)
       complain(source + ": the column " + shown(column) + " is no field of a card, left out");
   }
 
@@ -210,9 +211,8 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   const size_t held = cards.size();
   CardImport import(codec, cards);
 
-  std::vector<Prepared> contacts = format == InterchangeFormat::Csv
-                                       ? preparedRows(import, csv.contacts)
-                                       : preparedVCards(import, bytes);
+  std::vector<Prepared> contacts =
+      format == InterchangeFormat::Csv ? preparedRows(import, rows) : preparedVCards(import, bytes);
   cards.reserve(contacts.size());
 
   std::array<size_t, kLeftOutCount> leftOut{};

@@ -20,10 +20,16 @@ ContactTexts texts(std::initializer_list<std::pair<CardText, std::string>> fille
 
 using enum CardText;
 
+// A contact as a case expects it: its texts and its problem.
+struct Expected {
+  ContactTexts texts;
+  std::string problem;
+};
+
 struct ReadCase {
   const char* what;
   std::string file;
-  std::vector<ReadContact> contacts;
+  std::vector<Expected> contacts;
 };
 
 // Files as phones and mail programs write them, with the contacts each one gives.

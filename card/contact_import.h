@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card/card_import.h"
+#include "card/contact.h"
+
+namespace vardelo {
+
+// The formats contacts come in from other programs.
+enum class ContactFormat { VCard, Csv };
+
+// One contact the report names: left out, or taken with changes.
+struct ContactOutcome {
+  size_t number = 0;      // its place in the input, from 1
+  std::string name;       // as read, in UTF-8
+  ImportVerdict verdict;  // left out or not
+  std::string problem;    // the reader's reason, for LeftOut::Problem
+  std::vector<ContactChange> changes;
+};
+
+// What an import did, for the tool and the window to word.
+struct ImportReport {
+  ContactSource source;  // its status a failure when the input gave nothing to take
+  size_t added = 0;
+  size_t changed = 0;                           // added with changes
+  std::array<size_t, kLeftOutCount> leftOut{};  // by reason, in the order of LeftOut
+  std::vector<ContactOutcome> outcomes;         // every contact left out or changed, in order
+  size_t leftOutTotal() const;
+};
+
+// Reads the contacts of an input of another program and adds them through import to its
+// card list, in the order of the input; progress is told how many were taken so far, of
+// how many. A CSV input that turns out not to be CSV adds nothing. The tool and the window
+// both import through here.
+ImportReport importContacts(std::string_view bytes, ContactFormat format, CardImport& import,
+                            const std::function<void(size_t done, size_t total)>& progress = {});
+
+}  // namespace vardelo
