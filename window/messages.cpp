@@ -7,9 +7,13 @@
 namespace vardelo {
 
 AnsiText CardWindow::joined(std::initializer_list<AnsiText> lines) const {
+  return joined(std::vector<AnsiText>(lines));
+}
+
+AnsiText CardWindow::joined(const std::vector<AnsiText>& lines) const {
   AnsiText text;
   for (const AnsiText& line : lines) {
-    if (&line != lines.begin()) text += lineBreak_;
+    if (&line != &lines.front()) text += lineBreak_;
     text += line;
   }
   return text;

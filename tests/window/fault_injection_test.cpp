@@ -172,7 +172,40 @@ const Writer kHelpPage{
     [](Session& s) { return (s.form->crypto.text() + kCrLf).bytes(); },
 };
 
-const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup, &kHelpPage};
+// The contacts of a vCard file come into the card file in one write, or none.
+const Writer kImport{
+    "card file, with the contacts of a vCard file imported",
+    [](const Session& s) { return s.programFolder() + "amis.hat"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.home.root() + "/in.vcf",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:كريم\r\nTEL;TYPE=CELL:06\r\nEND:VCARD\r\n");
+      s.enterPassword();
+    },
+    [](Session& s, const Fault* fault) {
+      if (fault && fault->keepsTheOldFile) {
+        s.h.messages.expect(
+            {ansi("تعذر حفظ ملف البطاقات، فلم تُضف إليه أي بطاقة وبقي كما كان :") + kCrLf +
+                 ansi(s.programFolder() + "amis.hat") + kCrLf + ansi(fault->reason),
+             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+            MessageAnswer::Ok);
+      } else {
+        s.h.messages.expectAny(MessageIcon::Information, MessageButtons::Ok,
+                               ansi("استيراد جهات اتصال"), MessageAnswer::Ok);
+        if (fault)
+          s.h.messages.expect(notFlushed(s.programFolder() + "amis.hat"), MessageAnswer::Ok);
+      }
+      s.h.files.expectOpen(ChosenFile{s.home.root() + "/in.vcf", 0});
+      s.form->importer.trigger();
+      EXPECT_EQ(s.form->List2.count(), fault && fault->keepsTheOldFile ? 2 : 3);
+    },
+    [](Session&) {
+      return cardFileBytes({kCards[0], kCards[1], kTyped});
+    },
+};
+
+const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile,
+                                  &kBackup,   &kHelpPage,     &kImport};
 
 // The files of a folder, but for the card file's lock, which stays beside it once made.
 std::set<std::string> namesIn(const std::string& folder) {
