@@ -33,7 +33,7 @@ const char* const kHardCards =
     R"( "mobile": "+213 (0) 550", "phone1": "021", "phone2": "second", "fax": "f",)"
     R"( "email1": "a@b.dz", "email2": "c@d.dz", "web": "http://x.dz/a,b;c\\d",)"
     R"( "address": "rue 1, bloc B; \"2\"\r\nOran ^ caret"},)"
-    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
+    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
     R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
     R"( "address": "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€"},)"
     R"( {"name": "Only a name"}])";
@@ -259,22 +259,18 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
                 ": the column \"nickname\" is no field of a card, left out\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
-                "vardelo-cards: contact 4 \"漢字\" is left out: its name has a character that "
-                "Windows-1256 cannot hold\n"
-                "vardelo-cards: contact 5 \"Sep\" is left out: its mobile holds \"¶\", which "
-                "separates the fields of a card\n"
-                "vardelo-cards: contact 6 \"  \" is left out: it has no name\n"
                 "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
                 "row 4\n"
                 "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
-                "vardelo-cards: added 3 cards to " +
+                "vardelo-cards: added 6 cards to " +
                 path("cards.hat") +
-                ", left out 6 contacts (1 with a problem, 1 without a name, 2 with a name another "
-                "card has, 1 with a character outside Windows-1256, 1 holding \"¶\")\n");
+                ", left out 3 contacts (1 with a problem, 2 with a name another card has)\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
                       dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
-                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
+                      dumpObject("Sep", "", "1 2"), dumpObject("no name", "no name"),
+                      dumpObject("مريم", "زميلة")}));
 }
 
 // A window saving into the card file holds its lock: the import waits for it to let go,
@@ -300,8 +296,8 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
 
 // Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a
 // soft line break, a mail program's 3.0 folded (once inside a character), 4.0 with more numbers
-// and addresses of one kind than a card has room for; a name already taken and one outside
-// the code page are left out.
+// and addresses of one kind than a card has room for; a name already taken is left out, one
+// outside the code page comes in its nearest form.
 TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   const std::string vcards =
       "BEGIN:VCARD\r\n"
@@ -354,12 +350,8 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: contact 4 \"مريم السعدي\" is left out: another card has that name\n"
-            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\" is left out: its name has a "
-            "character that Windows-1256 cannot hold\n"
-            "vardelo-cards: added 3 cards to " +
-                path("cards.hat") +
-                ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                "outside Windows-1256)\n");
+            "vardelo-cards: added 4 cards to " +
+                path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
   EXPECT_EQ(
       dumpOf(path("cards.hat")),
       dumpText({dumpObjectOf({"مريم السعدي", "جوال: 0661 44 55 66", "0550 11 22 33", "021 00 11 22",
@@ -373,7 +365,8 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                 dumpObjectOf({"عمر القاسمي",
                               "هاتف: +213 21 00 00 03\\u000d\\u000aبريد: omar.k@example.com", "",
                               "+213-21-00-00-01", "+213 21 00 00 02", "", "omar@example.dz",
-                              "o.kacimi@example.dz"})}));
+                              "o.kacimi@example.dz"}),
+                dumpObject("Lukasz Nowak")}));
 }
 
 // A large input is read in pieces side by side: its cards still come in the order of the
@@ -392,7 +385,7 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   }
   std::vector<std::string> kept;
   for (int i = 0; i < kContacts; ++i)
-    if (i != 4500 && i != 5200) kept.push_back(nameOf(i));
+    if (i != 4500) kept.push_back(i == 5200 ? "Lukasz" : nameOf(i));
   for (const auto& [format, input] : {std::pair{"vcard", vcards}, std::pair{"csv", csv}}) {
     SCOPED_TRACE(format);
     std::filesystem::remove(path("cards.hat"));
@@ -401,12 +394,8 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
     EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.err,
               "vardelo-cards: contact 4501 \"عضو 7\" is left out: another card has that name\n"
-              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\" is left out: its name has a character "
-              "that Windows-1256 cannot hold\n"
-              "vardelo-cards: added 8998 cards to " +
-                  path("cards.hat") +
-                  ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                  "outside Windows-1256)\n");
+              "vardelo-cards: added 8999 cards to " +
+                  path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
     const QJsonArray cards = jsonArray(dumpOf(path("cards.hat")));
     ASSERT_EQ(cards.size(), static_cast<qsizetype>(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i) {
