@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -37,6 +39,24 @@ const char* const kHardCards =
     R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
     R"( "address": "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€"},)"
     R"( {"name": "Only a name"}])";
+
+// What CSV export begins with: a byte order mark and the columns named as a person reads them.
+const std::string kCsvHead =
+    "\xEF\xBB\xBF"
+    "الاسم,معلومات عامة,الجوال,الهاتف 1,الهاتف 2,الفاكس,البريد 1,البريد 2,الموقع,العنوان\r\n";
+
+// A card read from a CSV export with its columns under the keys of dump; the byte order mark
+// that a reader of UTF-8 takes as a character is left out.
+QJsonObject withCardKeys(const QJsonObject& read) {
+  const QStringList columns =
+      QString::fromStdString(kCsvHead).remove(QChar(0xFEFF)).trimmed().split(',');
+  QJsonObject card;
+  for (auto value = read.begin(); value != read.end(); ++value) {
+    const qsizetype column = columns.indexOf(QString(value.key()).remove(QChar(0xFEFF)));
+    card[column < 0 ? value.key() : QString::fromUtf8(kCardKeys[size_t(column)])] = *value;
+  }
+  return card;
+}
 
 QJsonArray jsonArray(const std::string& text) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
@@ -99,7 +119,10 @@ TEST_F(InterchangeTest, OtherProgramsReadBackEveryFieldOfAnExportAsDumpShowsIt) 
 
       QJsonArray read = readBack(format == "csv" ? "csv" : "vcard", path("out"));
       for (QJsonValueRef value : read) {
-        if (format == "csv") continue;
+        if (format == "csv") {
+          value = withCardKeys(value.toObject());
+          continue;
+        }
         // N holds the whole name as the given name; ADR's label is the address.
         QJsonObject card = value.toObject();
         EXPECT_EQ(card.take("given"), card.value("name"));
@@ -138,10 +161,8 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
            "TEL;TYPE=CELL:1\r\nTEL;TYPE=VOICE:2\r\nTEL;TYPE=VOICE:3\r\nTEL;TYPE=FAX:4\r\n" + mails +
            "ADR:;;s\\; \"1\";;;;\r\nLABEL:s\\; \"1\"\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head3 +
            nameOnly},
-      {"csv",
-       "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n"
-       "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
-       "X,,,,,,,,,\r\n"},
+      {"csv", kCsvHead + "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
+                         "X,,,,,,,,,\r\n"},
   };
   for (const auto& [format, bytes] : expected) {
     SCOPED_TRACE(format);
@@ -150,8 +171,7 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
     EXPECT_EQ(exported.out, bytes);
   }
   writeBytes(path("empty.hat"), "");
-  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out,
-            "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n");
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out, kCsvHead);
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
 
@@ -172,7 +192,7 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
       {"cr\\r\\nlf", "\"cr\r\nlf\""},
   };
   std::string cards = "[";
-  std::string expected = "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n";
+  std::string expected = kCsvHead;
   for (size_t i = 0; i < std::size(rows); ++i) {
     const std::string name = "n" + std::to_string(i);
     cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
@@ -267,7 +287,8 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
                 ", left out 3 contacts (1 with a problem, 2 with a name another card has)\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
-                      dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
+                      dumpObject("Ali, \\\"the\\\" first",
+                                 "line 1\\u000d\\u000aline 2\\u000d\\u000anickname: x", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
                       dumpObject("Sep", "", "1 2"), dumpObject("no name", "no name"),
                       dumpObject("مريم", "زميلة")}));
@@ -419,15 +440,17 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
        "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
        "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
            path("cards.hat") + " is left as it was\n"},
-      {"new.hat", "name,web\r\n", 0,
-       "vardelo-cards: added 0 cards; " + path("new.hat") + " is not made\n"},
-      {"new.hat", "web\r\nx\r\n", 1,
-       "vardelo-cards: the standard input: the header row has no column \"name\"\n"},
+      {"new.hat", "name,web\r\n", 1,
+       "vardelo-cards: the standard input: no contact follows the header row\n"},
+      {"new.hat", "Vorname\r\nx\r\n", 1,
+       "vardelo-cards: the standard input: the header row names no column of a contact that "
+       "this program knows\n"},
       {"new.hat", "name\r\n\"Ali\r\n", 1,
        "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
        "closing quote\n"},
-      {"new.hat", "name\r\nA\xE9\r\n", 1,
-       "vardelo-cards: the standard input: line 2 is not UTF-8\n"},
+      {"new.hat", "name\r\n\"A\"x\r\n", 1,
+       "vardelo-cards: the standard input: line 2: a quoted field is followed by \"x\" instead "
+       "of a separator or the end of the line\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
