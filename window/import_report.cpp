@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "text/faithful_form.h"
 #include "window/card_text_names.h"
 
 namespace vardelo {
@@ -39,9 +40,12 @@ AnsiText characterNumbers(std::string_view utf8) {
 }
 
 // A text of the file on one line of the report, whatever it holds: a character the code page
-// lacks as "?", a line break or another control character as a blank.
+// lacks in its faithful form there, or "?", a line break or another control character as a
+// blank.
 AnsiText onOneLine(std::string_view utf8) {
-  AnsiText text = fromUtf8Replacing(utf8);
+  AnsiText text;
+  UnkeptCharacters unkept;
+  appendFaithfulUtf8(utf8, text, unkept);
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
   return text;
@@ -53,22 +57,15 @@ AnsiText shortened(std::string_view utf8) {
 }
 
 AnsiText leftOutWhy(const ContactOutcome& outcome) {
-  const AnsiText at = field(outcome.verdict.text);
   switch (*outcome.verdict.leftOut) {
     case LeftOut::Problem:
       return ansi("لا تُقرأ : ") + onOneLine(outcome.problem);
     case LeftOut::NoName:
-      return ansi("لا اسم لها");
+      return ansi("لا نص فيها");
     case LeftOut::NameTaken:
       return ansi("توجد بطاقة أخرى بهذا الاسم");
-    case LeftOut::OutsideCodePage:
-      return ansi("في ") + at + ansi(" حرف لا تسعه صفحة الترميز Windows-1256");
-    case LeftOut::HoldsSeparator:
-      return ansi("في ") + at + ansi(" الحرف ¶ الذي يفصل بين حقول البطاقة");
     case LeftOut::FileFull:
       return ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)");
-    case LeftOut::LooksEncoded:
-      return ansi("يبدأ ") + at + ansi(" وينتهي بحروف التحكم التي تحيط بالنص المرمز");
   }
   return {};
 }
