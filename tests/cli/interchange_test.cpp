@@ -59,8 +59,10 @@ std::string compact(const QJsonArray& array) {
   return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// The output of a CSV export after its header row, which names the columns for a person.
-std::string csvRecords(const std::string& csv) { return csv.substr(csv.find("\r\n") + 2); }
+// What CSV export begins with: a byte order mark and the columns named as a person reads them.
+const std::string kCsvHead =
+    "\xEF\xBB\xBF"
+    "الاسم,معلومات عامة,الجوال,الهاتف 1,الهاتف 2,الفاكس,البريد 1,البريد 2,الموقع,العنوان\r\n";
 
 class InterchangeTest : public CliTest {
  protected:
@@ -250,16 +252,16 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
   }
   const Outcome csv = run({"export", path("cards.hat"), "--format", "csv"});
   EXPECT_EQ(csv.status, 0) << csv.err;
-  EXPECT_EQ(csvRecords(csv.out),
-            "\"Ali, B; C\",\"l1\r\nl2 \\n\",1,2,3,4,a@b,c@d,\"w.dz/a,b;c\",\"s; \"\"1\"\", 2\"\r\n"
-            "X,,,,,,,,,\r\n"
-            "مريم,abcdefghijklmnopqrstuvwxyzabcd "
-            "efghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz,,,0550,,,,,"
-            "\"شارع 1\r\nوهران \"\r\n");
+  EXPECT_EQ(
+      csv.out,
+      kCsvHead +
+          "\"Ali, B; C\",\"l1\r\nl2 \\n\",1,2,3,4,a@b,c@d,\"w.dz/a,b;c\",\"s; \"\"1\"\", 2\"\r\n"
+          "X,,,,,,,,,\r\n"
+          "مريم,abcdefghijklmnopqrstuvwxyzabcd "
+          "efghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz,,,0550,,,,,"
+          "\"شارع 1\r\nوهران \"\r\n");
   writeBytes(path("empty.hat"), "");
-  const std::string header = run({"export", path("empty.hat"), "--format", "csv"}).out;
-  EXPECT_EQ(csvRecords(header), "");
-  EXPECT_EQ(header.find("\r\n"), header.size() - 2) << header;
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out, kCsvHead);
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
 // A CSV field goes in quotes when it holds a comma, a quote or either half of a line break,
@@ -279,7 +281,7 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
       {"cr\\r\\nlf", "\"cr\r\nlf\""},
   };
   std::string cards = "[";
-  std::string expected;
+  std::string expected = kCsvHead;
   for (size_t i = 0; i < std::size(rows); ++i) {
     const std::string name = "n" + std::to_string(i);
     cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
@@ -289,7 +291,7 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
   ASSERT_EQ(run({"build", path("cards.hat")}, cards + "]").status, 0);
   const Outcome exported = run({"export", path("cards.hat"), "--format", "csv"});
   EXPECT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(csvRecords(exported.out), expected);
+  EXPECT_EQ(exported.out, expected);
 }
 
 // An export that cannot be done leaves OUT as it was, the card file above all, and no file
@@ -341,11 +343,15 @@ TEST_F(InterchangeTest, ExportThatFailsLeavesItsOutputAsItWas) {
 // --header names the header row of a CSV export, and of nothing else.
 TEST_F(InterchangeTest, HeaderIsAnOptionOfACsvExport) {
   const std::string file = hardCards();
-  for (const std::string header : {"arabic", "google"}) {
+  const std::pair<std::string, std::string> heads[] = {
+      {"arabic", kCsvHead}, {"google", "\xEF\xBB\xBFName,Given Name,Notes,E-mail 1 - Type,"}};
+  for (const auto& [header, head] : heads) {
     const Outcome exported = run({"export", file, "--format", "csv", "--header", header});
     EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(csvRecords(exported.out), csvRecords(run({"export", file, "--format", "csv"}).out));
+    EXPECT_TRUE(exported.out.starts_with(head)) << exported.out;
   }
+  EXPECT_EQ(run({"export", file, "--format", "csv", "--header", "arabic"}).out,
+            run({"export", file, "--format", "csv"}).out);
   const std::pair<std::vector<std::string>, std::string> refused[] = {
       {{"export", file, "--format", "csv", "--header", "outlook"}, "--header is arabic or google"},
       {{"import", file, "--format", "csv", "--header", "google"}, "import takes no --header"},
@@ -360,21 +366,25 @@ TEST_F(InterchangeTest, HeaderIsAnOptionOfACsvExport) {
 
 // Every card comes back as it was, its second phone and e-mail in their own fields, the lines
 // of its address and a note's backslashes (C:\new) included; 2.1 without backslashes, which it
-// has no escape for.
+// has no escape for. "google" is CSV with Google Contacts' header.
 TEST_F(InterchangeTest, ExportThenImportGivesTheSameCards) {
   const std::string hard = hardCards();
   const std::string plain = cardFile("plain.hat", withoutBackslashes(kHardCards));
   const std::pair<std::string, std::vector<std::string>> exports[] = {
-      {kSample, {"csv", "vcard", "vcard3", "vcard21"}},
-      {hard, {"csv", "vcard", "vcard3"}},
+      {kSample, {"csv", "google", "vcard", "vcard3", "vcard21"}},
+      {hard, {"csv", "google", "vcard", "vcard3"}},
       {plain, {"vcard21"}},
   };
   for (const auto& [file, formats] : exports) {
     for (const std::string& format : formats) {
       SCOPED_TRACE(file + " through " + format);
-      ASSERT_EQ(run({"export", file, "--format", format, "-o", path("out")}).status, 0);
+      const bool google = format == "google";
+      std::vector<std::string> args = {"export", file,       "--format", google ? "csv" : format,
+                                       "-o",     path("out")};
+      if (google) args.insert(args.end(), {"--header", "google"});
+      ASSERT_EQ(run(args).status, 0);
       std::filesystem::remove(path("new.hat"));
-      const std::string read = format == "csv" ? "csv" : "vcard";
+      const std::string read = format == "csv" || google ? "csv" : "vcard";
       const Outcome imported = run({"import", path("new.hat"), "--format", read, path("out")});
       EXPECT_EQ(imported.status, 0) << imported.err;
       EXPECT_EQ(dumpOf(path("new.hat")), dumpOf(file));
@@ -441,7 +451,8 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
                 "card has, 1 with a character outside Windows-1256, 1 holding \"¶\")\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
-                      dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
+                      dumpObject("Ali, \\\"the\\\" first",
+                                 "line 1\\u000d\\u000aline 2\\u000d\\u000anickname: x", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
 }
 
@@ -598,15 +609,17 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
        "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
        "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
            path("cards.hat") + " is left as it was\n"},
-      {"new.hat", "name,web\r\n", 0,
-       "vardelo-cards: added 0 cards; " + path("new.hat") + " is not made\n"},
-      {"new.hat", "web\r\nx\r\n", 1,
-       "vardelo-cards: the standard input: the header row has no column \"name\"\n"},
+      {"new.hat", "name,web\r\n", 1,
+       "vardelo-cards: the standard input: no contact follows the header row\n"},
+      {"new.hat", "Vorname\r\nx\r\n", 1,
+       "vardelo-cards: the standard input: the header row names no column of a contact that "
+       "this program knows\n"},
       {"new.hat", "name\r\n\"Ali\r\n", 1,
        "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
        "closing quote\n"},
-      {"new.hat", "name\r\nA\xE9\r\n", 1,
-       "vardelo-cards: the standard input: line 2 is not UTF-8\n"},
+      {"new.hat", "name\r\n\"A\"x\r\n", 1,
+       "vardelo-cards: the standard input: line 2: a quoted field is followed by \"x\" instead "
+       "of a separator or the end of the line\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
