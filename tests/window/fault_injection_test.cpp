@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "card/card_export.h"
 #include "tests/support/failing_file_host.h"
 #include "tests/window/card_window_fixture.h"
 
@@ -204,8 +205,42 @@ const Writer kImport{
     },
 };
 
-const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile,
-                                  &kBackup,   &kHelpPage,     &kImport};
+// Written over an earlier export, once the person says so; a failure is told in the words
+// of the exporter, which names the file.
+const Writer kExport{
+    "export, over an earlier one",
+    [](const Session& s) { return s.home.root() + "/out.vcf"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.home.root() + "/out.vcf", "earlier export");
+    },
+    [](Session& s, const Fault* fault) {
+      const std::string out = s.home.root() + "/out.vcf";
+      s.h.messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, kCaption,
+                             MessageAnswer::Yes);
+      if (fault && fault->keepsTheOldFile) {
+        s.h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, kCaption,
+                               MessageAnswer::Ok);
+      } else {
+        s.h.messages.expectAny(MessageIcon::Information, MessageButtons::Ok, ansi("تصدير البطاقات"),
+                               MessageAnswer::Ok);
+        if (fault) s.h.messages.expect(notFlushed(out), MessageAnswer::Ok);
+      }
+      s.h.files.expectSave(ChosenFile{out, 0});
+      s.form->exporter.trigger();
+    },
+    [](Session& s) {
+      const std::string expected = s.home.root() + "/expected.vcf";
+      EXPECT_TRUE(exportCardFile(ansi(s.programFolder() + "amis.hat"), kKey, {}, ansi(expected))
+                      .status.ok());
+      const std::string bytes = readBytes(expected);
+      std::filesystem::remove(expected);
+      return bytes;
+    },
+};
+
+const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup,
+                                  &kHelpPage, &kImport,       &kExport};
 
 // The files of a folder, but for the card file's lock, which stays beside it once made.
 std::set<std::string> namesIn(const std::string& folder) {
