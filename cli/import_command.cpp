@@ -28,10 +28,7 @@ constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
     "with a problem",
     "without a name",
     "with a name another card has",
-    "with a character outside Windows-1256",
-    "holding \"\xC2\xB6\"",
     "beyond the most cards a file holds",
-    "with a text that would be read as encoded",
 };
 
 // A name as standard error shows it: in quotes, a control character as "?", so that no
@@ -43,7 +40,6 @@ std::string shown(std::string_view name) {
 }
 
 std::string why(const ImportVerdict& verdict, const std::string& problem) {
-  const std::string text(kCardKeys[static_cast<size_t>(verdict.text)]);
   switch (*verdict.leftOut) {
     case LeftOut::Problem:
       return problem;
@@ -51,15 +47,8 @@ std::string why(const ImportVerdict& verdict, const std::string& problem) {
       return "it has no name";
     case LeftOut::NameTaken:
       return "another card has that name";
-    case LeftOut::OutsideCodePage:
-      return "its " + text + " has a character that Windows-1256 cannot hold";
-    case LeftOut::HoldsSeparator:
-      return "its " + text + " holds \"\xC2\xB6\", which separates the fields of a card";
     case LeftOut::FileFull:
       return "the card file holds " + std::to_string(kMostCards) + " cards, the most it can";
-    case LeftOut::LooksEncoded:
-      return "its " + text +
-             " begins and ends with the codec's wrapper, and would be read back as encoded";
   }
   return {};
 }

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -33,10 +35,28 @@ const char* const kHardCards =
     R"( "mobile": "+213 (0) 550", "phone1": "021", "phone2": "second", "fax": "f",)"
     R"( "email1": "a@b.dz", "email2": "c@d.dz", "web": "http://x.dz/a,b;c\\d",)"
     R"( "address": "rue 1, bloc B; \"2\"\r\nOran ^ caret"},)"
-    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
+    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
     R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
     R"( "address": "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€"},)"
     R"( {"name": "Only a name"}])";
+
+// What CSV export begins with: a byte order mark and the columns named as a person reads them.
+const std::string kCsvHead =
+    "\xEF\xBB\xBF"
+    "الاسم,معلومات عامة,الجوال,الهاتف 1,الهاتف 2,الفاكس,البريد 1,البريد 2,الموقع,العنوان\r\n";
+
+// A card read from a CSV export with its columns under the keys of dump; the byte order mark
+// that a reader of UTF-8 takes as a character is left out.
+QJsonObject withCardKeys(const QJsonObject& read) {
+  const QStringList columns =
+      QString::fromStdString(kCsvHead).remove(QChar(0xFEFF)).trimmed().split(',');
+  QJsonObject card;
+  for (auto value = read.begin(); value != read.end(); ++value) {
+    const qsizetype column = columns.indexOf(QString(value.key()).remove(QChar(0xFEFF)));
+    card[column < 0 ? value.key() : QString::fromUtf8(kCardKeys[size_t(column)])] = *value;
+  }
+  return card;
+}
 
 QJsonArray jsonArray(const std::string& text) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
@@ -99,7 +119,10 @@ TEST_F(InterchangeTest, OtherProgramsReadBackEveryFieldOfAnExportAsDumpShowsIt) 
 
       QJsonArray read = readBack(format == "csv" ? "csv" : "vcard", path("out"));
       for (QJsonValueRef value : read) {
-        if (format == "csv") continue;
+        if (format == "csv") {
+          value = withCardKeys(value.toObject());
+          continue;
+        }
         // N holds the whole name as the given name; ADR's label is the address.
         QJsonObject card = value.toObject();
         EXPECT_EQ(card.take("given"), card.value("name"));
@@ -138,10 +161,8 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
            "TEL;TYPE=CELL:1\r\nTEL;TYPE=VOICE:2\r\nTEL;TYPE=VOICE:3\r\nTEL;TYPE=FAX:4\r\n" + mails +
            "ADR:;;s\\; \"1\";;;;\r\nLABEL:s\\; \"1\"\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head3 +
            nameOnly},
-      {"csv",
-       "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n"
-       "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
-       "X,,,,,,,,,\r\n"},
+      {"csv", kCsvHead + "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
+                         "X,,,,,,,,,\r\n"},
   };
   for (const auto& [format, bytes] : expected) {
     SCOPED_TRACE(format);
@@ -150,8 +171,7 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
     EXPECT_EQ(exported.out, bytes);
   }
   writeBytes(path("empty.hat"), "");
-  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out,
-            "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n");
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out, kCsvHead);
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
 
@@ -172,7 +192,7 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
       {"cr\\r\\nlf", "\"cr\r\nlf\""},
   };
   std::string cards = "[";
-  std::string expected = "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n";
+  std::string expected = kCsvHead;
   for (size_t i = 0; i < std::size(rows); ++i) {
     const std::string name = "n" + std::to_string(i);
     cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
@@ -259,22 +279,19 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
                 ": the column \"nickname\" is no field of a card, left out\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
-                "vardelo-cards: contact 4 \"漢字\" is left out: its name has a character that "
-                "Windows-1256 cannot hold\n"
-                "vardelo-cards: contact 5 \"Sep\" is left out: its mobile holds \"¶\", which "
-                "separates the fields of a card\n"
-                "vardelo-cards: contact 6 \"  \" is left out: it has no name\n"
                 "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
                 "row 4\n"
                 "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
-                "vardelo-cards: added 3 cards to " +
+                "vardelo-cards: added 6 cards to " +
                 path("cards.hat") +
-                ", left out 6 contacts (1 with a problem, 1 without a name, 2 with a name another "
-                "card has, 1 with a character outside Windows-1256, 1 holding \"¶\")\n");
+                ", left out 3 contacts (1 with a problem, 2 with a name another card has)\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
-                      dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
-                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+                      dumpObject("Ali, \\\"the\\\" first",
+                                 "line 1\\u000d\\u000aline 2\\u000d\\u000anickname: x", "0550"),
+                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
+                      dumpObject("Sep", "", "1 2"), dumpObject("no name", "no name"),
+                      dumpObject("مريم", "زميلة")}));
 }
 
 // A window saving into the card file holds its lock: the import waits for it to let go,
@@ -300,8 +317,8 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
 
 // Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a
 // soft line break, a mail program's 3.0 folded (once inside a character), 4.0 with more numbers
-// and addresses of one kind than a card has room for; a name already taken and one outside
-// the code page are left out.
+// and addresses of one kind than a card has room for; a name already taken is left out, one
+// outside the code page comes in its nearest form.
 TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   const std::string vcards =
       "BEGIN:VCARD\r\n"
@@ -354,12 +371,8 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: contact 4 \"مريم السعدي\" is left out: another card has that name\n"
-            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\" is left out: its name has a "
-            "character that Windows-1256 cannot hold\n"
-            "vardelo-cards: added 3 cards to " +
-                path("cards.hat") +
-                ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                "outside Windows-1256)\n");
+            "vardelo-cards: added 4 cards to " +
+                path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
   EXPECT_EQ(
       dumpOf(path("cards.hat")),
       dumpText({dumpObjectOf({"مريم السعدي", "جوال: 0661 44 55 66", "0550 11 22 33", "021 00 11 22",
@@ -373,7 +386,8 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                 dumpObjectOf({"عمر القاسمي",
                               "هاتف: +213 21 00 00 03\\u000d\\u000aبريد: omar.k@example.com", "",
                               "+213-21-00-00-01", "+213 21 00 00 02", "", "omar@example.dz",
-                              "o.kacimi@example.dz"})}));
+                              "o.kacimi@example.dz"}),
+                dumpObject("Lukasz Nowak")}));
 }
 
 // A large input is read in pieces side by side: its cards still come in the order of the
@@ -392,7 +406,7 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   }
   std::vector<std::string> kept;
   for (int i = 0; i < kContacts; ++i)
-    if (i != 4500 && i != 5200) kept.push_back(nameOf(i));
+    if (i != 4500) kept.push_back(i == 5200 ? "Lukasz" : nameOf(i));
   for (const auto& [format, input] : {std::pair{"vcard", vcards}, std::pair{"csv", csv}}) {
     SCOPED_TRACE(format);
     std::filesystem::remove(path("cards.hat"));
@@ -401,12 +415,8 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
     EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.err,
               "vardelo-cards: contact 4501 \"عضو 7\" is left out: another card has that name\n"
-              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\" is left out: its name has a character "
-              "that Windows-1256 cannot hold\n"
-              "vardelo-cards: added 8998 cards to " +
-                  path("cards.hat") +
-                  ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                  "outside Windows-1256)\n");
+              "vardelo-cards: added 8999 cards to " +
+                  path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
     const QJsonArray cards = jsonArray(dumpOf(path("cards.hat")));
     ASSERT_EQ(cards.size(), static_cast<qsizetype>(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -430,15 +440,17 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
        "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
        "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
            path("cards.hat") + " is left as it was\n"},
-      {"new.hat", "name,web\r\n", 0,
-       "vardelo-cards: added 0 cards; " + path("new.hat") + " is not made\n"},
-      {"new.hat", "web\r\nx\r\n", 1,
-       "vardelo-cards: the standard input: the header row has no column \"name\"\n"},
+      {"new.hat", "name,web\r\n", 1,
+       "vardelo-cards: the standard input: no contact follows the header row\n"},
+      {"new.hat", "Vorname\r\nx\r\n", 1,
+       "vardelo-cards: the standard input: the header row names no column of a contact that "
+       "this program knows\n"},
       {"new.hat", "name\r\n\"Ali\r\n", 1,
        "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
        "closing quote\n"},
-      {"new.hat", "name\r\nA\xE9\r\n", 1,
-       "vardelo-cards: the standard input: line 2 is not UTF-8\n"},
+      {"new.hat", "name\r\n\"A\"x\r\n", 1,
+       "vardelo-cards: the standard input: line 2: a quoted field is followed by \"x\" instead "
+       "of a separator or the end of the line\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
