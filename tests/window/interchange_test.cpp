@@ -83,10 +83,10 @@ TEST_F(Interchange, ImportAddsTheContactsOfTheFileChosenAndSaysWhatBecameOfEach)
 
   EXPECT_EQ(names(), (std::vector<std::string>{"أحمد", "سليمة بن علي", "شركة النور", "Zoé"}));
   EXPECT_EQ(counter(), " عـدد المسجلـين : 4");
-  EXPECT_EQ(
-      storedCards(),
-      (std::vector<Card>{kFriends[0], kFriends[1], card("سليمة بن علي", "¶0550 12 34 56¶¶¶¶¶¶¶¶"),
-                         card("شركة النور", "¶¶021 23 45 67¶¶¶info@nour.dz¶¶¶¶")}));
+  EXPECT_EQ(storedCards(),
+            (std::vector<Card>{
+                kFriends[0], kFriends[1], card("سليمة بن علي", "¶0550 12 34 56¶¶¶¶¶¶¶¶"),
+                card("شركة النور", "مؤسسة: شركة النور¶¶021 23 45 67¶¶¶info@nour.dz¶¶¶¶")}));
   // The first card added is shown.
   EXPECT_EQ(shownCard()[0], "سليمة بن علي");
   EXPECT_FALSE(editing());
