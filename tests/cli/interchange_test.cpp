@@ -236,12 +236,12 @@ std::string dumpObject(const std::string& name, const std::string& info = "",
 }
 
 // Each contact of a CSV file becomes a card but those that cannot, each named with the
-// reason; the columns are found by their names.
+// reason; the columns are found by their names, and one of no field is said so.
 TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
   const std::string csv =
-      "Mobile,nickname, NAME ,info\r\n"
-      "0550,x,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
+      "Mobile,shoe size, NAME ,info\r\n"
+      "0550,,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
       ",,lone feed,\"a\nb\"\n"
       "0660,,\"Ali, \"\"the\"\" first\",again\r\n"
       ",,漢字,\r\n"
@@ -256,25 +256,26 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: " + path("in.csv") +
-                ": the column \"nickname\" is no field of a card, left out\n"
+                ": the column \"shoe size\" is no field of a card, its values are kept in the "
+                "info\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
-                "vardelo-cards: contact 4 \"漢字\" is left out: its name has a character that "
-                "Windows-1256 cannot hold\n"
+                "vardelo-cards: contact 4 \"漢字\": its name had \"漢字\" replaced\n"
                 "vardelo-cards: contact 5 \"Sep\" is left out: its mobile holds \"¶\", which "
                 "separates the fields of a card\n"
                 "vardelo-cards: contact 6 \"  \" is left out: it has no name\n"
                 "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
                 "row 4\n"
                 "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
-                "vardelo-cards: added 3 cards to " +
+                "vardelo-cards: added 4 cards (1 changed) to " +
                 path("cards.hat") +
-                ", left out 6 contacts (1 with a problem, 1 without a name, 2 with a name another "
-                "card has, 1 with a character outside Windows-1256, 1 holding \"¶\")\n");
+                ", left out 5 contacts (1 with a problem, 1 without a name, 2 with a name another "
+                "card has, 1 holding \"¶\")\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
                       dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
-                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("مريم", "زميلة")}));
+                      dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
+                      dumpObject("مريم", "زميلة")}));
 }
 
 // A window saving into the card file holds its lock: the import waits for it to let go,
@@ -300,8 +301,8 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
 
 // Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a
 // soft line break, a mail program's 3.0 folded (once inside a character), 4.0 with more numbers
-// and addresses of one kind than a card has room for; a name already taken and one outside
-// the code page are left out.
+// and addresses of one kind than a card has room for; a name already taken is left out, and
+// a letter outside the code page becomes "?".
 TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   const std::string vcards =
       "BEGIN:VCARD\r\n"
@@ -354,12 +355,10 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: contact 4 \"مريم السعدي\" is left out: another card has that name\n"
-            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\" is left out: its name has a "
-            "character that Windows-1256 cannot hold\n"
-            "vardelo-cards: added 3 cards to " +
-                path("cards.hat") +
-                ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                "outside Windows-1256)\n");
+            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\": its name had \"\xC5\x81\" "
+            "replaced\n"
+            "vardelo-cards: added 4 cards (1 changed) to " +
+                path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
   EXPECT_EQ(
       dumpOf(path("cards.hat")),
       dumpText({dumpObjectOf({"مريم السعدي", "جوال: 0661 44 55 66", "0550 11 22 33", "021 00 11 22",
@@ -373,11 +372,132 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                 dumpObjectOf({"عمر القاسمي",
                               "هاتف: +213 21 00 00 03\\u000d\\u000aبريد: omar.k@example.com", "",
                               "+213-21-00-00-01", "+213 21 00 00 02", "", "omar@example.dz",
-                              "o.kacimi@example.dz"})}));
+                              "o.kacimi@example.dz"}),
+                dumpObject("?ukasz Nowak")}));
+}
+
+// Replaces each FILE and IN of a text by the paths of the card file and the input.
+std::string withPaths(std::string text, const std::string& file, const std::string& in) {
+  for (const auto& [word, path] : {std::pair{"FILE", file}, std::pair{"IN", in}})
+    for (size_t at; (at = text.find(word)) != std::string::npos;)
+      text.replace(at, std::string(word).size(), path);
+  return text;
+}
+
+// A vCard 3.0 of these lines.
+std::string vcard(const std::string& lines) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+// Each contact comes in, whatever its file does that a card cannot: the card made of it, and
+// each change named on standard error; an input with nothing to take fails.
+TEST_F(InterchangeTest, ImportTakesEveryContactAndNamesWhatItChanged) {
+  const std::u16string utf16 = u"\uFEFFBEGIN:VCARD\r\nVERSION:3.0\r\nFN:سعيد\r\nEND:VCARD\r\n";
+  const struct {
+    const char* what;
+    const char* format;
+    std::string input;
+    int status;
+    std::string err;  // each line after "vardelo-cards: "
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"lines ending in CR CR LF",
+       "vcard",
+       "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:Ali\r\r\nTEL;TYPE=CELL:0550\r\r\nEND:VCARD\r\r\n",
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("Ali", "", "0550")}},
+      {"UTF-16",
+       "vcard",
+       std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("سعيد")}},
+      {"Arabic-Indic digits in a number",
+       "vcard",
+       vcard("FN:Ali\r\nTEL;TYPE=CELL:٠٥٥٠ ١٢\r\n"),
+       0,
+       "contact 1 \"Ali\": its mobile had \"٠٥١٢\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "", "0550 12")}},
+      {"a Persian yeh in the name",
+       "vcard",
+       vcard("FN:علی\r\n"),
+       0,
+       "contact 1 \"علی\": its name had \"ی\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("علي")}},
+      {"an emoji in the note",
+       "vcard",
+       vcard("FN:Ali\r\nNOTE:Hi 😀\r\n"),
+       0,
+       "contact 1 \"Ali\": its info had \"😀\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "Hi ?")}},
+      {"a company, with no name but its own",
+       "vcard",
+       vcard("ORG:Librairie du Port\r\nTEL;TYPE=CELL:021\r\n"),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("Librairie du Port", "مؤسسة: Librairie du Port", "021")}},
+      {"an e-mail address alone",
+       "vcard",
+       vcard("EMAIL:a@b.dz\r\n"),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObjectOf({"a@b.dz", "", "", "", "", "", "a@b.dz"})}},
+      {"an empty vCard among others",
+       "vcard",
+       vcard("") + vcard("FN:Ali\r\n"),
+       1,
+       "contact 1 is left out: it is empty\n"
+       "added 1 card to FILE, left out 1 contact (1 without a name)\n",
+       {dumpObject("Ali")}},
+      {"a line feed in a name among others",
+       "csv",
+       "name,mobile\r\n\"Ali\nBaba\",1\r\nOmar,2\r\n",
+       0,
+       "contact 1 \"Ali?Baba\": its name had a line break, made a blank\n"
+       "added 2 cards (1 changed) to FILE\n",
+       {dumpObject("Ali Baba", "", "1"), dumpObject("Omar", "", "2")}},
+      {"no vCard", "vcard", "name,mobile\r\nAli,0550\r\n", 1, "IN: it holds no vCard\n", {}},
+      {"an empty file", "vcard", "", 1, "IN: it holds no vCard\n", {}},
+      {"a CSV header alone", "csv", "name,mobile\r\n", 1, "IN: it holds no CSV row\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path("cards.hat"));
+    writeBytes(path("in"), c.input);
+    const Outcome imported = run({"import", path("cards.hat"), "--format", c.format, path("in")});
+    EXPECT_EQ(imported.status, c.status);
+    std::string err;
+    for (size_t at = 0, end; (end = c.err.find('\n', at)) != std::string::npos; at = end + 1)
+      err += "vardelo-cards: " + c.err.substr(at, end + 1 - at);
+    EXPECT_EQ(imported.err, withPaths(err, path("cards.hat"), path("in")));
+    if (c.cards.empty())
+      EXPECT_FALSE(std::filesystem::exists(path("cards.hat")));
+    else
+      EXPECT_EQ(dumpOf(path("cards.hat")), dumpText(c.cards));
+  }
+}
+
+// Standard input is taken alike from a file and from a pipe.
+TEST_F(InterchangeTest, ImportTakesStandardInputFromAFileOrAPipe) {
+  const std::string csv = "name,mobile\r\nAli,0550\r\nOmar,0660\r\n";
+  const Outcome fromFile = run({"import", path("file.hat"), "--format", "csv"}, csv);
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  writeBytes(path("in.csv"), csv);
+  const Outcome fromPipe =
+      runProgram("/bin/sh", {"-c", "cat \"$1\" | \"$2\" import \"$3\" --format csv", "sh",
+                             path("in.csv"), VARDELO_CARDS, path("pipe.hat")});
+  EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_EQ(dumpOf(path("file.hat")),
+            dumpText({dumpObject("Ali", "", "0550"), dumpObject("Omar", "", "0660")}));
+  EXPECT_EQ(dumpOf(path("pipe.hat")), dumpOf(path("file.hat")));
 }
 
 // A large input is read in pieces side by side: its cards still come in the order of the
-// file, and those left out are named with their place in it.
+// file, and those named are named with their place in it.
 TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   constexpr int kContacts = 9000;
   const auto nameOf = [](int i) {
@@ -392,7 +512,7 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   }
   std::vector<std::string> kept;
   for (int i = 0; i < kContacts; ++i)
-    if (i != 4500 && i != 5200) kept.push_back(nameOf(i));
+    if (i != 4500) kept.push_back(i == 5200 ? "?ukasz" : nameOf(i));
   for (const auto& [format, input] : {std::pair{"vcard", vcards}, std::pair{"csv", csv}}) {
     SCOPED_TRACE(format);
     std::filesystem::remove(path("cards.hat"));
@@ -401,12 +521,9 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
     EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.err,
               "vardelo-cards: contact 4501 \"عضو 7\" is left out: another card has that name\n"
-              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\" is left out: its name has a character "
-              "that Windows-1256 cannot hold\n"
-              "vardelo-cards: added 8998 cards to " +
-                  path("cards.hat") +
-                  ", left out 2 contacts (1 with a name another card has, 1 with a character "
-                  "outside Windows-1256)\n");
+              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\": its name had \"\xC5\x81\" replaced\n"
+              "vardelo-cards: added 8999 cards (1 changed) to " +
+                  path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
     const QJsonArray cards = jsonArray(dumpOf(path("cards.hat")));
     ASSERT_EQ(cards.size(), static_cast<qsizetype>(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -430,15 +547,10 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
        "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
        "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
            path("cards.hat") + " is left as it was\n"},
-      {"new.hat", "name,web\r\n", 0,
-       "vardelo-cards: added 0 cards; " + path("new.hat") + " is not made\n"},
-      {"new.hat", "web\r\nx\r\n", 1,
-       "vardelo-cards: the standard input: the header row has no column \"name\"\n"},
+      {"new.hat", "name,web\r\n", 1, "vardelo-cards: the standard input: it holds no CSV row\n"},
       {"new.hat", "name\r\n\"Ali\r\n", 1,
        "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
        "closing quote\n"},
-      {"new.hat", "name\r\nA\xE9\r\n", 1,
-       "vardelo-cards: the standard input: line 2 is not UTF-8\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
