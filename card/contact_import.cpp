@@ -111,9 +111,10 @@ class VCardRuns {
       for (const std::string_view piece : pieces_) textBytes += piece.size();
       for (size_t r = 0; r < runs_.size(); ++r) {
         std::vector<Prepared> contacts = ready(r);
-        for (Prepared& contact : contacts) taker.take(contact);
+        // How many the whole file holds, judged by the runs read so far.
         bytes += pieces_[r].size();
-        taker.tell(taker.taken() * textBytes / std::max<size_t>(1, bytes));
+        taker.tell((taker.taken() + contacts.size()) * textBytes / bytes);
+        for (Prepared& contact : contacts) taker.take(contact);
       }
     }
     std::vector<ContactSource> sources;
@@ -176,6 +177,7 @@ ContactSource takeRows(const CardImport& import, std::string_view text, Taker& t
                        const ImportBytesRead& read) {
   const ContactSource source = readCsvContacts(text, [](const ReadContact&) {});
   if (source.status.ok() && source.contacts > 0) {
+    taker.tell(source.contacts);
     (void)readCsvContacts(text, [&](const ReadContact& contact) {
       Prepared row = prepared(import, contact);
       taker.take(row);

@@ -217,14 +217,18 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   const size_t held = cards.size();
   CardImport import(codec, cards);
 
-  // The first count of the contacts sizes the bar; the later ones, truer, only move it.
+  // The first count of the contacts makes room for them and sizes the bar; the later ones,
+  // truer, only move it.
   std::optional<ProgressBar> bar;
   size_t barItems = 0;
   const ImportReport report = importContacts(
       bytes.bytes(), format == InterchangeFormat::Csv ? ContactFormat::Csv : ContactFormat::VCard,
       import,
       [&](size_t done, size_t total) {
-        if (!bar) bar.emplace(barItems = total);
+        if (!bar) {
+          cards.reserve(total - done);
+          bar.emplace(barItems = total);
+        }
         if (total > 0) bar->show(done * barItems / total);
       },
       [&bytes](std::string_view part) { bytes.letGo(part); });
