@@ -30,6 +30,14 @@ inline constexpr size_t kCardTextCount = 10;
 // the order above.
 inline constexpr std::array<std::string_view, kCardTextCount> kCardKeys = {
     "name", "info", "mobile", "phone1", "phone2", "fax", "email1", "email2", "web", "address"};
+// The most characters each text of a card holds, in the order above, as the card window
+// takes them: a line break counts two (CR LF).
+inline constexpr std::array<size_t, kCardTextCount> kCardTextLimits = {50, 500, 30,  30,  30,
+                                                                       30, 100, 100, 100, 100};
+// Whether a text of a card holds lines, as the general information and the address do.
+constexpr bool holdsLines(CardText which) {
+  return which == CardText::Info || which == CardText::Address;
+}
 // The most cards a card file may hold: the card window keeps their places in 16 bits.
 inline constexpr size_t kMostCards = 32767;
 

@@ -12,20 +12,16 @@ namespace vardelo {
 
 // Why a contact did not become a card.
 enum class LeftOut {
-  Problem,          // the file it came from said so
-  NoName,           // empty or only blanks
-  NameTaken,        // another card has that very name
-  OutsideCodePage,  // a character that Windows-1256 cannot hold
-  HoldsSeparator,   // "¶", which separates the fields of a card's body
-  FileFull,         // the card file holds kMostCards already
-  LooksEncoded,     // a text in the codec's wrapper, which would be read back decoded
+  Problem,    // the file it came from said so
+  NoName,     // empty: no text at all, or only blanks
+  NameTaken,  // another card has that very name
+  FileFull,   // the card file holds kMostCards already
 };
-inline constexpr size_t kLeftOutCount = 7;
+inline constexpr size_t kLeftOutCount = 4;
 
-// What became of one contact: a card, or left out, with the text at fault where there is one.
+// What became of one contact: a card, or left out.
 struct ImportVerdict {
   std::optional<LeftOut> leftOut;
-  CardText text = CardText::Name;
 };
 
 // A contact made ready to be a card, as far as that depends on no other card: the card as
@@ -43,7 +39,12 @@ struct PreparedContact {
 class CardImport {
  public:
   CardImport(const CodecKey& key, CardList& cards) : key_(key), cards_(cards) {}
-  // The work on one contact that needs no other: several threads may prepare at once.
+  // The work on one contact that needs no other: several threads may prepare at once. Each
+  // text is fitted to its field, and each change told: a character outside the code page
+  // takes its faithful form or "?"; a line break in a one-line field becomes a blank, "¶" a
+  // line break or a blank, a control character "?"; a text too long for its field is cut
+  // there and kept whole in the general information, and what that cannot hold is cut. A
+  // contact with no name takes one from its other texts; one with no text is left out.
   PreparedContact prepare(const ReadContact& contact) const;
   // Adds a prepared contact to the list as a card, unless it cannot be one, another card
   // has its name, or the list is full; one left out keeps its name. Contacts are taken in

@@ -18,19 +18,13 @@ namespace {
 struct Prepared {
   PreparedContact card;
   std::string name, problem;  // as read; only for a contact left out already, or changed
-  bool empty = false;
 };
 
-bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == text.npos; }
-
 Prepared prepared(const CardImport& import, const ReadContact& contact) {
-  Prepared p{import.prepare(contact), {}, {}, false};
+  Prepared p{import.prepare(contact), {}, {}};
   if (!p.card.verdict.leftOut && p.card.changes.empty()) return p;
   p.name = contact.texts[static_cast<size_t>(CardText::Name)];
-  if (p.card.verdict.leftOut) {
-    p.problem = contact.problem;
-    p.empty = std::all_of(contact.texts.begin(), contact.texts.end(), blank);
-  }
+  if (p.card.verdict.leftOut) p.problem = contact.problem;
   return p;
 }
 
@@ -54,8 +48,8 @@ class Taker {
     }
     // One left out keeps its name, in the code page, which reads back as it was written.
     std::string name = contact.name.empty() ? toUtf8(contact.card.name) : std::move(contact.name);
-    report_.outcomes.push_back({taken_, std::move(name), verdict, std::move(contact.problem),
-                                std::move(changes), contact.empty});
+    report_.outcomes.push_back(
+        {taken_, std::move(name), verdict, std::move(contact.problem), std::move(changes)});
   }
 
   // Tells how far the taking has come, of about how many contacts in all.
@@ -171,14 +165,42 @@ class VCardRuns {
   std::condition_variable readyOne_;
 };
 
+// How far a reading of a text has come, judged by what it handed on: a field takes at
+// least its own length in the text, and most take about that. Behind that point the pages
+// of the text are told read now and then, so that a mapping of its file need not hold the
+// whole text; a page let go too early is only read in again.
+class ReadingPoint {
+ public:
+  ReadingPoint(std::string_view text, const ImportBytesRead& read) : text_(text), read_(read) {}
+
+  void pass(const ReadContact& contact) {
+    for (const std::string& field : contact.texts) reached_ += field.size() + 1;
+    constexpr size_t kStep = 256 << 10;
+    if (read_ && reached_ - told_ >= kStep && told_ < text_.size()) {
+      read_(text_.substr(told_, reached_ - told_));
+      told_ = reached_;
+    }
+  }
+
+ private:
+  std::string_view text_;
+  const ImportBytesRead& read_;
+  size_t reached_ = 0, told_ = 0;
+};
+
 // The contacts of a CSV text: read through once to learn whether it is CSV at all and how
 // many rows it holds, then again to take them, each prepared as it is read.
 ContactSource takeRows(const CardImport& import, std::string_view text, Taker& taker,
                        const ImportBytesRead& read) {
-  const ContactSource source = readCsvContacts(text, [](const ReadContact&) {});
+  ReadingPoint checked(text, read);
+  const ContactSource source =
+      readCsvContacts(text, [&](const ReadContact& contact) { checked.pass(contact); });
+  if (read) read(text);
   if (source.status.ok() && source.contacts > 0) {
     taker.tell(source.contacts);
+    ReadingPoint taken(text, read);
     (void)readCsvContacts(text, [&](const ReadContact& contact) {
+      taken.pass(contact);
       Prepared row = prepared(import, contact);
       taker.take(row);
       taker.tellNowAndThen(source.contacts);

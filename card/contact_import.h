@@ -22,7 +22,6 @@ struct ContactOutcome {
   ImportVerdict verdict;  // left out or not
   std::string problem;    // the reader's reason, for LeftOut::Problem
   std::vector<ContactChange> changes;
-  bool empty = false;  // no text in any field at all: no name could be found for it
 };
 
 // What an import did, for the tool and the window to word.
@@ -38,8 +37,10 @@ struct ImportReport {
 // Told how many contacts were taken so far, of about how many the input holds; the last
 // call, when all are taken, gives the true count as both.
 using ImportProgress = std::function<void(size_t done, size_t total)>;
-// Told of each part of the input read through for good, from any of the reading threads:
-// a caller that holds the input as a mapping of its file may let those pages go.
+// Told of parts of the input the reading has gone past, from any of the reading threads:
+// a caller that holds the input as a mapping of its file may let those pages go, to be read
+// in again should they be touched once more (for a CSV, the point is judged by what the
+// rows held, and may run a little ahead).
 using ImportBytesRead = std::function<void(std::string_view part)>;
 
 // Reads the contacts of an input of another program and adds them through import to its

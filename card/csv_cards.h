@@ -1,15 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "card/card.h"
 #include "card/card_writer.h"
 #include "card/contact.h"
-#include "system/status.h"
 
 namespace vardelo {
 
@@ -19,20 +17,30 @@ enum class CsvHeader {
   Google,  // Google Contacts' columns, which most address books take
 };
 
-// Writes cards as CSV (RFC 4180) in UTF-8: a header row, then one record per card, each
-// ended by CR LF.
+// Writes cards as CSV (RFC 4180) in UTF-8 for spreadsheets and address books: a byte order
+// mark, a header row, then one record per card, each ended by CR LF. Reading it back gives
+// the very cards, with either header.
 class CsvCardWriter : public CardWriter {
  public:
   explicit CsvCardWriter(CsvHeader header = CsvHeader::Arabic);
   void add(std::span<const AnsiView, kCardTextCount> texts) override;
+
+ private:
+  CsvHeader header_;
+  std::array<AnsiText, kCardTextCount> kinds_;  // the kinds Google's header gives the texts
 };
 
-// Reads the contacts of a CSV text in UTF-8, each handed to take as it is read and valid
-// only during the call: the columns are found by the keys of kCardKeys in the header row,
-// letter case and blanks around them not counted, in any order. A blank line is no contact;
-// a record with more fields than the header is one with a problem. The source fails when the
-// text is not CSV or has no header row, and then the contacts handed on count for nothing.
-ContactSource readCsvContacts(std::string_view text,
+// Reads the contacts of a CSV file, each handed to take as it is read and valid only during
+// the call. The file may be UTF-8, with or without a byte order mark, UTF-16 with one, or
+// 8-bit text in another character set, which is then guessed; its fields parted by commas,
+// semicolons or tabs. The columns are found by the names of the header row, in any order:
+// the keys of kCardKeys (letter case and blanks around them not counted), the names CSV
+// export writes, and those of the exports of Google Contacts, Outlook and Thunderbird. The
+// values of columns that no field of a card takes go into the notes, one line each. A line
+// with no text is no contact; a record with text beyond the fields of the header row is one
+// with a problem. The source fails when the file is not CSV, its header row names no column
+// this program knows, or no contact follows it; contacts handed on then count for nothing.
+ContactSource readCsvContacts(std::string_view bytes,
                               const std::function<void(const ReadContact&)>& take);
 
 }  // namespace vardelo

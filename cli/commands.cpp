@@ -8,13 +8,10 @@
 #include "card/card_file.h"
 #include "card/card_list.h"
 #include "card/codec.h"
-#include "card/csv_cards.h"
-#include "card/vcard_writer.h"
 #include "cli/card_json.h"
 #include "cli/card_output.h"
 #include "cli/standard_streams.h"
 #include "system/file_lock.h"
-#include "system/file_system.h"
 
 namespace vardelo::cli {
 namespace {
@@ -43,21 +40,19 @@ std::string refusalText(const CardRefusal& refusal) {
 
 int runDump(const AnsiText& path, const AnsiText& key) {
   CardJsonWriter json;
-  CommandOutput output(std::nullopt);
-  return writeEveryCard(path, key, json, output);
+  return writeEveryCard(path, key, json);
 }
 
-int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+int runExport(const AnsiText& path, const AnsiText& key, const ExportOptions& options,
               const std::optional<AnsiText>& output) {
-  if (output && files::sameFile(path, *output)) {
-    complain("OUT is the card file " + toUtf8(path) + " itself, which is left as it was");
+  if (!output) return writeEveryCard(path, key, *exportWriter(options));
+  const ExportReport report =
+      exportCardFile(path, CodecKey(key), options, *output, complainOfUndecodedCard);
+  if (!report.status.ok()) {
+    complain(report.status.reason());
     return kFailure;
   }
-  CsvCardWriter csv;
-  VCardWriter vcard(format == InterchangeFormat::VCard3 ? VCardVersion::V3 : VCardVersion::V4);
-  CommandOutput out(output);
-  return writeEveryCard(
-      path, key, format == InterchangeFormat::Csv ? static_cast<CardWriter&>(csv) : vcard, out);
+  return report.undecoded.empty() ? kSuccess : kFailure;
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {

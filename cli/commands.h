@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "card/card_export.h"
 #include "text/ansi_text.h"
 
 namespace vardelo::cli {
@@ -16,11 +17,11 @@ int runDump(const AnsiText& path, const AnsiText& key);
 // Writes a card file from JSON on standard input.
 int runBuild(const AnsiText& path, const AnsiText& key);
 
-// The formats in which cards go to and come from other programs.
-enum class InterchangeFormat { VCard4, VCard3, Csv };
+// The formats in which cards come from other programs.
+enum class InterchangeFormat { VCard4, Csv };
 // Writes every card of a card file in a format, to a file put in place whole, or to standard
 // output.
-int runExport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
+int runExport(const AnsiText& path, const AnsiText& key, const ExportOptions& options,
               const std::optional<AnsiText>& output);
 
 }  // namespace vardelo::cli

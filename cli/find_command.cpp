@@ -1,7 +1,5 @@
 #include "cli/find_command.h"
 
-#include <optional>
-
 #include "cli/card_json.h"
 #include "cli/card_output.h"
 
@@ -9,8 +7,7 @@ namespace vardelo::cli {
 
 int runFind(const AnsiText& path, TextSearch search, const AnsiText& key) {
   CardJsonWriter json;
-  CommandOutput output(std::nullopt);
-  return writeEveryCard(path, key, json, output,
+  return writeEveryCard(path, key, json,
                         [&search](const CardTextViews& texts) { return search.foundInAny(texts); });
 }
 

@@ -22,12 +22,9 @@ namespace {
 // How the summary counts the contacts left out for each reason, in the order of LeftOut.
 constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
     "with a problem",
-    "without a name",
+    "empty",
     "with a name another card has",
-    "with a character outside Windows-1256",
-    "holding \"\xC2\xB6\"",
     "beyond the most cards a file holds",
-    "with a text that would be read as encoded",
 };
 
 // A text of the input as standard error shows it: a control character as "?", so that no
@@ -78,23 +75,15 @@ std::string what(const ContactChange& change) {
 
 // Why a contact was left out.
 std::string why(const ContactOutcome& outcome) {
-  const std::string text = key(outcome.verdict.text);
   switch (*outcome.verdict.leftOut) {
     case LeftOut::Problem:
       return outcome.problem;
     case LeftOut::NoName:
-      return outcome.empty ? "it is empty" : "it has no name";
+      return "it is empty";
     case LeftOut::NameTaken:
       return "another card has that name";
-    case LeftOut::OutsideCodePage:
-      return "its " + text + " has a character that Windows-1256 cannot hold";
-    case LeftOut::HoldsSeparator:
-      return "its " + text + " holds \"\xC2\xB6\", which separates the fields of a card";
     case LeftOut::FileFull:
       return "the card file holds " + std::to_string(kMostCards) + " cards, the most it can";
-    case LeftOut::LooksEncoded:
-      return "its " + text +
-             " begins and ends with the codec's wrapper, and would be read back as encoded";
   }
   return {};
 }

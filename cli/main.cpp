@@ -25,7 +25,8 @@ constexpr const char* kUsageText =
     "       vardelo-cards dump FILE [--key KEY]\n"
     "       vardelo-cards build FILE [--key KEY]\n"
     "       vardelo-cards find FILE TEXT [--key KEY]\n"
-    "       vardelo-cards export FILE --format vcard|vcard3|csv [-o OUT] [--key KEY]\n"
+    "       vardelo-cards export FILE --format vcard|vcard3|vcard21|csv\n"
+    "                            [--header arabic|google] [-o OUT] [--key KEY]\n"
     "       vardelo-cards import FILE --format vcard|csv [IN] [--key KEY]\n"
     "       vardelo-cards set-password\n"
     "       vardelo-cards --help | --version\n"
@@ -39,7 +40,7 @@ constexpr const char* kUsageText =
     "  find FILE TEXT\n"
     "               prints as dump does the cards of FILE in which TEXT appears, letter\n"
     "               case, vowel marks and tatweel not counted\n"
-    "  export FILE  writes every card of FILE as vCard 4.0, vCard 3.0 or CSV, to OUT or\n"
+    "  export FILE  writes every card of FILE as vCard 4.0, 3.0 or 2.1, or CSV, to OUT or\n"
     "               standard output\n"
     "  import FILE  adds the contacts of a vCard or CSV file IN, or of standard input, to\n"
     "               the card file FILE, made when it is missing\n"
@@ -106,13 +107,17 @@ const CommandHelp kCommandHelp[] = {
          kKeyOption},
     {"export",
      std::string(
-         "Usage: vardelo-cards export FILE --format vcard|vcard3|csv [-o OUT] [--key KEY]\n"
+         "Usage: vardelo-cards export FILE --format vcard|vcard3|vcard21|csv\n"
+         "                            [--header arabic|google] [-o OUT] [--key KEY]\n"
          "Writes every card of the card file FILE, in its order, in UTF-8 with CR LF line\n"
-         "ends: as vCard 4.0 (vcard) or 3.0 (vcard3), or as CSV (csv) with a header row of\n"
-         "the keys name, info, mobile, phone1, phone2, fax, email1, email2, web and\n"
-         "address. With -o, OUT is replaced whole once every card is written, and left as\n"
-         "it was on failure; else the cards go to standard output. A card that cannot be\n"
-         "decoded is named on standard error, and the exit status is then 1.\n\n") +
+         "ends: as vCard 4.0 (vcard), 3.0 (vcard3) or 2.1 (vcard21, for older phones, in\n"
+         "quoted-printable where a value needs it), or as CSV (csv) for spreadsheets and\n"
+         "address books, whose header row names the columns in Arabic (--header arabic,\n"
+         "the default) or as Google Contacts does (--header google). Each number and\n"
+         "e-mail of a vCard says with X-VARDELO-SLOT which field it came from, for import\n"
+         "to put it back there. With -o, OUT is replaced whole once every card is written,\n"
+         "and left as it was on failure; else the cards go to standard output. A card that\n"
+         "cannot be decoded is named on standard error, and the exit status is then 1.\n\n") +
          kKeyOption},
     {"import",
      std::string(
@@ -161,7 +166,7 @@ int usageError(const std::string& message) {
 // The command line after the command's name.
 struct Arguments {
   std::vector<std::string_view> operands;
-  std::optional<std::string_view> key, format, output;
+  std::optional<std::string_view> key, format, output, header;
 };
 
 // The options that take a value, each given as "NAME VALUE", or as "NAME=VALUE" for the long
@@ -170,8 +175,10 @@ struct ValueOption {
   std::string_view name;
   std::optional<std::string_view> Arguments::*value;
 };
-constexpr ValueOption kValueOptions[] = {
-    {"--key", &Arguments::key}, {"--format", &Arguments::format}, {"-o", &Arguments::output}};
+constexpr ValueOption kValueOptions[] = {{"--key", &Arguments::key},
+                                         {"--format", &Arguments::format},
+                                         {"-o", &Arguments::output},
+                                         {"--header", &Arguments::header}};
 
 // Sorts the arguments into operands and the values of options.
 Status parse(const std::vector<std::string_view>& args, Arguments& parsed) {
@@ -234,7 +241,7 @@ const CommandShape kShapes[] = {
     {"dump", 1, 1, "one FILE", {}, false},
     {"build", 1, 1, "one FILE", {}, false},
     {"find", 2, 2, "FILE and TEXT", {}, false},
-    {"export", 1, 1, "one FILE", {"vcard", "vcard3", "csv"}, true},
+    {"export", 1, 1, "one FILE", {"vcard", "vcard3", "vcard21", "csv"}, true},
     {"import", 1, 2, "FILE and at most one IN", {"vcard", "csv"}, false},
 };
 
@@ -244,6 +251,7 @@ Status fit(const CommandShape& shape, const Arguments& parsed) {
   if (parsed.operands.size() < shape.leastOperands || parsed.operands.size() > shape.mostOperands)
     return Status::failure(command + " takes " + std::string(shape.operands));
   if (parsed.output && !shape.takesOutput) return Status::failure(command + " takes no -o");
+  if (parsed.header && command != "export") return Status::failure(command + " takes no --header");
   if (shape.formats.empty()) {
     if (parsed.format) return Status::failure(command + " takes no --format");
     return Status::success();
@@ -257,12 +265,24 @@ Status fit(const CommandShape& shape, const Arguments& parsed) {
   if (!parsed.format ||
       std::find(shape.formats.begin(), shape.formats.end(), *parsed.format) == shape.formats.end())
     return Status::failure(command + " needs --format " + formats);
+  if (parsed.header && *parsed.format != "csv")
+    return Status::failure("--header is for --format csv");
+  if (parsed.header && *parsed.header != "arabic" && *parsed.header != "google")
+    return Status::failure("--header is arabic or google");
   return Status::success();
 }
 
 InterchangeFormat formatNamed(std::string_view name) {
-  if (name == "csv") return InterchangeFormat::Csv;
-  return name == "vcard3" ? InterchangeFormat::VCard3 : InterchangeFormat::VCard4;
+  return name == "csv" ? InterchangeFormat::Csv : InterchangeFormat::VCard4;
+}
+
+ExportOptions exportOptions(const Arguments& parsed) {
+  const std::string_view format = *parsed.format;
+  return {.format = format == "csv"       ? ExportFormat::Csv
+                    : format == "vcard3"  ? ExportFormat::VCard3
+                    : format == "vcard21" ? ExportFormat::VCard21
+                                          : ExportFormat::VCard4,
+          .header = parsed.header == "google" ? CsvHeader::Google : CsvHeader::Arabic};
 }
 
 // Puts into path one named on the command line as what, as the program holds paths.
@@ -358,7 +378,6 @@ int main(int argc, char** argv) {
   if (command == "dump") return runDump(path, key);
   if (command == "find") return runFind(path, std::move(*search), key);
   if (command == "build") return runBuild(path, key);
-  const InterchangeFormat format = formatNamed(*parsed.format);
-  if (command == "export") return runExport(path, key, format, inOrOut);
-  return runImport(path, key, format, inOrOut);
+  if (command == "export") return runExport(path, key, exportOptions(parsed), inOrOut);
+  return runImport(path, key, formatNamed(*parsed.format), inOrOut);
 }

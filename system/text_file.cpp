@@ -438,27 +438,48 @@ size_t TextFileStream::readLines(std::span<std::string_view> lines) {
   return found_.size();
 }
 
+// The new file of a write, once it is made, and the file it is to replace.
+struct AtomicFileWriter::NewFile {
+  explicit NewFile(Target replaced)
+      : target(std::move(replaced)), folder(paths::folderOf(target.path)), temp(folder) {}
+  Target target;
+  std::string folder;
+  TemporaryFile temp;
+};
+
 AtomicFileWriter::AtomicFileWriter(AnsiText path) : path_(std::move(path)) {}
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-Status AtomicFileWriter::commit() {
+Status AtomicFileWriter::start() {
   Target target;
   if (Status found = findTarget(toUtf8(path_), target); !found.ok()) return found;
   // A file its owner made read-only is not to be written, even though renaming over it
   // would succeed.
   if (target.exists && (target.mode & S_IWUSR) == 0) return Status::systemError(EACCES);
-  const std::string folder = paths::folderOf(target.path);
-  removeStaleTemporaries(folder);
-
-  TemporaryFile temp(folder);
-  if (!temp.create()) return Status::systemError(errno);
+  auto file = std::make_unique<NewFile>(std::move(target));
+  removeStaleTemporaries(file->folder);
+  if (!file->temp.create()) return Status::systemError(errno);
   // The new file keeps the old one's permissions: a private address book stays private.
-  if (target.exists) fileHost().fchmod(temp.fd(), target.mode & 07777);
-  if (!writeAll(temp.fd(), buffer_) || fileHost().fsync(temp.fd()) != 0 || !temp.name() ||
-      !temp.close() || !temp.moveOver(target.path))
+  if (file->target.exists) fileHost().fchmod(file->temp.fd(), file->target.mode & 07777);
+  file_ = std::move(file);
+  return Status::success();
+}
+
+Status AtomicFileWriter::flush() {
+  if (status_.ok() && !file_) status_ = start();
+  if (status_.ok() && !writeAll(file_->temp.fd(), buffer_)) status_ = Status::systemError(errno);
+  buffer_.clear();
+  return status_;
+}
+
+Status AtomicFileWriter::commit() {
+  if (Status flushed = flush(); !flushed.ok()) return flushed;
+  TemporaryFile& temp = file_->temp;
+  if (fileHost().fsync(temp.fd()) != 0 || !temp.name() || !temp.close() ||
+      !temp.moveOver(file_->target.path))
     return Status::systemError(errno);
-  if (!syncFolder(folder))
+  if (!syncFolder(file_->folder))
     return Status::failure(
         std::string("the new file is in place, but could not be flushed to disk: ") +
             std::strerror(errno),

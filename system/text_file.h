@@ -123,7 +123,7 @@ class MappedFile {
 // symbolic link of the user's own is written through to the file it names; the write is
 // refused, and nothing written, for a link another user made at any step of the way
 // (Failure::ForeignLink), a link to nothing (DanglingLink) and a target that is not a regular
-// file (NotRegularFile).
+// file (NotRegularFile). A writer dropped before its commit leaves the old file as it was.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(AnsiText path);
@@ -138,11 +138,21 @@ class AtomicFileWriter {
     buffer_.append(text);
     buffer_.append("\r\n");
   }
+  // Sends what was written so far on to the new file, made at the first flush, so that a long
+  // text need not be held whole. Its failure is commit()'s too, and what is written after it
+  // is dropped.
+  Status flush();
   Status commit();
 
  private:
+  struct NewFile;
+  // Makes the new file beside the one it replaces.
+  Status start();
+
   AnsiText path_;
   std::string buffer_;
+  std::unique_ptr<NewFile> file_;
+  Status status_ = Status::success();
 };
 
 }  // namespace vardelo

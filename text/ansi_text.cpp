@@ -121,23 +121,30 @@ std::string toUtf8(AnsiView ansi) {
   return out;
 }
 
-bool appendFromUtf8(std::string_view utf8, AnsiText& out) {
+size_t appendHeldFromUtf8(std::string_view utf8, AnsiText& out) {
   const CodePage& cp = codePage();
   // One byte at most for each octet: written in place, then cut to size.
   size_t n = out.size();
   out.resize(n + utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  size_t i = 0;
+  while (i < utf8.size()) {
     if (static_cast<unsigned char>(utf8[i]) < 0x80) {
       out[n++] = utf8[i++];
       continue;
     }
-    const long code = nextCodePoint(utf8, i);
+    size_t next = i;
+    const long code = nextCodePoint(utf8, next);
     const int byte = code < 0 ? -1 : byteOf(cp, code);
-    if (byte < 0) return false;
+    if (byte < 0) break;
     out[n++] = static_cast<char>(byte);
+    i = next;
   }
   out.resize(n);
-  return true;
+  return i;
+}
+
+bool appendFromUtf8(std::string_view utf8, AnsiText& out) {
+  return appendHeldFromUtf8(utf8, out) == utf8.size();
 }
 
 AnsiText fromUtf8Replacing(std::string_view utf8) {

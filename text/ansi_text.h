@@ -152,6 +152,9 @@ std::optional<AnsiText> fromUtf8(std::string_view utf8);
 // Converts UTF-8 to Windows-1256 onto the end of out; false on failure, with out then holding
 // part of the text.
 bool appendFromUtf8(std::string_view utf8, AnsiText& out);
+// Converts UTF-8 to Windows-1256 onto the end of out as far as every character has a byte:
+// how many bytes of utf8 it took, all of them when the code page holds the whole text.
+size_t appendHeldFromUtf8(std::string_view utf8, AnsiText& out);
 // The same for a text that must be shown whatever it holds, as the system's reason for a
 // failure: each character the code page lacks, and each byte that begins no character of
 // UTF-8, becomes "?".

@@ -16,9 +16,7 @@ struct TakenText {
 };
 
 // Takes each character the code page holds as it is, and each other one in its faithful
-// form there when it has one: a digit of any script as the European digit, the Persian yeh
-// and keheh as the Arabic ya and kaf, a presentation or other compatibility form as its
-// plain letters (NFKC), a letter and the marks after it composed. The rest is left out.
+// form there when it has one (appendFaithful); the rest is left out.
 TakenText takeTyped(std::u16string_view typed, size_t cursor);
 
 }  // namespace vardelo

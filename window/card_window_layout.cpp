@@ -10,8 +10,6 @@ constexpr Colour black = Colour::rgb(0, 0, 0);
 struct FieldLayout {
   TextBox CardWindow::*box;
   Bounds at;
-  int maxLength;
-  bool multiLine;
   bool scrollBar;  // whether they take typing is the edit state's
   Colour back;
   Colour fore;
@@ -19,27 +17,29 @@ struct FieldLayout {
   const char* toolTip;
 };
 
+// The boxes of a card's texts, in the order of CardText; how much each takes and whether it
+// holds lines are the card's own.
 // clang-format off
-const FieldLayout kFields[] = {
-  {&CardWindow::Text1, {75, 450, 4230, 450}, 50, false, false, Colour::rgb(255, 243, 115), black, Alignment::Center,
+const FieldLayout kFields[kCardTextCount] = {
+  {&CardWindow::Text1, {75, 450, 4230, 450}, false, Colour::rgb(255, 243, 115), black, Alignment::Center,
    " تسمية الشخص أو الـهيئة الـمدونة "},
-  {&CardWindow::Text2, {75, 990, 4215, 975}, 500, true, true, Colour::rgb(255, 219, 147), black, Alignment::Right,
+  {&CardWindow::Text2, {75, 990, 4215, 975}, true, Colour::rgb(255, 219, 147), black, Alignment::Right,
    " F4 معـلومات خصوصية حول صاحب الـبطاقة،للـتوسـيع إضـغط  "},
-  {&CardWindow::Text3, {105, 2025, 3675, 360}, 30, false, false, Colour::rgb(224, 224, 224), Colour::rgb(0, 0, 255), Alignment::Center,
+  {&CardWindow::Text3, {105, 2025, 3675, 360}, false, Colour::rgb(224, 224, 224), Colour::rgb(0, 0, 255), Alignment::Center,
    " خاص بالـهاتف الـنقال/ الـجوال GSM "},
-  {&CardWindow::Text4, {90, 2430, 3675, 360}, 30, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+  {&CardWindow::Text4, {90, 2430, 3675, 360}, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
    " خاص بالـهاتف الثابت منزل/مكتب الخـط - 1"},
-  {&CardWindow::Text5, {90, 2835, 3675, 390}, 30, false, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
+  {&CardWindow::Text5, {90, 2835, 3675, 390}, false, Colour::rgb(192, 192, 192), black, Alignment::Center,
    " خاص بالـهاتف الثابت منزل/مكتب الخـط - 2"},
-  {&CardWindow::Text6, {90, 3255, 3675, 390}, 30, false, false, Colour::rgb(128, 255, 255), Colour::rgb(0, 0, 128), Alignment::Center,
+  {&CardWindow::Text6, {90, 3255, 3675, 390}, false, Colour::rgb(128, 255, 255), Colour::rgb(0, 0, 128), Alignment::Center,
    " رقـم الفـاكس "},
-  {&CardWindow::Text7, {90, 3675, 3675, 360}, 100, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+  {&CardWindow::Text7, {90, 3675, 3675, 360}, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
    " F9 البـريد الإلكتروني 1 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
-  {&CardWindow::Text8, {90, 4080, 3675, 360}, 100, false, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
+  {&CardWindow::Text8, {90, 4080, 3675, 360}, false, Colour::rgb(192, 255, 192), Colour::rgb(255, 0, 0), Alignment::Center,
    " F9 البـريد الإلكتروني 2 الـخاص بـالشخص أو الـهيئة ، للمراسلة ،إضـغط "},
-  {&CardWindow::Text9, {105, 4455, 3675, 360}, 100, false, false, Colour::rgb(255, 224, 192), Colour::rgb(128, 0, 128), Alignment::Center,
+  {&CardWindow::Text9, {105, 4455, 3675, 360}, false, Colour::rgb(255, 224, 192), Colour::rgb(128, 0, 128), Alignment::Center,
    " F9 مـوقع الإنترنت الـخاص بـالشخص أو الـهيئة ، للتصفـح ،إضـغط "},
-  {&CardWindow::Text10, {90, 4860, 4035, 690}, 100, true, false, Colour::rgb(192, 192, 255), black, Alignment::Right,
+  {&CardWindow::Text10, {90, 4860, 4035, 690}, false, Colour::rgb(192, 192, 255), black, Alignment::Right,
    "العـنوان الـكامل للشخص أو الـهيئة "},
 };
 
@@ -146,11 +146,12 @@ void CardWindow::layOut() {
   setIcon({"icon", 48, 48});
 
   const Font tahoma9{"Tahoma", 9, false};
-  for (const FieldLayout& f : kFields) {
+  for (size_t i = 0; i < kCardTextCount; ++i) {
+    const FieldLayout& f = kFields[i];
     TextBox& box = this->*f.box;
     box.setBounds(f.at);
-    box.setMaxLength(f.maxLength);
-    box.setMultiLine(f.multiLine);
+    box.setMaxLength(static_cast<int>(kCardTextLimits[i]));
+    box.setMultiLine(holdsLines(static_cast<CardText>(i)));
     box.setVerticalScrollBar(f.scrollBar);
     box.setBackColour(f.back);
     box.setForeColour(f.fore);

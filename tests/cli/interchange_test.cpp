@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,16 +28,28 @@ using test::writeBytes;
 const std::string kSample = SOURCE_DIR "/resources/sample/contacts.hat";
 
 // Cards whose texts need escaping, folding and quoting: every character that a format takes
-// apart, lines that end in the middle of a two- and a three-octet character, empty fields.
+// apart, lines that end in the middle of a two- and a three-octet character, empty fields, a
+// second phone and e-mail whose first ones are empty.
 const char* const kHardCards =
     R"([{"name": "Semi; colon, and \\ back", "info": "one\r\ntwo\r\n\r\nfour, \"q\" ; \\",)"
     R"( "mobile": "+213 (0) 550", "phone1": "021", "phone2": "second", "fax": "f",)"
     R"( "email1": "a@b.dz", "email2": "c@d.dz", "web": "http://x.dz/a,b;c\\d",)"
     R"( "address": "rue 1, bloc B; \"2\"\r\nOran ^ caret"},)"
-    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
-    R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
+    R"( {"name": "طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا",)"
+    R"( "info": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé€",)"
     R"( "address": "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€"},)"
+    R"( {"name": "Second ones", "info": "C:\\new\\dir", "phone2": "0661", "email2": "e@f.dz",)"
+    R"( "web": "https://example.dz/list;page=2?a=1,2", "address": "C:\\new\\dir\r\nsecond"},)"
     R"( {"name": "Only a name"}])";
+
+// The hard cards with their backslashes made slashes, for vCard 2.1, which has no escape for a
+// backslash: some readers (ez-vcard, vobject) take one as an escape all the same.
+std::string withoutBackslashes(std::string json) {
+  for (size_t at = 0; (at = json.find("\\\\", at)) != std::string::npos;) json.replace(at, 2, "/");
+  return json;
+}
+
+const std::vector<std::string> kVCardFormats = {"vcard", "vcard3", "vcard21"};
 
 QJsonArray jsonArray(const std::string& text) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
@@ -46,14 +59,20 @@ std::string compact(const QJsonArray& array) {
   return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// What CSV export begins with: a byte order mark and the columns named as a person reads them.
+const std::string kCsvHead =
+    "\xEF\xBB\xBF"
+    "الاسم,معلومات عامة,الجوال,الهاتف 1,الهاتف 2,الفاكس,البريد 1,البريد 2,الموقع,العنوان\r\n";
+
 class InterchangeTest : public CliTest {
  protected:
-  // A card file of the hard cards.
-  std::string hardCards() {
-    const Outcome build = run({"build", path("hard.hat")}, kHardCards);
+  // A card file of these cards.
+  std::string cardFile(const std::string& name, const std::string& json) {
+    const Outcome build = run({"build", path(name)}, json);
     EXPECT_EQ(build.status, 0) << build.err;
-    return path("hard.hat");
+    return path(name);
   }
+  std::string hardCards() { return cardFile("hard.hat", kHardCards); }
 
   std::string dumpOf(const std::string& file) {
     const Outcome dump = run({"dump", file});
@@ -61,87 +80,169 @@ class InterchangeTest : public CliTest {
     return dump.out;
   }
 
-  // The cards of an exported file as Python's readers give them.
-  QJsonArray readBack(const std::string& format, const std::string& file) {
-    const Outcome read = runProgram("/usr/bin/python3",
-                                    {SOURCE_DIR "/tests/cli/interchange_fields.py", format, file});
+  // The cards of exported files as another program's reader gives them, one array a file:
+  // Python's (vobject, or the csv module for "csv"), or ez-vcard's for "ez-vcard".
+  std::vector<QJsonArray> readBack(const std::string& reader,
+                                   const std::vector<std::string>& files) {
+    std::vector<std::string> args = files;
+    std::string program = "/usr/bin/python3";
+    if (reader == "ez-vcard") {
+      program = "/usr/bin/java";
+      args.insert(args.begin(), {"-cp", "/usr/share/java/ez-vcard.jar:/usr/share/java/vinnie.jar",
+                                 SOURCE_DIR "/tests/cli/interchange_fields.java"});
+    } else {
+      args.insert(args.begin(), {SOURCE_DIR "/tests/cli/interchange_fields.py", reader});
+    }
+    const Outcome read = runProgram(program, args);
     EXPECT_EQ(read.status, 0) << read.err;
-    return jsonArray(read.out);
+    std::vector<QJsonArray> arrays;
+    for (size_t at = 0, end; (end = read.out.find('\n', at)) != std::string::npos; at = end + 1)
+      arrays.push_back(jsonArray(read.out.substr(at, end - at)));
+    EXPECT_EQ(arrays.size(), files.size()) << read.out;
+    arrays.resize(files.size());
+    return arrays;
+  }
+
+  // Exports a card file in a format, checked to be the same as to standard output.
+  std::string exported(const std::string& file, const std::string& format, const std::string& out) {
+    const Outcome exported = run({"export", file, "--format", format, "-o", out});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "");
+    const std::string bytes = readBytes(out);
+    EXPECT_EQ(run({"export", file, "--format", format}).out, bytes);
+    return bytes;
   }
 };
 
-// Every line ends in CR LF; a vCard's lines hold 75 octets at most and are each UTF-8, so
+// Every line ends in CR LF; a vCard's lines hold most octets at most and are each UTF-8, so
 // that no fold cuts a character.
-void expectLines(const std::string& bytes, bool folded) {
+void expectLines(const std::string& bytes, size_t most) {
   ASSERT_TRUE(bytes.ends_with("\r\n"));
   for (size_t at = 0, end; at < bytes.size(); at = end + 2) {
     end = bytes.find("\r\n", at);
     const std::string_view line = std::string_view(bytes).substr(at, end - at);
-    EXPECT_EQ(line.find_first_of(folded ? "\r\n" : "\n"), std::string_view::npos) << line;
-    if (!folded) continue;
-    EXPECT_LE(line.size(), 75u) << line;
+    EXPECT_EQ(line.find_first_of(most ? "\r\n" : "\n"), std::string_view::npos) << line;
+    if (!most) continue;
+    EXPECT_LE(line.size(), most) << line;
     EXPECT_EQ(validUtf8Length(line), line.size()) << line;
   }
 }
 
+// The readers of two programs, vobject and ez-vcard, for the vCards (vobject reads 2.1 by the
+// rules of 3.0, cutting a text at a comma, and is left out there), and Python's for CSV.
 TEST_F(InterchangeTest, OtherProgramsReadBackEveryFieldOfAnExportAsDumpShowsIt) {
-  for (const std::string& file : {kSample, hardCards()}) {
-    const QJsonArray dumped = jsonArray(dumpOf(file));
+  const std::string hard = hardCards();
+  const std::string plain = cardFile("plain.hat", withoutBackslashes(kHardCards));
+  struct Export {
+    std::string file, format;
+    std::vector<std::string> readers;
+  };
+  const Export exports[] = {
+      {kSample, "vcard", {"vcard", "ez-vcard"}}, {kSample, "vcard3", {"vcard", "ez-vcard"}},
+      {kSample, "vcard21", {"ez-vcard"}},        {kSample, "csv", {"csv"}},
+      {hard, "vcard", {"vcard", "ez-vcard"}},    {hard, "vcard3", {"vcard", "ez-vcard"}},
+      {plain, "vcard21", {"ez-vcard"}},          {hard, "csv", {"csv"}},
+  };
+  std::map<std::string, std::vector<std::string>> filesOf;  // by reader
+  std::vector<std::string> outs;
+  for (size_t i = 0; i < std::size(exports); ++i) {
+    const Export& e = exports[i];
+    SCOPED_TRACE(e.file + " as " + e.format);
+    outs.push_back(path("out" + std::to_string(i)));
+    const std::string bytes = exported(e.file, e.format, outs.back());
+    expectLines(bytes, e.format == "csv" ? 0 : e.format == "vcard21" ? 76 : 75);
+    for (const std::string& reader : e.readers) filesOf[reader].push_back(outs.back());
+  }
+  std::map<std::string, QJsonArray> read;  // by reader and output
+  for (const auto& [reader, files] : filesOf) {
+    const std::vector<QJsonArray> arrays = readBack(reader, files);
+    for (size_t f = 0; f < files.size(); ++f) read[reader + files[f]] = arrays[f];
+  }
+  for (size_t i = 0; i < std::size(exports); ++i) {
+    const Export& e = exports[i];
+    const QJsonArray dumped = jsonArray(dumpOf(e.file));
     ASSERT_FALSE(dumped.isEmpty());
-    for (const std::string format : {"vcard", "vcard3", "csv"}) {
-      SCOPED_TRACE(file + " as " + format);
-      const Outcome exported = run({"export", file, "--format", format, "-o", path("out")});
-      ASSERT_EQ(exported.status, 0) << exported.err;
-      EXPECT_EQ(exported.out, "");
-      const std::string bytes = readBytes(path("out"));
-      EXPECT_EQ(run({"export", file, "--format", format}).out, bytes);
-      expectLines(bytes, format != "csv");
-
-      QJsonArray read = readBack(format == "csv" ? "csv" : "vcard", path("out"));
-      for (QJsonValueRef value : read) {
-        if (format == "csv") continue;
-        // N holds the whole name as the given name; ADR's label is the address.
+    for (const std::string& reader : e.readers) {
+      SCOPED_TRACE(e.file + " as " + e.format + " read by " + reader);
+      QJsonArray cards = read[reader + outs[i]];
+      for (QJsonValueRef value : cards) {
+        if (e.format == "csv") continue;
+        // N holds the whole name as the given name; 3.0's LABEL is the address, and 4.0 has
+        // none.
         QJsonObject card = value.toObject();
         EXPECT_EQ(card.take("given"), card.value("name"));
         EXPECT_EQ(card.take("family"), QJsonValue(""));
-        if (card.value("address") != QJsonValue("")) {
-          EXPECT_EQ(card.take("label"), card.value("address"));
-        }
+        const bool labelled = e.format == "vcard3" && card.value("address") != QJsonValue("");
+        EXPECT_EQ(card.take("label"),
+                  labelled ? card.value("address") : QJsonValue(QJsonValue::Undefined));
         value = card;
       }
-      EXPECT_EQ(compact(read), compact(dumped));
+      EXPECT_EQ(compact(cards), compact(dumped));
     }
   }
 }
 
-// Each property as it stands, and none for an empty field.
+// Each property as it stands, and none for an empty field. 3.0 and 4.0 escape what a text
+// and a component must, 2.1 only ";" in a component, and puts a line break, a character
+// outside ASCII or a long line in quoted-printable, with no bare blank at a line's end or
+// start; a URL is written as it is.
 TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
-  ASSERT_EQ(run({"build", path("cards.hat")},
-                R"([{"name": "Ali, B", "info": "l1\r\nl2", "mobile": "1", "phone1": "2",)"
-                R"( "phone2": "3", "fax": "4", "email1": "a@b", "email2": "c@d", "web": "w.dz",)"
-                R"( "address": "s; \"1\""}, {"name": "X"}])")
-                .status,
-            0);
-  const std::string head4 = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-  const std::string head3 = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-  const std::string names = "FN:Ali\\, B\r\nN:;Ali\\, B;;;\r\n";
-  const std::string mails = "EMAIL:a@b\r\nEMAIL:c@d\r\nURL:w.dz\r\n";
+  ASSERT_EQ(
+      run({"build", path("cards.hat")},
+          R"([{"name": "Ali, B; C", "info": "l1\r\nl2 \\n", "mobile": "1", "phone1": "2",)"
+          R"( "phone2": "3", "fax": "4", "email1": "a@b", "email2": "c@d",)"
+          R"( "web": "w.dz/a,b;c", "address": "s; \"1\", 2"}, {"name": "X"},)"
+          R"( {"name": "مريم", "phone2": "0550", "address": "شارع 1\r\nوهران ",)"
+          R"( "info": "abcdefghijklmnopqrstuvwxyzabcd efghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"}])")
+          .status,
+      0);
+  const std::string names = "FN:Ali\\, B; C\r\nN:;Ali\\, B\\; C;;;\r\n";
+  const std::string web = "URL:w.dz/a,b;c\r\n";
   const std::string nameOnly = "FN:X\r\nN:;X;;;\r\nEND:VCARD\r\n";
   const std::pair<std::string, std::string> expected[] = {
       {"vcard",
-       head4 + names +
-           "TEL;TYPE=cell:1\r\nTEL;TYPE=voice:2\r\nTEL;TYPE=voice:3\r\nTEL;TYPE=fax:4\r\n" + mails +
-           "ADR;LABEL=\"s; ^'1^'\":;;s\\; \"1\";;;;\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head4 +
-           nameOnly},
+       "BEGIN:VCARD\r\nVERSION:4.0\r\n" + names +
+           "TEL;TYPE=cell;X-VARDELO-SLOT=mobile:1\r\nTEL;TYPE=voice;X-VARDELO-SLOT=phone1:2\r\n"
+           "TEL;TYPE=voice;X-VARDELO-SLOT=phone2:3\r\nTEL;TYPE=fax;X-VARDELO-SLOT=fax:4\r\n"
+           "EMAIL;X-VARDELO-SLOT=email1:a@b\r\nEMAIL;X-VARDELO-SLOT=email2:c@d\r\n" +
+           web + "ADR:;;s\\; \"1\"\\, 2;;;;\r\nNOTE:l1\\nl2 \\\\n\r\nEND:VCARD\r\n" +
+           "BEGIN:VCARD\r\nVERSION:4.0\r\n" + nameOnly +
+           "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:مريم\r\nN:;مريم;;;\r\n"
+           "TEL;TYPE=voice;X-VARDELO-SLOT=phone2:0550\r\nADR:;;شارع 1\\nوهران ;;;;\r\n"
+           "NOTE:abcdefghijklmnopqrstuvwxyzabcd efghijklmnopqrstuvwxyzabcdefghijklmnopq\r\n"
+           " rstuvwxyz\r\nEND:VCARD\r\n"},
       {"vcard3",
-       head3 + names +
-           "TEL;TYPE=CELL:1\r\nTEL;TYPE=VOICE:2\r\nTEL;TYPE=VOICE:3\r\nTEL;TYPE=FAX:4\r\n" + mails +
-           "ADR:;;s\\; \"1\";;;;\r\nLABEL:s\\; \"1\"\r\nNOTE:l1\\nl2\r\nEND:VCARD\r\n" + head3 +
-           nameOnly},
-      {"csv",
-       "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n"
-       "\"Ali, B\",\"l1\r\nl2\",1,2,3,4,a@b,c@d,w.dz,\"s; \"\"1\"\"\"\r\n"
-       "X,,,,,,,,,\r\n"},
+       "BEGIN:VCARD\r\nVERSION:3.0\r\n" + names +
+           "TEL;TYPE=CELL;X-VARDELO-SLOT=mobile:1\r\nTEL;TYPE=VOICE;X-VARDELO-SLOT=phone1:2\r\n"
+           "TEL;TYPE=VOICE;X-VARDELO-SLOT=phone2:3\r\nTEL;TYPE=FAX;X-VARDELO-SLOT=fax:4\r\n"
+           "EMAIL;X-VARDELO-SLOT=email1:a@b\r\nEMAIL;X-VARDELO-SLOT=email2:c@d\r\n" +
+           web +
+           "ADR:;;s\\; \"1\"\\, 2;;;;\r\nLABEL:s; \"1\"\\, 2\r\nNOTE:l1\\nl2 \\\\n\r\n"
+           "END:VCARD\r\n" +
+           "BEGIN:VCARD\r\nVERSION:3.0\r\n" + nameOnly +
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:مريم\r\nN:;مريم;;;\r\n"
+           "TEL;TYPE=VOICE;X-VARDELO-SLOT=phone2:0550\r\nADR:;;شارع 1\\nوهران ;;;;\r\n"
+           "LABEL:شارع 1\\nوهران \r\n"
+           "NOTE:abcdefghijklmnopqrstuvwxyzabcd efghijklmnopqrstuvwxyzabcdefghijklmnopq\r\n"
+           " rstuvwxyz\r\nEND:VCARD\r\n"},
+      {"vcard21",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ali, B; C\r\nN:;Ali, B\\; C;;;\r\n"
+       "TEL;CELL;X-VARDELO-SLOT=mobile:1\r\nTEL;VOICE;X-VARDELO-SLOT=phone1:2\r\n"
+       "TEL;VOICE;X-VARDELO-SLOT=phone2:3\r\nTEL;FAX;X-VARDELO-SLOT=fax:4\r\n"
+       "EMAIL;X-VARDELO-SLOT=email1:a@b\r\nEMAIL;X-VARDELO-SLOT=email2:c@d\r\n" +
+           web +
+           "ADR:;;s\\; \"1\", 2;;;;\r\n"
+           "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:l1=0D=0Al2 \\n\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:2.1\r\n" +
+           nameOnly +
+           "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+           "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D9=85=D8=B1=D9=8A=D9=85\r\n"
+           "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;=D9=85=D8=B1=D9=8A=D9=85;;;\r\n"
+           "TEL;VOICE;X-VARDELO-SLOT=phone2:0550\r\n"
+           "ADR;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;=D8=B4=D8=A7=D8=B1=D8=B9 1=\r\n"
+           "=0D=0A=D9=88=D9=87=D8=B1=D8=A7=D9=86=20;;;;\r\n"
+           "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:abcdefghijklmnopqrstuvwxyzabcd=\r\n"
+           "=20efghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\r\nEND:VCARD\r\n"},
   };
   for (const auto& [format, bytes] : expected) {
     SCOPED_TRACE(format);
@@ -149,12 +250,20 @@ TEST_F(InterchangeTest, ExportWritesEachFieldAsItsProperty) {
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, bytes);
   }
+  const Outcome csv = run({"export", path("cards.hat"), "--format", "csv"});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(
+      csv.out,
+      kCsvHead +
+          "\"Ali, B; C\",\"l1\r\nl2 \\n\",1,2,3,4,a@b,c@d,\"w.dz/a,b;c\",\"s; \"\"1\"\", 2\"\r\n"
+          "X,,,,,,,,,\r\n"
+          "مريم,abcdefghijklmnopqrstuvwxyzabcd "
+          "efghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz,,,0550,,,,,"
+          "\"شارع 1\r\nوهران \"\r\n");
   writeBytes(path("empty.hat"), "");
-  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out,
-            "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n");
+  EXPECT_EQ(run({"export", path("empty.hat"), "--format", "csv"}).out, kCsvHead);
   EXPECT_EQ(run({"export", path("empty.hat"), "--format", "vcard"}).out, "");
 }
-
 // A CSV field goes in quotes when it holds a comma, a quote or either half of a line break,
 // which a reader would otherwise take as the end of the field or the record.
 TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
@@ -172,7 +281,7 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
       {"cr\\r\\nlf", "\"cr\r\nlf\""},
   };
   std::string cards = "[";
-  std::string expected = "name,info,mobile,phone1,phone2,fax,email1,email2,web,address\r\n";
+  std::string expected = kCsvHead;
   for (size_t i = 0; i < std::size(rows); ++i) {
     const std::string name = "n" + std::to_string(i);
     cards += (i ? ", " : "") + std::string("{\"name\": \"") + name + "\", \"info\": \"" +
@@ -185,29 +294,98 @@ TEST_F(InterchangeTest, CsvExportQuotesTheFieldsThatNeedIt) {
   EXPECT_EQ(exported.out, expected);
 }
 
-// An export that cannot be done leaves OUT as it was, the card file above all.
+// An export that cannot be done leaves OUT as it was, the card file above all, and no file
+// of its own behind.
 TEST_F(InterchangeTest, ExportThatFailsLeavesItsOutputAsItWas) {
-  writeBytes(path("out"), "before");
-  const Outcome missing =
-      run({"export", path("missing.hat"), "--format", "csv", "-o", path("out")});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(readBytes(path("out")), "before");
   const std::string file = hardCards();
   const std::string cards = readBytes(file);
-  const Outcome itself = run({"export", file, "--format", "vcard", "-o", file});
-  EXPECT_EQ(itself.status, 1);
-  EXPECT_EQ(itself.err,
-            "vardelo-cards: OUT is the card file " + file + " itself, which is left as it was\n");
+  writeBytes(path("out"), "before");
+  writeBytes(path("locked"), "before");
+  std::filesystem::permissions(path("locked"), std::filesystem::perms::owner_read);
+  std::filesystem::create_directory(path("folder"));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"export", path("missing.hat"), "--format", "csv", "-o", path("out")},
+       1,
+       "cannot read " + path("missing.hat") + ": No such file or directory"},
+      {{"export", file, "--format", "vcard", "-o", file},
+       1,
+       file + " is the card file " + file + " itself, which is left as it was"},
+      {{"export", file, "--format", "vcard21", "-o", path("locked")},
+       1,
+       "cannot write " + path("locked") + ": Permission denied"},
+      {{"export", file, "--format", "vcard3", "-o", path("folder")},
+       1,
+       "cannot write " + path("folder") + ": Is a directory"},
+      {{"export", file, "--format", "vcard", "-o", path("missing/out")},
+       1,
+       "cannot write " + path("missing/out") + ": No such file or directory"},
+      {{"export", file, "--format", "vcard", "--header", "google", "-o", path("out")},
+       2,
+       "--header is for --format csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[4]);
+    const Outcome failed = run(c.args);
+    EXPECT_EQ(failed.status, c.status);
+    EXPECT_TRUE(failed.err.starts_with("vardelo-cards: " + c.err + "\n")) << failed.err;
+  }
   EXPECT_EQ(readBytes(file), cards);
+  EXPECT_EQ(readBytes(path("out")), "before");
+  EXPECT_EQ(readBytes(path("locked")), "before");
+  for (const auto& entry : std::filesystem::directory_iterator(home_.root()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".vardelo-")) << entry.path();
 }
 
+// --header names the header row of a CSV export, and of nothing else.
+TEST_F(InterchangeTest, HeaderIsAnOptionOfACsvExport) {
+  const std::string file = hardCards();
+  const std::pair<std::string, std::string> heads[] = {
+      {"arabic", kCsvHead}, {"google", "\xEF\xBB\xBFName,Given Name,Notes,E-mail 1 - Type,"}};
+  for (const auto& [header, head] : heads) {
+    const Outcome exported = run({"export", file, "--format", "csv", "--header", header});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.starts_with(head)) << exported.out;
+  }
+  EXPECT_EQ(run({"export", file, "--format", "csv", "--header", "arabic"}).out,
+            run({"export", file, "--format", "csv"}).out);
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"export", file, "--format", "csv", "--header", "outlook"}, "--header is arabic or google"},
+      {{"import", file, "--format", "csv", "--header", "google"}, "import takes no --header"},
+      {{"dump", file, "--header", "arabic"}, "dump takes no --header"},
+  };
+  for (const auto& [args, err] : refused) {
+    const Outcome wrong = run(args);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.starts_with("vardelo-cards: " + err + "\n")) << wrong.err;
+  }
+}
+
+// Every card comes back as it was, its second phone and e-mail in their own fields, the lines
+// of its address and a note's backslashes (C:\new) included; 2.1 without backslashes, which it
+// has no escape for. "google" is CSV with Google Contacts' header.
 TEST_F(InterchangeTest, ExportThenImportGivesTheSameCards) {
-  for (const std::string& file : {kSample, hardCards()}) {
-    for (const std::string format : {"csv", "vcard"}) {
+  const std::string hard = hardCards();
+  const std::string plain = cardFile("plain.hat", withoutBackslashes(kHardCards));
+  const std::pair<std::string, std::vector<std::string>> exports[] = {
+      {kSample, {"csv", "google", "vcard", "vcard3", "vcard21"}},
+      {hard, {"csv", "google", "vcard", "vcard3"}},
+      {plain, {"vcard21"}},
+  };
+  for (const auto& [file, formats] : exports) {
+    for (const std::string& format : formats) {
       SCOPED_TRACE(file + " through " + format);
-      ASSERT_EQ(run({"export", file, "--format", format, "-o", path("out")}).status, 0);
+      const bool google = format == "google";
+      std::vector<std::string> args = {"export", file,       "--format", google ? "csv" : format,
+                                       "-o",     path("out")};
+      if (google) args.insert(args.end(), {"--header", "google"});
+      ASSERT_EQ(run(args).status, 0);
       std::filesystem::remove(path("new.hat"));
-      const Outcome imported = run({"import", path("new.hat"), "--format", format, path("out")});
+      const std::string read = format == "csv" || google ? "csv" : "vcard";
+      const Outcome imported = run({"import", path("new.hat"), "--format", read, path("out")});
       EXPECT_EQ(imported.status, 0) << imported.err;
       EXPECT_EQ(dumpOf(path("new.hat")), dumpOf(file));
     }
@@ -236,12 +414,13 @@ std::string dumpObject(const std::string& name, const std::string& info = "",
 }
 
 // Each contact of a CSV file becomes a card but those that cannot, each named with the
-// reason; the columns are found by their names, and one of no field is said so.
+// reason, and those changed on the way; the columns are found by their names, and one of
+// no field is kept in the info and said so.
 TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
   const std::string csv =
-      "Mobile,shoe size, NAME ,info\r\n"
-      "0550,,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
+      "Mobile,nickname, NAME ,info\r\n"
+      "0550,x,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
       ",,lone feed,\"a\nb\"\n"
       "0660,,\"Ali, \"\"the\"\" first\",again\r\n"
       ",,漢字,\r\n"
@@ -256,25 +435,24 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: " + path("in.csv") +
-                ": the column \"shoe size\" is no field of a card, its values are kept in the "
+                ": the column \"nickname\" is no field of a card, its values are kept in the "
                 "info\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
                 "vardelo-cards: contact 4 \"漢字\": its name had \"漢字\" replaced\n"
-                "vardelo-cards: contact 5 \"Sep\" is left out: its mobile holds \"¶\", which "
-                "separates the fields of a card\n"
-                "vardelo-cards: contact 6 \"  \" is left out: it has no name\n"
+                "vardelo-cards: contact 5 \"Sep\": its mobile had \"¶\" replaced\n"
                 "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
                 "row 4\n"
                 "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
-                "vardelo-cards: added 4 cards (1 changed) to " +
+                "vardelo-cards: added 6 cards (2 changed) to " +
                 path("cards.hat") +
-                ", left out 5 contacts (1 with a problem, 1 without a name, 2 with a name another "
-                "card has, 1 holding \"¶\")\n");
+                ", left out 3 contacts (1 with a problem, 2 with a name another card has)\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
-                      dumpObject("Ali, \\\"the\\\" first", "line 1\\u000d\\u000aline 2", "0550"),
+                      dumpObject("Ali, \\\"the\\\" first",
+                                 "line 1\\u000d\\u000aline 2\\u000d\\u000anickname: x", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
+                      dumpObject("Sep", "", "1 2"), dumpObject("no name", "no name"),
                       dumpObject("مريم", "زميلة")}));
 }
 
@@ -301,8 +479,8 @@ TEST_F(InterchangeTest, ImportWaitsForAWriterAndKeepsWhatItWrote) {
 
 // Contacts as phones and mail programs write them: Android's 2.1 in quoted-printable with a
 // soft line break, a mail program's 3.0 folded (once inside a character), 4.0 with more numbers
-// and addresses of one kind than a card has room for; a name already taken is left out, and
-// a letter outside the code page becomes "?".
+// and addresses of one kind than a card has room for; a name already taken is left out, one
+// outside the code page comes in its nearest form.
 TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   const std::string vcards =
       "BEGIN:VCARD\r\n"
@@ -373,7 +551,7 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                               "هاتف: +213 21 00 00 03\\u000d\\u000aبريد: omar.k@example.com", "",
                               "+213-21-00-00-01", "+213 21 00 00 02", "", "omar@example.dz",
                               "o.kacimi@example.dz"}),
-                dumpObject("?ukasz Nowak")}));
+                dumpObject("Lukasz Nowak")}));
 }
 
 // Replaces each FILE and IN of a text by the paths of the card file and the input.
@@ -451,7 +629,7 @@ TEST_F(InterchangeTest, ImportTakesEveryContactAndNamesWhatItChanged) {
        vcard("") + vcard("FN:Ali\r\n"),
        1,
        "contact 1 is left out: it is empty\n"
-       "added 1 card to FILE, left out 1 contact (1 without a name)\n",
+       "added 1 card to FILE, left out 1 contact (1 empty)\n",
        {dumpObject("Ali")}},
       {"a line feed in a name among others",
        "csv",
@@ -462,7 +640,12 @@ TEST_F(InterchangeTest, ImportTakesEveryContactAndNamesWhatItChanged) {
        {dumpObject("Ali Baba", "", "1"), dumpObject("Omar", "", "2")}},
       {"no vCard", "vcard", "name,mobile\r\nAli,0550\r\n", 1, "IN: it holds no vCard\n", {}},
       {"an empty file", "vcard", "", 1, "IN: it holds no vCard\n", {}},
-      {"a CSV header alone", "csv", "name,mobile\r\n", 1, "IN: it holds no CSV row\n", {}},
+      {"a CSV header alone",
+       "csv",
+       "name,mobile\r\n",
+       1,
+       "IN: no contact follows the header row\n",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -512,7 +695,7 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   }
   std::vector<std::string> kept;
   for (int i = 0; i < kContacts; ++i)
-    if (i != 4500) kept.push_back(i == 5200 ? "?ukasz" : nameOf(i));
+    if (i != 4500) kept.push_back(i == 5200 ? "Lukasz" : nameOf(i));
   for (const auto& [format, input] : {std::pair{"vcard", vcards}, std::pair{"csv", csv}}) {
     SCOPED_TRACE(format);
     std::filesystem::remove(path("cards.hat"));
@@ -547,10 +730,17 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
        "vardelo-cards: contact 1 \"Ali\" is left out: another card has that name\n"
        "vardelo-cards: added 0 cards, left out 1 contact (1 with a name another card has); " +
            path("cards.hat") + " is left as it was\n"},
-      {"new.hat", "name,web\r\n", 1, "vardelo-cards: the standard input: it holds no CSV row\n"},
+      {"new.hat", "name,web\r\n", 1,
+       "vardelo-cards: the standard input: no contact follows the header row\n"},
+      {"new.hat", "Vorname\r\nx\r\n", 1,
+       "vardelo-cards: the standard input: the header row names no column of a contact that "
+       "this program knows\n"},
       {"new.hat", "name\r\n\"Ali\r\n", 1,
        "vardelo-cards: the standard input: the quoted field that begins on line 2 has no "
        "closing quote\n"},
+      {"new.hat", "name\r\n\"A\"x\r\n", 1,
+       "vardelo-cards: the standard input: line 2: a quoted field is followed by \"x\" instead "
+       "of a separator or the end of the line\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);

@@ -249,6 +249,30 @@ TEST_F(TextFileTest, NewFileHasNoNameWhileItIsWritten) {
   EXPECT_EQ(readBytes(path("cards.hat")), "new");
 }
 
+// A writer that flushes sends each piece on as it comes, and still replaces the file only at
+// its commit: one dropped before leaves the file as it was, and nothing of its own.
+TEST_F(TextFileTest, FlushedWriterSendsItsPiecesOnAndReplacesTheFileOnlyAtItsCommit) {
+  writeBytes(path("cards.hat"), "old");
+  FolderWatchingHost host(home_.root());
+  {
+    const test::FileHostScope scope(host);
+    for (const bool commit : {false, true}) {
+      AtomicFileWriter writer(ansi(path("cards.hat")));
+      for (const char* piece : {"one ", "two ", "three"}) {
+        writer.write(piece);
+        EXPECT_TRUE(test::succeeded(writer.flush()));
+      }
+      EXPECT_EQ(readBytes(path("cards.hat")), "old");
+      if (commit) {
+        EXPECT_TRUE(test::succeeded(writer.commit()));
+      }
+    }
+  }
+  EXPECT_EQ(host.seen.size(), 6u);  // one write a piece, none left for the commit
+  EXPECT_EQ(readBytes(path("cards.hat")), "one two three");
+  EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"cards.hat", "config", "data"}));
+}
+
 // What earlier writes cut short left behind goes at the next write in the folder; the file
 // of a write still going on, which holds its lock, stays, and so does every other name.
 TEST_F(TextFileTest, WriterTakesAwayTheTemporaryFilesOfWritesCutShort) {
@@ -280,6 +304,11 @@ TEST_F(TextFileTest, WriterRefusesAFileItsOwnerMadeReadOnly) {
   AtomicFileWriter writer(ansi(path("locked.hat")));
   writer.write("new");
   EXPECT_FALSE(writer.commit().ok());
+  // Refused at the first flush, and at the commit after it.
+  AtomicFileWriter flushing(ansi(path("locked.hat")));
+  flushing.write("new");
+  EXPECT_EQ(flushing.flush().error(), EACCES);
+  EXPECT_EQ(flushing.commit().error(), EACCES);
   EXPECT_EQ(readBytes(path("locked.hat")), "old");
   EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"config", "data", "locked.hat"}));
 }

@@ -160,8 +160,7 @@ TEST_P(TextBoxTest, CharacterOutsideTheCodePageIsRefusedAndNamed) {
     const char* foreign;
     const char* code;
   };
-  // The code page has the small French letters with accents but not the capital É.
-  for (const Row& row : {Row{"中", "4E2D"}, Row{"ş", "015F"}, Row{"É", "00C9"}}) {
+  for (const Row& row : {Row{"中", "4E2D"}, Row{"α", "03B1"}, Row{"Ж", "0416"}}) {
     box().setText(ansi("ab"));
     const int changesBefore = changes();
     type(QString::fromUtf8(row.foreign));
@@ -182,6 +181,8 @@ TEST_P(TextBoxTest, CharactersWithAFaithfulFormInTheCodePageAreTakenInIt) {
       {"٠٥٥٠ ۱۲ ３４", "0550 12 34"},  // Arabic, Persian and full-width digits
       {"علی کریم", "علي كريم"},
       {"\uFEDF\uFEE8\uFE8E ﬁn", "لنا fin"},  // presentation forms
+      // The code page has the small French letters with accents but not the capital É.
+      {"Élise Şahin", "Elise Sahin"},
   };
   for (const Row& row : rows) {
     box().setText(ansi(""));
@@ -194,14 +195,14 @@ TEST_P(TextBoxTest, CharactersWithAFaithfulFormInTheCodePageAreTakenInIt) {
 
 TEST_P(TextBoxTest, PasteKeepsAllButWhatTheCodePageCannotHold) {
   box().setText(ansi("ab"));
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y٣ی中ş"));
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("x中y٣ی中α"));
   placeCursor(1);
   QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box().text(), ansi("axy3يb"));
   EXPECT_EQ(shown(), QString::fromUtf8("axy3يb"));
   EXPECT_EQ(cursor(), 5);
   EXPECT_EQ(refusalShown(), kNotInCodePageSeveral + ":\n" + named("中", "4E2D") +
-                                QString::fromUtf8("، ") + named("ş", "015F"));
+                                QString::fromUtf8("، ") + named("α", "03B1"));
 }
 
 // The note of a refusal lies above the box, clear of the field typed next, and a click
