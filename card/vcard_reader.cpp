@@ -310,9 +310,11 @@ vcard::DecodedText ContactBuilder::decoded(const vcard::ContentLine& line) {
 }
 
 std::string_view ContactBuilder::unescaped(std::string_view value) {
-  if (escapes_ == vcard::Escapes::ComponentSemicolon || hasNoEscapes(value)) return value;
+  if (escapes_ == vcard::Escapes::Semicolon ? value.find('\\') == std::string_view::npos
+                                            : hasNoEscapes(value))
+    return value;
   unescaped_.clear();
-  vcard::appendUnescaped(value, ",", unescaped_);
+  vcard::appendUnescaped(value, ",", unescaped_, escapes_);
   return unescaped_;
 }
 
@@ -645,8 +647,7 @@ void VCardStream::readVersion(bool v21) {
   // 2.1 folds only where there was white space, and escapes only a ";" in a component; an
   // agent's vCard is read as its parent's.
   lines_.keepFoldSpace(v21);
-  const vcard::Escapes escapes =
-      v21 ? vcard::Escapes::ComponentSemicolon : vcard::Escapes::Backslash;
+  const vcard::Escapes escapes = v21 ? vcard::Escapes::Semicolon : vcard::Escapes::Backslash;
   contact_.readEscapes(escapes);
   agent_.readEscapes(escapes);
 }

@@ -215,7 +215,7 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
 
 void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
                      Escapes escapes) {
-  if (escapes == Escapes::ComponentSemicolon) {
+  if (escapes == Escapes::Semicolon) {
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] != '\\' || i + 1 == text.size() || text[i + 1] != ';') out += text[i];
     return;

@@ -81,9 +81,9 @@ class TextDecoder {
 };
 
 // How a version escapes its values: 3.0 and 4.0 with backslashes, and a comma between the
-// items of a list; 2.1 only a ";" within a component of N, ADR or ORG, all else as written
-// (a path such as C:\new is no line break there).
-enum class Escapes { Backslash, ComponentSemicolon };
+// items of a list; 2.1 only a ";" (phones escape it in every value), all else as written (a
+// path such as C:\new is no line break there).
+enum class Escapes { Backslash, Semicolon };
 
 // Appends to out a text value with its escapes undone. With backslashes: "\n" and "\N" give
 // a line break, a backslash before one of ",;:\" gives that character, any other backslash
