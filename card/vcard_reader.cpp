@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "card/input_text.h"
 #include "card/vcard_syntax.h"
 #include "card/vcard_text.h"
 
@@ -17,7 +18,7 @@ using vcard::isWord;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-// The properties that give a text of the card.
+// What a property gives the card.
 enum class Property {
   FullName,
   Name,
@@ -27,22 +28,79 @@ enum class Property {
   Address,
   Label,
   Note,
-  Organization,
-  Title
+  Organization,  // a name when there is none, and a line of the info
+  Nickname,      // the same, a list
+  Categories,    // a list on a line of the info
+  Line,          // a text on a line of the info
+  ItemLabel,     // Apple's X-ABLabel: the label of the property of the same group
 };
 
-std::optional<Property> propertyNamed(std::string_view name) {
-  // Looked for among those of its length: every line of a file asks.
-  constexpr std::pair<std::string_view, Property> kNames[] = {
-      {"n", Property::Name},     {"fn", Property::FullName}, {"tel", Property::Number},
-      {"url", Property::Web},    {"adr", Property::Address}, {"org", Property::Organization},
-      {"note", Property::Note},  {"email", Property::Email}, {"label", Property::Label},
-      {"title", Property::Title}};
-  for (const auto& [word, property] : kNames) {
-    if (word.size() > name.size()) break;
-    if (isWord(name, word)) return property;
+struct KnownProperty {
+  std::string_view name;
+  Property property;
+  std::string_view label = {};  // of its line of the info
+};
+
+constexpr std::string_view kChat = "مراسلة فورية: ";
+constexpr std::string_view kRelated = "صلة: ";
+constexpr std::string_view kAnniversary = "ذكرى: ";
+
+// By the length of their names: every line of a file asks, and looks only among those of
+// its length.
+constexpr KnownProperty kProperties[] = {
+    {"n", Property::Name},
+    {"fn", Property::FullName},
+    {"tel", Property::Number},
+    {"url", Property::Web},
+    {"adr", Property::Address},
+    {"org", Property::Organization, "مؤسسة: "},
+    {"note", Property::Note},
+    {"bday", Property::Line, "تاريخ الميلاد: "},
+    {"role", Property::Line, "دور: "},
+    {"impp", Property::Line, kChat},
+    {"email", Property::Email},
+    {"label", Property::Label},
+    {"title", Property::Line, "وظيفة: "},
+    {"x-aim", Property::Line, kChat},
+    {"x-icq", Property::Line, kChat},
+    {"x-msn", Property::Line, kChat},
+    {"related", Property::Line, kRelated},
+    {"x-skype", Property::Line, kChat},
+    {"x-yahoo", Property::Line, kChat},
+    {"nickname", Property::Nickname, "لقب: "},
+    {"x-abdate", Property::Line, "تاريخ: "},
+    {"x-jabber", Property::Line, kChat},
+    {"x-ablabel", Property::ItemLabel},
+    {"categories", Property::Categories, "فئات: "},
+    {"anniversary", Property::Line, kAnniversary},
+    {"x-anniversary", Property::Line, kAnniversary},
+    {"x-abrelatednames", Property::Line, kRelated},
+};
+
+const KnownProperty* propertyNamed(std::string_view name) {
+  for (const KnownProperty& known : kProperties) {
+    if (known.name.size() > name.size()) break;
+    if (isWord(name, known.name)) return &known;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::string upperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return upper;
+}
+
+std::string_view firstLine(std::string_view text) {
+  const auto end =
+      std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+  return trimmed(text.substr(0, static_cast<size_t>(end - text.begin())));
+}
+
+// Whether a value has no escape and no list in it: it reads as it is written.
+bool hasNoEscapes(std::string_view value) {
+  return std::none_of(value.begin(), value.end(), [](char c) { return c == '\\' || c == ','; });
 }
 
 // Adds line to the end of text, on a line of its own; an empty line adds nothing.
@@ -57,6 +115,7 @@ struct Params {
   bool quotedPrintable = false;
   bool cell = false;
   bool fax = false;
+  std::optional<CardText> slot;  // X-VARDELO-SLOT: the field Vardelo wrote it from
   std::string_view charset;
   std::string_view label;  // 4.0's LABEL of ADR, the address as written, still encoded
 };
@@ -70,6 +129,12 @@ void noteWord(std::string_view word, Params& params) {
     params.fax = true;
   else if (isWord(word, "quoted-printable"))
     params.quotedPrintable = true;
+}
+
+std::optional<CardText> fieldKeyed(std::string_view key) {
+  for (size_t field = 0; field < kCardTextCount; ++field)
+    if (isWord(key, kCardKeys[field])) return static_cast<CardText>(field);
+  return std::nullopt;
 }
 
 Params readParams(std::string_view list) {
@@ -87,6 +152,8 @@ Params readParams(std::string_view list) {
       params.charset = trimmed(value);
     } else if (isWord(name, "label")) {
       params.label = value;
+    } else if (isWord(name, "x-vardelo-slot")) {
+      params.slot = fieldKeyed(trimmed(value));
     }
   }
   return params;
@@ -96,12 +163,13 @@ Params readParams(std::string_view list) {
 // each one unescaped, its list items and lines apart, and all those not empty joined by
 // joiner. lines is scratch space for the work.
 void appendJoinedParts(std::string_view value, std::initializer_list<size_t> order,
-                       std::string_view joiner, std::string& lines, std::string& out) {
+                       std::string_view joiner, vcard::Escapes escapes, std::string& lines,
+                       std::string& out) {
   std::array<std::string_view, 7> parts;
   vcard::splitComponents(value, parts);
   lines.clear();
   for (const size_t part : order) {
-    vcard::appendUnescaped(parts[part], "\n", lines);
+    vcard::appendUnescaped(parts[part], "\n", lines, escapes);
     lines += '\n';
   }
   vcard::appendOneLine(lines, joiner, out);
@@ -112,6 +180,20 @@ std::string_view withoutTelScheme(std::string_view value) {
   return vcard::startsWithWord(value, "tel:") ? value.substr(4) : value;
 }
 
+// The text of an Apple label: its own ones come as "_$!<Other>!$_".
+std::string_view appleLabelText(std::string_view label) {
+  constexpr std::string_view kOpen = "_$!<";
+  constexpr std::string_view kClose = ">!$_";
+  if (label.size() >= kOpen.size() + kClose.size() && label.starts_with(kOpen) &&
+      label.ends_with(kClose))
+    return label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
+  return label;
+}
+
+// Where a contact's name comes from, in the order they are taken: the first that has one.
+enum class NameSource { FullName, Parts, Organization, Nickname, Email, Number, Other };
+constexpr size_t kNameSources = 7;
+
 // The ten texts of one vCard, filled as its properties come; what has no field of its own
 // goes to the info field on lines of its own. One builder reads every vCard of a file, and
 // the memory of its texts is reused from one vCard to the next.
@@ -121,95 +203,218 @@ class ContactBuilder {
 
   // Starts a contact with nothing read.
   void start();
+  // How the values of the vCard are escaped, by its version; a new vCard reads as 3.0 until
+  // its VERSION says otherwise.
+  void readEscapes(vcard::Escapes escapes) { escapes_ = escapes; }
   void add(const vcard::ContentLine& line);
+  // The UTF-8 text of a line's value, still escaped, valid until the next line is read.
+  vcard::DecodedText decoded(const vcard::ContentLine& line);
+  // The name and numbers of the contact's agent, on a line of the info; mended when its
+  // AGENT value could not be read wholly.
+  void addAgent(const ReadContact& agent, bool mended);
+  // An agent that is no vCard (a URI), on a line of the info.
+  void addAgentText(std::string_view text, bool mended);
   // The contact, valid until the next start.
   const ReadContact& finish();
 
  private:
-  // The UTF-8 text of bytes of a property, still escaped, as a view of bytes or of scratch;
-  // none when it cannot be read, and the contact then says why.
-  std::optional<std::string_view> text(std::string_view property, std::string_view bytes,
-                                       const Params& params, std::string& scratch);
-  // The value unescaped on one line: the value itself when it is plain, else made in work_.
+  struct NameCandidate {
+    std::string text;
+    std::string mendedProperty;  // the property it came from, when its text was mended
+  };
+  // A line of the info whose label the X-ABLabel of its group takes the place of.
+  struct GroupLine {
+    std::string group;
+    size_t labelAt = 0;
+    size_t labelSize = 0;
+  };
+  // The line being read.
+  struct Current {
+    std::string_view group;
+    std::string_view property;
+    bool mended = false;
+  };
+
+  vcard::DecodedText decoded(const vcard::ContentLine& line, const Params& params);
+  // The value unescaped: itself when it has no escapes, else made in unescaped_.
+  std::string_view unescaped(std::string_view value);
+  // A one-line value unescaped, without the white space around it: the value itself when it
+  // is plain, else made in work_. A line break in it comes as CR LF, for the fitting of the
+  // contact to a card to make a blank and report.
   std::string_view singleLine(std::string_view value);
-  // Puts the address of an ADR into work_: its label when it has one, else its parts; false
-  // when it cannot be read.
-  bool readAddress(std::string_view property, std::string_view value, const Params& params);
+  // A multi-line text unescaped, its line breaks as the card keeps them, in work_.
+  std::string_view withLineBreaks(std::string_view value);
+  void addNote(std::string_view value);
+  // The items of a list value joined by ", ", in work_.
+  std::string_view listLine(std::string_view value);
+  // Puts the address of an ADR into work_: its LABEL when it agrees with its parts or it has
+  // none, else its parts.
+  void readAddress(std::string_view value, const Params& params);
+  // Notes that the current line's text, when it had to be mended, went into field.
+  void noteMended(CardText field);
+  void offerName(NameSource source, std::string_view text);
+  // The first line of text, as the name of a contact that has no other.
+  void offerOther(std::string_view text);
+  // Puts text into field when that is still empty.
+  bool fill(CardText field, std::string_view text);
   // Puts text into the first of the fields still empty; when all are taken, onto a line of
   // the info field after its label.
   void place(std::string_view text, std::initializer_list<CardText> fields, std::string_view label);
+  void addLine(std::string_view label, std::string_view text);
   void addNumber(std::string_view value, const Params& params);
+  void addEmail(std::string_view value, const Params& params);
+  // The lines of the info with the labels of their groups.
+  void labelGroupLines();
 
   vcard::TextDecoder& decoder_;
   ReadContact contact_;
-  std::string fullName_;
-  std::string nameFromParts_;
-  std::string labelAddress_;  // a 2.1 or 3.0 LABEL, the address when there is no ADR
+  Current current_;
+  std::array<NameCandidate, kNameSources> names_;
+  std::string labelAddress_;  // a 2.1 or 3.0 LABEL: the address when it agrees with the ADR
+  bool labelMended_ = false;
+  vcard::Escapes escapes_ = vcard::Escapes::Backslash;
   std::string notes_;
   std::string extraLines_;
+  std::vector<GroupLine> groupLines_;
+  std::vector<std::pair<std::string, std::string>> itemLabels_;  // by group
   // Scratch space for the steps from a value's bytes to its text.
   std::string decoded_, converted_, unescaped_, work_, label_, carets_;
 };
 
 void ContactBuilder::start() {
   for (std::string& text : contact_.texts) text.clear();
-  contact_.problem.clear();
-  for (std::string* text : {&fullName_, &nameFromParts_, &labelAddress_, &notes_, &extraLines_})
-    text->clear();
+  contact_.changes.clear();
+  for (NameCandidate& name : names_) {
+    name.text.clear();
+    name.mendedProperty.clear();
+  }
+  for (std::string* text : {&labelAddress_, &notes_, &extraLines_}) text->clear();
+  labelMended_ = false;
+  groupLines_.clear();
+  itemLabels_.clear();
 }
 
-std::optional<std::string_view> ContactBuilder::text(std::string_view property,
-                                                     std::string_view bytes, const Params& params,
-                                                     std::string& scratch) {
-  const vcard::DecodedText decoded = decoder_.toUtf8(bytes, params.charset, scratch);
-  if (decoded.problem.empty()) return decoded.text;
-  if (contact_.problem.empty())
-    contact_.problem = std::string(property) + ": " + std::string(decoded.problem);
-  return std::nullopt;
+vcard::DecodedText ContactBuilder::decoded(const vcard::ContentLine& line, const Params& params) {
+  std::string_view bytes = line.value;
+  if (params.quotedPrintable) {
+    vcard::decodeQuotedPrintable(line.value, decoded_);
+    bytes = decoded_;
+  }
+  const vcard::DecodedText text = decoder_.toUtf8(bytes, params.charset, converted_);
+  current_ = {line.group, line.name, text.mended};
+  return text;
+}
+
+vcard::DecodedText ContactBuilder::decoded(const vcard::ContentLine& line) {
+  return decoded(line, readParams(line.params));
+}
+
+std::string_view ContactBuilder::unescaped(std::string_view value) {
+  if (escapes_ == vcard::Escapes::Semicolon ? value.find('\\') == std::string_view::npos
+                                            : hasNoEscapes(value))
+    return value;
+  unescaped_.clear();
+  vcard::appendUnescaped(value, ",", unescaped_, escapes_);
+  return unescaped_;
 }
 
 std::string_view ContactBuilder::singleLine(std::string_view value) {
-  if (vcard::isPlain(value)) return value;
+  return vcard::isPlain(value) ? value : withLineBreaks(value);
+}
+
+std::string_view ContactBuilder::withLineBreaks(std::string_view value) {
+  work_.clear();
+  vcard::appendWithLineBreaks(unescaped(value), work_);
+  return work_;
+}
+
+void ContactBuilder::addNote(std::string_view value) {
+  // Written straight into the notes: a note may be most of a large contact.
+  const size_t before = notes_.size();
+  if (before > 0) notes_ += kLineBreak;
+  const size_t start = notes_.size();
+  vcard::appendWithLineBreaks(unescaped(value), notes_);
+  if (notes_.size() == start) {
+    notes_.resize(before);
+    return;
+  }
+  noteMended(CardText::Info);
+  offerOther(std::string_view(notes_).substr(start));
+}
+
+std::string_view ContactBuilder::listLine(std::string_view value) {
   unescaped_.clear();
-  vcard::appendUnescaped(value, ",", unescaped_);
+  vcard::appendUnescaped(value, ", ", unescaped_);
   work_.clear();
   vcard::appendOneLine(unescaped_, " ", work_);
   return work_;
 }
 
-bool ContactBuilder::readAddress(std::string_view property, std::string_view value,
-                                 const Params& params) {
+void ContactBuilder::readAddress(std::string_view value, const Params& params) {
   work_.clear();
-  // post office box; extended; street; locality; region; postal code; country
-  if (params.label.empty()) {
-    appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
-    return true;
-  }
+  vcard::appendAddress(value, escapes_, unescaped_, work_);
+  if (params.label.empty()) return;
   const std::string_view withoutCarets = vcard::withoutCaretEscapes(params.label, carets_);
-  const std::optional<std::string_view> label = text(property, withoutCarets, params, label_);
-  if (!label) return false;
+  const vcard::DecodedText label = decoder_.toUtf8(withoutCarets, params.charset, label_);
   unescaped_.clear();
-  vcard::appendUnescaped(*label, ",", unescaped_);
+  vcard::appendUnescaped(label.text, ",", unescaped_);
+  if (!work_.empty() && !vcard::sameWords(unescaped_, work_)) return;
+  current_.mended = current_.mended || label.mended;
+  work_.clear();
   vcard::appendWithLineBreaks(unescaped_, work_);
+}
+
+void ContactBuilder::noteMended(CardText field) {
+  if (!current_.mended) return;
+  const ContactChange change{ContactChangeKind::Undecodable, field, upperAscii(current_.property)};
+  if (std::ranges::find(contact_.changes, change) == contact_.changes.end())
+    contact_.changes.push_back(change);
+}
+
+void ContactBuilder::offerOther(std::string_view text) {
+  if (names_[static_cast<size_t>(NameSource::Other)].text.empty())
+    offerName(NameSource::Other, firstLine(text));
+}
+
+void ContactBuilder::offerName(NameSource source, std::string_view text) {
+  NameCandidate& name = names_[static_cast<size_t>(source)];
+  if (!name.text.empty() || text.empty()) return;
+  name.text.assign(text);
+  if (current_.mended) name.mendedProperty = upperAscii(current_.property);
+}
+
+bool ContactBuilder::fill(CardText field, std::string_view text) {
+  std::string& slot = contact_.texts[static_cast<size_t>(field)];
+  if (!slot.empty()) return false;
+  slot.assign(text);
+  noteMended(field);
+  offerOther(text);
   return true;
 }
 
 void ContactBuilder::place(std::string_view text, std::initializer_list<CardText> fields,
                            std::string_view label) {
   if (text.empty()) return;
-  for (const CardText field : fields) {
-    std::string& slot = contact_.texts[static_cast<size_t>(field)];
-    if (slot.empty()) {
-      slot.assign(text);
-      return;
-    }
-  }
+  for (const CardText field : fields)
+    if (fill(field, text)) return;
+  addLine(label, text);
+}
+
+void ContactBuilder::addLine(std::string_view label, std::string_view text) {
+  if (text.empty()) return;
   if (!extraLines_.empty()) extraLines_ += kLineBreak;
+  if (!current_.group.empty())
+    groupLines_.push_back({std::string(current_.group), extraLines_.size(), label.size()});
   extraLines_ += label;
   vcard::appendOneLine(text, ", ", extraLines_);
+  noteMended(CardText::Info);
+  offerOther(text);
 }
 
 void ContactBuilder::addNumber(std::string_view value, const Params& params) {
+  const bool phoneSlot =
+      params.slot && *params.slot >= CardText::Mobile && *params.slot <= CardText::Fax;
+  if (value.empty() || (phoneSlot && fill(*params.slot, value))) return;
   if (params.cell)
     place(value, {CardText::Mobile}, "جوال: ");
   else if (params.fax)
@@ -218,115 +423,308 @@ void ContactBuilder::addNumber(std::string_view value, const Params& params) {
     place(value, {CardText::Phone1, CardText::Phone2}, "هاتف: ");
 }
 
+void ContactBuilder::addEmail(std::string_view value, const Params& params) {
+  const bool emailSlot = params.slot == CardText::Email1 || params.slot == CardText::Email2;
+  if (value.empty() || (emailSlot && fill(*params.slot, value))) return;
+  place(value, {CardText::Email1, CardText::Email2}, "بريد: ");
+}
+
 void ContactBuilder::add(const vcard::ContentLine& line) {
-  const std::optional<Property> property = propertyNamed(line.name);
-  if (!property) return;
+  const KnownProperty* known = propertyNamed(line.name);
+  if (!known) return;
   const Params params = readParams(line.params);
-  std::string_view bytes = line.value;
-  if (params.quotedPrintable) {
-    vcard::decodeQuotedPrintable(line.value, decoded_);
-    bytes = decoded_;
-  }
-  const std::optional<std::string_view> value = text(line.name, bytes, params, converted_);
-  if (!value) return;
-  // A multi-line text unescaped, its line breaks as the card keeps them, in work_.
-  const auto withLineBreaks = [&] {
-    unescaped_.clear();
-    vcard::appendUnescaped(*value, ",", unescaped_);
-    work_.clear();
-    vcard::appendWithLineBreaks(unescaped_, work_);
-    return std::string_view(work_);
-  };
-  switch (*property) {
+  const std::string_view value = decoded(line, params).text;
+  switch (known->property) {
     case Property::FullName:
-      if (fullName_.empty()) fullName_.assign(singleLine(*value));
+      offerName(NameSource::FullName, singleLine(value));
       break;
     case Property::Name:
       // family; given; additional; prefixes; suffixes: said as given then family.
-      if (nameFromParts_.empty())
-        appendJoinedParts(*value, {1, 0}, " ", unescaped_, nameFromParts_);
+      work_.clear();
+      appendJoinedParts(value, {1, 0}, " ", escapes_, unescaped_, work_);
+      offerName(NameSource::Parts, work_);
       break;
-    case Property::Number:
-      addNumber(trimmed(withoutTelScheme(singleLine(*value))), params);
+    case Property::Number: {
+      const std::string_view number = trimmed(withoutTelScheme(singleLine(value)));
+      offerName(NameSource::Number, number);
+      addNumber(number, params);
       break;
-    case Property::Email:
-      place(singleLine(*value), {CardText::Email1, CardText::Email2}, "بريد: ");
+    }
+    case Property::Email: {
+      const std::string_view email = singleLine(value);
+      offerName(NameSource::Email, email);
+      addEmail(email, params);
       break;
+    }
     case Property::Web:
-      place(singleLine(*value), {CardText::Web}, "موقع: ");
+      place(singleLine(value), {CardText::Web}, "موقع: ");
       break;
     case Property::Address:
-      if (readAddress(line.name, *value, params)) place(work_, {CardText::Address}, "عنوان: ");
+      readAddress(value, params);
+      place(work_, {CardText::Address}, "عنوان: ");
       break;
     case Property::Label:
-      if (labelAddress_.empty()) labelAddress_.assign(withLineBreaks());
+      if (labelAddress_.empty()) {
+        labelAddress_.assign(withLineBreaks(value));
+        labelMended_ = current_.mended;
+        offerOther(labelAddress_);
+      }
       break;
     case Property::Note:
-      appendLine(notes_, withLineBreaks());
+      addNote(value);
       break;
     case Property::Organization:
       work_.clear();
-      appendJoinedParts(*value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
-      place(work_, {}, "مؤسسة: ");
+      appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", escapes_, unescaped_, work_);
+      offerName(NameSource::Organization, work_);
+      addLine(known->label, work_);
       break;
-    case Property::Title:
-      place(singleLine(*value), {}, "وظيفة: ");
+    case Property::Nickname:
+      offerName(NameSource::Nickname, listLine(value));
+      addLine(known->label, work_);
+      break;
+    case Property::Categories:
+      addLine(known->label, listLine(value));
+      break;
+    case Property::Line:
+      addLine(known->label, singleLine(value));
+      break;
+    case Property::ItemLabel:
+      if (!line.group.empty()) {
+        std::string label;
+        vcard::appendOneLine(appleLabelText(singleLine(value)), " ", label);
+        itemLabels_.emplace_back(std::string(line.group), std::move(label));
+      }
       break;
   }
 }
 
+void ContactBuilder::addAgent(const ReadContact& agent, bool mended) {
+  const bool agentMended = std::ranges::any_of(agent.changes, [](const ContactChange& change) {
+    return change.kind == ContactChangeKind::Undecodable;
+  });
+  current_ = {{}, "AGENT", mended || agentMended};
+  work_.clear();
+  for (const CardText field :
+       {CardText::Name, CardText::Mobile, CardText::Phone1, CardText::Phone2, CardText::Fax}) {
+    const std::string& text = agent.texts[static_cast<size_t>(field)];
+    if (text.empty()) continue;
+    if (!work_.empty()) work_ += ", ";
+    work_ += text;
+  }
+  addLine("وكيل: ", work_);
+}
+
+void ContactBuilder::addAgentText(std::string_view text, bool mended) {
+  current_ = {{}, "AGENT", mended};
+  addLine("وكيل: ", singleLine(text));
+}
+
+void ContactBuilder::labelGroupLines() {
+  if (groupLines_.empty()) return;
+  constexpr auto kGroup = &std::pair<std::string, std::string>::first;
+  std::ranges::stable_sort(itemLabels_, {}, kGroup);  // the first of a group stays first
+  work_.clear();
+  size_t copied = 0;
+  for (const GroupLine& line : groupLines_) {
+    const auto label = std::ranges::lower_bound(itemLabels_, line.group, {}, kGroup);
+    if (label == itemLabels_.end() || label->first != line.group || label->second.empty()) continue;
+    work_.append(extraLines_, copied, line.labelAt - copied);
+    work_ += label->second;
+    work_ += ": ";
+    copied = line.labelAt + line.labelSize;
+  }
+  work_.append(extraLines_, copied);
+  extraLines_.swap(work_);
+}
+
 const ReadContact& ContactBuilder::finish() {
   auto& texts = contact_.texts;
-  texts[size_t(CardText::Name)].assign(fullName_.empty() ? nameFromParts_ : fullName_);
+  std::string& name = texts[size_t(CardText::Name)];
+  const auto chosen = std::ranges::find_if(
+      names_, [](const NameCandidate& candidate) { return !candidate.text.empty(); });
+  if (chosen != names_.end()) {
+    name.assign(chosen->text);
+    if (!chosen->mendedProperty.empty())
+      contact_.changes.insert(contact_.changes.begin(), {ContactChangeKind::Undecodable,
+                                                         CardText::Name, chosen->mendedProperty});
+  }
+  // A LABEL is the address as a person writes it: taken when it says what the ADR says.
   std::string& address = texts[size_t(CardText::Address)];
-  if (address.empty()) address.assign(labelAddress_);
+  if (!labelAddress_.empty() && (address.empty() || vcard::sameWords(address, labelAddress_))) {
+    address.assign(labelAddress_);
+    current_ = {{}, "LABEL", labelMended_};
+    noteMended(CardText::Address);
+  }
   // The notes come first; the lines that had no field of their own follow them.
+  labelGroupLines();
   std::string& info = texts[size_t(CardText::Info)];
-  info.assign(notes_);
+  info.swap(notes_);
   appendLine(info, extraLines_);
-  if (contact_.problem.empty() && texts[size_t(CardText::Name)].empty())
-    contact_.problem = "no name";
   return contact_;
 }
 
 bool hasWord(std::string_view value, std::string_view word) { return isWord(trimmed(value), word); }
 
+bool isBegin(const vcard::ContentLine& line) {
+  return isWord(line.name, "begin") && hasWord(line.value, "vcard");
+}
+
+bool isEnd(const vcard::ContentLine& line) {
+  return isWord(line.name, "end") && hasWord(line.value, "vcard");
+}
+
+// Reads the vCards of a text one after another; the vCard of an agent (2.1 on the lines
+// after its AGENT, 3.0 escaped in its value) is read into the contact it belongs to.
+class VCardStream {
+ public:
+  VCardStream(std::string_view text, const VCardCharsetGuess& guess)
+      : lines_(text),
+        guess_(guess),
+        decoder_([&guess]() -> const std::string& { return guess.charset(); }) {}
+  ContactSource read(const std::function<void(const ReadContact&)>& take);
+
+ private:
+  void begin(bool afterAgent);
+  // Reads what follows as the version says, 2.1 or a later one.
+  void readVersion(bool v21);
+  void end();
+  void readAgent(const vcard::ContentLine& line);
+  void readInlineAgent(std::string_view value, bool mended);
+
+  vcard::LineReader lines_;
+  const VCardCharsetGuess& guess_;
+  vcard::TextDecoder decoder_;
+  ContactBuilder contact_{decoder_};
+  ContactBuilder agent_{decoder_};
+  size_t depth_ = 0;           // 0 outside a vCard, 1 in one, 2 in its agent's, more within that
+  bool agentFollows_ = false;  // an AGENT with no value was read: its vCard comes next
+  bool agentMended_ = false;
+  std::string inlineAgent_;
+  const std::function<void(const ReadContact&)>* take_ = nullptr;
+  ContactSource source_;
+};
+
+ContactSource VCardStream::read(const std::function<void(const ReadContact&)>& take) {
+  take_ = &take;
+  for (std::string_view text; lines_.next(text);) {
+    const std::optional<vcard::ContentLine> line = vcard::splitContentLine(text);
+    if (!line) continue;
+    const bool afterAgent = std::exchange(agentFollows_, false);
+    if (isBegin(*line)) {
+      begin(afterAgent);
+    } else if (isEnd(*line)) {
+      end();
+    } else if (depth_ == 1 && isWord(line->name, "version")) {
+      readVersion(hasWord(line->value, "2.1"));
+    } else if (depth_ == 1 && isWord(line->name, "agent")) {
+      readAgent(*line);
+    } else if (depth_ == 1) {
+      contact_.add(*line);
+    } else if (depth_ == 2) {
+      agent_.add(*line);
+    }
+  }
+  // A vCard that never ended gives what it had.
+  while (depth_ > 0) end();
+  if (decoder_.usedUnnamedCharset()) source_.guessedCharset = guess_.charset();
+  if (source_.contacts == 0) source_.status = Status::failure("it holds no vCard");
+  return std::move(source_);
+}
+
+void VCardStream::begin(bool afterAgent) {
+  if (afterAgent && depth_ > 0) {
+    if (++depth_ == 2) agent_.start();
+    return;
+  }
+  while (depth_ > 0) end();
+  contact_.start();
+  depth_ = 1;
+  readVersion(false);
+}
+
+void VCardStream::readVersion(bool v21) {
+  // 2.1 folds only where there was white space, and escapes only a ";" in a component; an
+  // agent's vCard is read as its parent's.
+  lines_.keepFoldSpace(v21);
+  const vcard::Escapes escapes = v21 ? vcard::Escapes::Semicolon : vcard::Escapes::Backslash;
+  contact_.readEscapes(escapes);
+  agent_.readEscapes(escapes);
+}
+
+void VCardStream::end() {
+  if (depth_ == 2) {
+    contact_.addAgent(agent_.finish(), agentMended_);
+  } else if (depth_ == 1) {
+    ++source_.contacts;
+    (*take_)(contact_.finish());
+  }
+  if (depth_ > 0) --depth_;
+}
+
+void VCardStream::readAgent(const vcard::ContentLine& line) {
+  const vcard::DecodedText value = contact_.decoded(line);
+  const std::string_view text = trimmed(value.text);
+  agentMended_ = value.mended;
+  if (text.empty()) {
+    agentFollows_ = true;
+  } else if (isWord(text, "begin:vcard")) {
+    agent_.start();
+    depth_ = 2;
+  } else if (vcard::startsWithWord(text, "begin:vcard")) {
+    readInlineAgent(text, value.mended);
+  } else {
+    contact_.addAgentText(text, value.mended);
+  }
+}
+
+void VCardStream::readInlineAgent(std::string_view value, bool mended) {
+  inlineAgent_.clear();
+  vcard::appendUnescaped(value, ",", inlineAgent_);
+  agent_.start();
+  vcard::LineReader lines(inlineAgent_);
+  for (std::string_view text; lines.next(text);) {
+    const std::optional<vcard::ContentLine> line = vcard::splitContentLine(text);
+    if (line && !isBegin(*line) && !isEnd(*line)) agent_.add(*line);
+  }
+  contact_.addAgent(agent_.finish(), mended);
+}
+
 }  // namespace
+
+const std::string& VCardCharsetGuess::charset() const {
+  std::call_once(guessed_, [this] {
+    vcard::CharsetSample sample;
+    vcard::LineReader lines(text_);
+    std::string decoded;
+    for (std::string_view text; !sample.full() && lines.next(text);) {
+      const std::optional<vcard::ContentLine> line = vcard::splitContentLine(text);
+      if (!line) continue;
+      const Params params = readParams(line->params);
+      if (!params.charset.empty()) continue;
+      std::string_view bytes = line->value;
+      if (params.quotedPrintable) {
+        vcard::decodeQuotedPrintable(bytes, decoded);
+        bytes = decoded;
+      }
+      sample.add(bytes);
+    }
+    charset_ = sample.charset();
+  });
+  return charset_;
+}
+
+ContactSource readVCards(std::string_view run, const VCardCharsetGuess& guess,
+                         const std::function<void(const ReadContact&)>& take) {
+  return VCardStream(run, guess).read(take);
+}
 
 ContactSource readVCards(std::string_view bytes,
                          const std::function<void(const ReadContact&)>& take) {
-  ContactSource source;
-  const auto give = [&](const ReadContact& contact) {
-    ++source.contacts;
-    take(contact);
-  };
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  vcard::LineReader lines(bytes);
-  vcard::TextDecoder decoder;
-  ContactBuilder contact(decoder);
-  bool open = false;
-  for (std::string_view text; lines.next(text);) {
-    const std::optional<vcard::ContentLine> line = vcard::splitContentLine(text);
-    if (!line) continue;
-    if (isWord(line->name, "begin") && hasWord(line->value, "vcard")) {
-      // A vCard that never ended gives what it had.
-      if (open) give(contact.finish());
-      contact.start();
-      open = true;
-      lines.keepFoldSpace(false);
-    } else if (isWord(line->name, "end") && hasWord(line->value, "vcard")) {
-      if (open) give(contact.finish());
-      open = false;
-    } else if (open && isWord(line->name, "version")) {
-      lines.keepFoldSpace(hasWord(line->value, "2.1"));
-    } else if (open) {
-      contact.add(*line);
-    }
-  }
-  if (open) give(contact.finish());
-  if (source.contacts == 0) source.status = Status::failure("it holds no vCard");
-  return source;
+  std::string scratch;
+  const std::string_view text = inputText(bytes, scratch).text;
+  const VCardCharsetGuess guess(text);
+  return readVCards(text, guess, take);
 }
 
 std::vector<ReadContact> readVCards(std::string_view bytes) {
@@ -339,35 +737,35 @@ namespace {
 
 // Where the first vCard that begins on the line after an END line stands, from the first
 // whole line after from on; npos when none does.
-size_t nextCleanBegin(std::string_view bytes, size_t from) {
-  size_t lineStart = bytes.find('\n', from);
+size_t nextCleanBegin(std::string_view text, size_t from) {
+  vcard::PhysicalLines lines(text, from);
+  lines.next();  // from stands within it
   bool afterEnd = false;
-  while (lineStart != std::string_view::npos && ++lineStart < bytes.size()) {
-    const std::string_view rest = bytes.substr(lineStart);
-    if (afterEnd && vcard::startsWithWord(rest, "begin:vcard")) return lineStart;
-    const std::string_view line = rest.substr(0, rest.find('\n'));
+  while (!lines.atEnd()) {
+    const size_t start = lines.position();
+    const std::string_view line = lines.next();
+    if (afterEnd && vcard::startsWithWord(line, "begin:vcard")) return start;
     // Only blanks may follow the END: one before it would make the line a continuation.
-    afterEnd = isWord(line.substr(0, line.find_last_not_of(" \t\r") + 1), "end:vcard");
-    lineStart = bytes.find('\n', lineStart);
+    afterEnd = isWord(line.substr(0, line.find_last_not_of(" \t") + 1), "end:vcard");
   }
   return std::string_view::npos;
 }
 
 }  // namespace
 
-std::vector<std::string_view> vCardRuns(std::string_view bytes, size_t pieces) {
+std::vector<std::string_view> vCardRuns(std::string_view text, size_t pieces) {
   // Below this, a run costs more to start than it saves.
   constexpr size_t kLeastRun = 1 << 20;
-  pieces = std::max<size_t>(1, std::min(pieces, bytes.size() / kLeastRun));
+  pieces = std::max<size_t>(1, std::min(pieces, text.size() / kLeastRun));
   std::vector<std::string_view> runs;
   size_t start = 0;
   for (size_t piece = 1; piece < pieces; ++piece) {
-    const size_t cut = nextCleanBegin(bytes, std::max(start, bytes.size() / pieces * piece));
+    const size_t cut = nextCleanBegin(text, std::max(start, text.size() / pieces * piece));
     if (cut == std::string_view::npos) break;
-    runs.push_back(bytes.substr(start, cut - start));
+    runs.push_back(text.substr(start, cut - start));
     start = cut;
   }
-  runs.push_back(bytes.substr(start));
+  runs.push_back(text.substr(start));
   return runs;
 }
 

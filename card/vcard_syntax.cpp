@@ -46,33 +46,46 @@ bool startsWithWord(std::string_view text, std::string_view lowerPrefix) {
   return true;
 }
 
-std::string_view LineReader::takePhysicalLine() {
-  const size_t end = rest_.find('\n');
-  std::string_view line = rest_.substr(0, end);
-  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+PhysicalLines::PhysicalLines(std::string_view bytes, size_t from)
+    : bytes_(bytes), at_(from), lineFeed_(std::min(bytes.find('\n', from), bytes.size())) {}
+
+std::string_view PhysicalLines::next() {
+  if (atEnd()) return {};
+  if (lineFeed_ < at_) lineFeed_ = std::min(bytes_.find('\n', at_), bytes_.size());
+  const std::string_view upToFeed = bytes_.substr(at_, lineFeed_ - at_);
+  const size_t cr = upToFeed.find('\r');
+  const size_t start = at_;
+  if (cr == std::string_view::npos) {
+    at_ = std::min(lineFeed_ + 1, bytes_.size());
+    return upToFeed;
+  }
+  // CR LF and CR CR LF end where the line feed does; any other CR ends the line alone.
+  const std::string_view afterCr = upToFeed.substr(cr + 1);
+  const bool endsAtFeed = lineFeed_ < bytes_.size() && (afterCr.empty() || afterCr == "\r");
+  at_ = endsAtFeed ? lineFeed_ + 1 : start + cr + 1;
+  return upToFeed.substr(0, cr);
 }
 
 bool LineReader::continues(std::string_view soFar, bool quotedPrintable) const {
-  if (rest_.empty()) return false;
-  if (rest_.front() == ' ' || rest_.front() == '\t') return true;
+  const std::string_view rest = lines_.rest();
+  if (rest.empty()) return false;
+  if (rest.front() == ' ' || rest.front() == '\t') return true;
   // A writer that ends a value in a stray "=" must not swallow the end of its vCard.
-  return quotedPrintable && soFar.ends_with('=') && !startsWithWord(rest_, "end:vcard");
+  return quotedPrintable && soFar.ends_with('=') && !startsWithWord(rest, "end:vcard");
 }
 
 bool LineReader::next(std::string_view& line) {
-  if (rest_.empty()) return false;
-  line = takePhysicalLine();
+  if (lines_.atEnd()) return false;
+  line = lines_.next();
   const bool quotedPrintable = isQuotedPrintable(line);
   if (!continues(line, quotedPrintable)) return true;
   joined_.assign(line);
   while (continues(joined_, quotedPrintable)) {
     if (quotedPrintable && joined_.ends_with('=')) {
       joined_.pop_back();
-      joined_ += takePhysicalLine();
+      joined_ += lines_.next();
     } else {
-      const std::string_view continuation = takePhysicalLine();
+      const std::string_view continuation = lines_.next();
       joined_ += keepFoldSpace_ ? continuation : continuation.substr(1);
     }
   }
@@ -87,8 +100,10 @@ std::optional<ContentLine> splitContentLine(std::string_view line) {
   if (nameEnd == 0 || nameEnd == line.size()) return std::nullopt;
   ContentLine parts;
   parts.name = line.substr(0, nameEnd);
-  if (const size_t dot = parts.name.rfind('.'); dot != std::string_view::npos)
+  if (const size_t dot = parts.name.rfind('.'); dot != std::string_view::npos) {
+    parts.group = parts.name.substr(0, dot);
     parts.name.remove_prefix(dot + 1);
+  }
   std::string_view rest = line.substr(nameEnd);
   size_t colon = rest.front() == ':' ? 0 : findOutsideQuotes(rest, ':');
   // A quote left open in the params: the value starts at the first ":" after all.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +14,32 @@ bool isWord(std::string_view text, std::string_view lowerWord);
 // Whether text starts with the prefix, letter case not counted; the prefix is lower-case ASCII.
 bool startsWithWord(std::string_view text, std::string_view lowerPrefix);
 
-// The logical lines of a vCard file, read in one pass: physical lines end in CRLF or LF, a
-// line that starts with a space or a tab continues the one before (folding), and a
-// quoted-printable value that ends in "=" goes on with the next line (a soft line break).
+// The physical lines of a file, each without its line end: CR LF, LF, a CR alone (old Mac
+// programs) and CR CR LF (an iPhone's export) each end one line.
+class PhysicalLines {
+ public:
+  explicit PhysicalLines(std::string_view bytes, size_t from = 0);
+  bool atEnd() const { return at_ >= bytes_.size(); }
+  // Where the next line starts, and all from there on.
+  size_t position() const { return at_; }
+  std::string_view rest() const { return bytes_.substr(std::min(at_, bytes_.size())); }
+  // Takes the next line; an empty view at the end.
+  std::string_view next();
+
+ private:
+  std::string_view bytes_;
+  size_t at_;
+  // The next line feed from at_ on, or the size: kept, so that a file of CR line ends is
+  // searched for one once and not at every line.
+  size_t lineFeed_;
+};
+
+// The logical lines of a vCard file, read in one pass: a physical line that starts with a
+// space or a tab continues the one before (folding), and a quoted-printable value that ends
+// in "=" goes on with the next line (a soft line break).
 class LineReader {
  public:
-  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  explicit LineReader(std::string_view bytes) : lines_(bytes) {}
   // The next logical line, valid until the next call; false at the end of the file.
   bool next(std::string_view& line);
   // vCard 2.1 folds only where there was white space, so unfolding keeps it; 3.0 and 4.0
@@ -26,18 +47,18 @@ class LineReader {
   void keepFoldSpace(bool keep) { keepFoldSpace_ = keep; }
 
  private:
-  std::string_view takePhysicalLine();
   // Whether the next physical line continues the logical line read so far.
   bool continues(std::string_view soFar, bool quotedPrintable) const;
 
-  std::string_view rest_;
+  PhysicalLines lines_;
   std::string joined_;  // a logical line of several physical lines; reused from line to line
   bool keepFoldSpace_ = false;
 };
 
 // A content line cut into its parts: [group "."] name *(";" param) ":" value.
 struct ContentLine {
-  std::string_view name;    // without its group ("item1.TEL" gives "TEL")
+  std::string_view group;   // "item1" of "item1.TEL", which ties it to the item1.X-ABLabel
+  std::string_view name;    // without its group
   std::string_view params;  // between the name and the value, without the first ";"
   std::string_view value;
 };

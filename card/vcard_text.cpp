@@ -1,9 +1,12 @@
 #include "card/vcard_text.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucsdet.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -12,9 +15,6 @@
 
 namespace vardelo::vcard {
 namespace {
-
-constexpr std::string_view kNotValid = "its text is not valid in its character set";
-constexpr std::string_view kUnknownCharset = "its character set is not known";
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -25,6 +25,11 @@ int hexValue(char c) {
 
 bool isUtf8(std::string_view bytes) { return validUtf8Length(bytes) == bytes.size(); }
 
+bool isAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A name of a character set as ICU knows them: letters, digits and "-_.:", short. Anything
 // else (a path, a list of options) is no character set, and never reaches ICU.
 bool isCharsetName(std::string_view name) {
@@ -34,36 +39,73 @@ bool isCharsetName(std::string_view name) {
   });
 }
 
-// The UTF-8 form of UTF-16 text; false when it holds a lone surrogate.
-bool appendUtf8(std::u16string_view wide, std::string& out) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strToUTF8(nullptr, 0, &length, wide.data(), static_cast<int32_t>(wide.size()), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
-  out.resize(static_cast<size_t>(length));
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), length, &length, wide.data(), static_cast<int32_t>(wide.size()), &status);
-  return U_SUCCESS(status);
+// Writes U+FFFD for bytes a converter cannot read, and notes in the bool of context that it
+// did.
+void replaceUnreadable(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                       UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // a reset or a close: nothing was read
+  *static_cast<bool*>(const_cast<void*>(context)) = true;
+  *status = U_ZERO_ERROR;
+  constexpr UChar kReplacement = 0xFFFD;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, status);
 }
 
-// The text of bytes through an ICU converter that stops at the first byte it cannot map.
-bool convert(UConverter* converter, std::string_view bytes, std::string& out) {
-  if (bytes.size() > INT32_MAX / 2) return false;
-  const auto length = static_cast<int32_t>(bytes.size());
-  std::u16string wide(bytes.size() + 1, u'\0');
-  for (int pass = 0; pass < 2; ++pass) {
-    ucnv_resetToUnicode(converter);
+// The text of bytes through from, written by to into out: in steps, so that a long value
+// needs no room for all of it as UTF-16 too.
+bool convert(UConverter* from, UConverter* to, std::string_view bytes, std::string& out) {
+  out.resize(bytes.size() + bytes.size() / 2 + 16);
+  const char* source = bytes.data();
+  std::array<UChar, 1024> pivot;
+  UChar* pivotSource = pivot.data();
+  UChar* pivotTarget = pivot.data();
+  size_t written = 0;
+  for (bool reset = true;; reset = false) {
+    char* target = out.data() + written;
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(converter, wide.data(), static_cast<int32_t>(wide.size()),
-                                    bytes.data(), length, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR && pass == 0) {
-      wide.resize(static_cast<size_t>(n) + 1);
+    ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, bytes.data() + bytes.size(),
+                   pivot.data(), &pivotSource, &pivotTarget, pivot.data() + pivot.size(), reset,
+                   true, &status);
+    written = static_cast<size_t>(target - out.data());
+    if (status != U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(written);
+      return U_SUCCESS(status);
+    }
+    out.resize(out.size() * 2);
+  }
+}
+
+// The value without a character cut at its end: the lead byte of a UTF-8 sequence with
+// fewer continuation bytes after it than it needs.
+std::string_view withoutCutCharacter(std::string_view value) {
+  for (size_t back = 1; back <= std::min<size_t>(4, value.size()); ++back) {
+    const auto byte = static_cast<uint8_t>(value[value.size() - back]);
+    if (U8_IS_TRAIL(byte)) continue;
+    if (U8_IS_LEAD(byte) && static_cast<size_t>(U8_COUNT_TRAIL_BYTES(byte)) >= back)
+      return value.substr(0, value.size() - back);
+    break;
+  }
+  return value;
+}
+
+// Whether the sequences of the text that are valid UTF-8 beyond ASCII are at least as many
+// as the bytes that begin none: other 8-bit text makes such sequences only by chance.
+bool mostlyUtf8(std::string_view text) {
+  size_t valid = 0;
+  size_t invalid = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    if (static_cast<uint8_t>(text[static_cast<size_t>(i)]) < 0x80) {
+      ++i;
       continue;
     }
-    return U_SUCCESS(status) && appendUtf8(std::u16string_view(wide.data(), size_t(n)), out);
+    UChar32 c = 0;
+    U8_NEXT(text.data(), i, length, c);
+    ++(c < 0 ? invalid : valid);
   }
-  return false;
+  return valid > 0 && valid >= invalid;
 }
+
+constexpr size_t kSampleSize = 64 << 10;  // enough to tell, and little to look through
 
 }  // namespace
 
@@ -81,9 +123,42 @@ void decodeQuotedPrintable(std::string_view value, std::string& out) {
   }
 }
 
+void CharsetSample::add(std::string_view value) {
+  if (full() || isAscii(value)) return;
+  text_ += withoutCutCharacter(value.substr(0, kSampleSize - text_.size()));
+  text_ += '\n';
+}
+
+bool CharsetSample::full() const { return text_.size() >= kSampleSize; }
+
+std::string CharsetSample::charset() const {
+  if (mostlyUtf8(text_)) return "UTF-8";
+  constexpr std::string_view kCandidates[] = {"UTF-8", "windows-1256", "ISO-8859-1", "windows-1252",
+                                              "ISO-8859-6"};
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status),
+                                                                            &ucsdet_close);
+  ucsdet_setText(detector.get(), text_.data(), static_cast<int32_t>(text_.size()), &status);
+  int32_t count = 0;
+  const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
+  for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+    const char* name = ucsdet_getName(matches[i], &status);
+    if (U_SUCCESS(status) &&
+        std::ranges::find(kCandidates, std::string_view(name)) != std::end(kCandidates))
+      return name;
+  }
+  return "windows-1256";
+}
+
 void TextDecoder::Closer::operator()(UConverter* converter) const { ucnv_close(converter); }
 
-TextDecoder::TextDecoder() = default;
+TextDecoder::TextDecoder(std::function<const std::string&()> unnamedCharset)
+    : unnamedCharset_(std::move(unnamedCharset)) {
+  UErrorCode status = U_ZERO_ERROR;
+  utf8_.reset(ucnv_open("UTF-8", &status));
+  if (U_FAILURE(status)) utf8_.reset();
+}
+
 TextDecoder::~TextDecoder() = default;
 
 UConverter* TextDecoder::converterFor(std::string_view charset) {
@@ -94,51 +169,78 @@ UConverter* TextDecoder::converterFor(std::string_view charset) {
   Converter converter(ucnv_open(name.c_str(), &status));
   if (U_FAILURE(status)) converter.reset();
   if (converter) {
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
+    ucnv_setToUCallBack(converter.get(), replaceUnreadable, &mended_, nullptr, nullptr, &status);
     if (U_FAILURE(status)) converter.reset();
   }
   // One that failed is kept too, so that a file of such values asks ICU once.
   return converters_.emplace(name, std::move(converter)).first->second.get();
 }
 
-DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset,
-                                std::string& scratch) {
-  if (charset.empty()) {
-    if (isUtf8(bytes)) return {bytes, {}};
-    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
-    return {scratch, {}};
-  }
+std::optional<DecodedText> TextDecoder::named(std::string_view bytes, std::string_view charset,
+                                              std::string& scratch) {
   if (isWord(charset, "utf-8") || isWord(charset, "utf8") || isWord(charset, "us-ascii")) {
-    if (isUtf8(bytes)) return {bytes, {}};
-    return {{}, kNotValid};
+    if (isUtf8(bytes)) return DecodedText{bytes};
+    charset = "utf-8";
+  } else if (isWord(charset, "windows-1256") || isWord(charset, "cp1256")) {
+    scratch.clear();
+    for (const char byte : bytes) scratch += utf8Of(static_cast<unsigned char>(byte));
+    return DecodedText{scratch};
   }
-  if (isWord(charset, "windows-1256") || isWord(charset, "cp1256")) {
-    scratch = vardelo::toUtf8(AnsiView::fromBytes(bytes));
-    return {scratch, {}};
+  UConverter* converter = isCharsetName(charset) && utf8_ ? converterFor(charset) : nullptr;
+  if (!converter) return std::nullopt;
+  mended_ = false;
+  if (!convert(converter, utf8_.get(), bytes, scratch)) {
+    scratch.clear();
+    mended_ = true;
   }
-  UConverter* converter = isCharsetName(charset) ? converterFor(charset) : nullptr;
-  if (!converter) return {{}, kUnknownCharset};
-  scratch.clear();
-  if (!convert(converter, bytes, scratch)) return {{}, kNotValid};
-  return {scratch, {}};
+  return DecodedText{scratch, mended_};
 }
 
-void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (c == ',') {
+DecodedText TextDecoder::unnamed(std::string_view bytes, std::string& scratch) {
+  if (isUtf8(bytes)) return {bytes};
+  usedUnnamed_ = true;
+  if (std::optional<DecodedText> text = named(bytes, unnamedCharset_(), scratch)) return *text;
+  return {{}, true};
+}
+
+DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset,
+                                std::string& scratch) {
+  if (!charset.empty()) {
+    if (std::optional<DecodedText> text = named(bytes, charset, scratch)) return *text;
+  }
+  DecodedText text = unnamed(bytes, scratch);
+  text.mended = text.mended || (!charset.empty() && !isAscii(bytes));
+  return text;
+}
+
+void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
+                     Escapes escapes) {
+  if (escapes == Escapes::Semicolon) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\\' || i + 1 == text.size() || text[i + 1] != ';') out += text[i];
+    return;
+  }
+  while (!text.empty()) {
+    // Most of a text is neither: it is copied in one piece.
+    const size_t plain = static_cast<size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '\\'; }) -
+        text.begin());
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    const char next = text.size() > 1 ? text[1] : '\0';
+    if (text.front() == ',') {
       out += commaAs;
-    } else if (c == '\\' && (next == 'n' || next == 'N')) {
+    } else if (next == 'n' || next == 'N') {
       out += '\n';
-      ++i;
-    } else if (c == '\\' && (next == ',' || next == ';' || next == ':' || next == '\\')) {
+      text.remove_prefix(1);
+    } else if (next == ',' || next == ';' || next == ':' || next == '\\') {
       out += next;
-      ++i;
+      text.remove_prefix(1);
     } else {
-      out += c;
+      out += '\\';
     }
+    text.remove_prefix(1);
   }
 }
 
@@ -165,6 +267,40 @@ void splitComponents(std::string_view value, std::span<std::string_view> parts) 
   if (!parts.empty()) parts[part] = value.substr(std::min(start, value.size()));
 }
 
+void appendAddress(std::string_view value, Escapes escapes, std::string& part, std::string& out) {
+  // post office box; extended; street; locality; region; postal code; country
+  std::array<std::string_view, 7> parts;
+  splitComponents(value, parts);
+  bool first = true;
+  for (const std::string_view escaped : parts) {
+    part.clear();
+    appendUnescaped(escaped, ", ", part, escapes);
+    const size_t before = out.size();
+    if (!first) out += ", ";
+    const size_t start = out.size();
+    appendWithLineBreaks(part, out);
+    if (out.size() == start)
+      out.resize(before);
+    else
+      first = false;
+  }
+}
+
+bool sameWords(std::string_view a, std::string_view b) {
+  constexpr std::string_view kGaps = " \t\r\n,";
+  const auto nextWord = [&kGaps](std::string_view& text) {
+    text.remove_prefix(std::min(text.find_first_not_of(kGaps), text.size()));
+    const std::string_view word = text.substr(0, text.find_first_of(kGaps));
+    text.remove_prefix(word.size());
+    return word;
+  };
+  for (;;) {
+    const std::string_view word = nextWord(a);
+    if (word != nextWord(b)) return false;
+    if (word.empty()) return true;
+  }
+}
+
 void appendOneLine(std::string_view text, std::string_view joiner, std::string& out) {
   bool first = true;
   while (!text.empty()) {
@@ -185,13 +321,15 @@ void appendWithLineBreaks(std::string_view text, std::string& out) {
   const size_t first = text.find_first_not_of(kSpace);
   if (first == std::string_view::npos) return;
   text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      out += text[i];
-    } else {
-      out += "\r\n";
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
+  while (!text.empty()) {
+    const size_t line = static_cast<size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }) -
+        text.begin());
+    out.append(text.substr(0, line));
+    text.remove_prefix(line);
+    if (text.empty()) break;
+    out += "\r\n";
+    text.remove_prefix(text.starts_with("\r\n") ? 2 : 1);
   }
 }
 

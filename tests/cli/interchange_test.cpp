@@ -365,15 +365,13 @@ TEST_F(InterchangeTest, HeaderIsAnOptionOfACsvExport) {
 }
 
 // Every card comes back as it was, its second phone and e-mail in their own fields, the lines
-// of its address and a note's backslashes (C:\new) included; 2.1 without backslashes, which it
-// has no escape for. "google" is CSV with Google Contacts' header.
+// of its address and a note's backslashes (C:\new) included, 2.1 too, which writes them as
+// they are. "google" is CSV with Google Contacts' header.
 TEST_F(InterchangeTest, ExportThenImportGivesTheSameCards) {
   const std::string hard = hardCards();
-  const std::string plain = cardFile("plain.hat", withoutBackslashes(kHardCards));
   const std::pair<std::string, std::vector<std::string>> exports[] = {
       {kSample, {"csv", "google", "vcard", "vcard3", "vcard21"}},
-      {hard, {"csv", "google", "vcard", "vcard3"}},
-      {plain, {"vcard21"}},
+      {hard, {"csv", "google", "vcard", "vcard3", "vcard21"}},
   };
   for (const auto& [file, formats] : exports) {
     for (const std::string& format : formats) {

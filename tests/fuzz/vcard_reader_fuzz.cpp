@@ -1,11 +1,12 @@
-// The vCard reader over any bytes: every contact it gives has texts a card can take.
+// The vCard reader over any bytes: every contact it gives has UTF-8 texts with the line
+// breaks of a card, and a name unless it has no text at all.
 
 #include <unicode/ustring.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "card/vcard_reader.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -21,7 +22,7 @@ bool isUtf8(std::string_view text) {
 }
 
 // Whether each carriage return of the text is followed by a line feed and each line feed
-// follows a carriage return: the line breaks of a multi-line field.
+// follows a carriage return: the line breaks of a card's texts.
 bool hasOnlyCrLfBreaks(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool cr = text[i] == '\r';
@@ -32,28 +33,23 @@ bool hasOnlyCrLfBreaks(std::string_view text) {
   return true;
 }
 
-bool isMultiLine(std::size_t field) {
-  return field == static_cast<std::size_t>(CardText::Info) ||
-         field == static_cast<std::size_t>(CardText::Address);
-}
-
 }  // namespace
 }  // namespace vardelo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vardelo;
-  const std::vector<ReadContact> contacts =
-      readVCards(std::string_view(reinterpret_cast<const char*>(data), size));
-  for (const ReadContact& contact : contacts) {
-    CHECK(!contact.texts[0].empty() || !contact.problem.empty());
-    for (std::size_t field = 0; field < kCardTextCount; ++field) {
-      const std::string_view text = contact.texts[field];
-      CHECK(isUtf8(text));
-      if (isMultiLine(field))
-        CHECK(hasOnlyCrLfBreaks(text));
-      else
-        CHECK(text.find_first_of("\r\n") == std::string_view::npos);
-    }
-  }
+  std::size_t given = 0;
+  const ContactSource source = readVCards(
+      std::string_view(reinterpret_cast<const char*>(data), size), [&](const ReadContact& contact) {
+        ++given;
+        const bool named = !contact.texts[0].empty();
+        for (const std::string& text : contact.texts) {
+          CHECK(isUtf8(text));
+          CHECK(hasOnlyCrLfBreaks(text));
+          CHECK(named || text.empty());
+        }
+      });
+  CHECK(source.contacts == given);
+  CHECK(source.status.ok() == (given > 0));
   return 0;
 }
