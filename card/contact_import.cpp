@@ -28,6 +28,23 @@ Prepared prepared(const CardImport& import, const ReadContact& contact) {
   return p;
 }
 
+// A value read with replacement characters is told so already: those characters, replaced
+// in their turn when the text is fitted to its field, are no news of their own.
+void dropReplacementNews(std::vector<ContactChange>& changes) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  for (const ContactChange& undecodable : changes) {
+    if (undecodable.kind != ContactChangeKind::Undecodable) continue;
+    for (ContactChange& change : changes) {
+      if (change.kind != ContactChangeKind::Replaced || change.text != undecodable.text) continue;
+      for (size_t at; (at = change.detail.find(kReplacement)) != std::string::npos;)
+        change.detail.erase(at, kReplacement.size());
+    }
+  }
+  std::erase_if(changes, [](const ContactChange& change) {
+    return change.kind == ContactChangeKind::Replaced && change.detail.empty();
+  });
+}
+
 // Takes the prepared contacts into the cards one after the other, in the order of the input,
 // and counts each in the report.
 class Taker {
@@ -38,6 +55,7 @@ class Taker {
   void take(Prepared& contact) {
     ++taken_;
     std::vector<ContactChange> changes = std::move(contact.card.changes);
+    dropReplacementNews(changes);
     const ImportVerdict verdict = import_.take(std::move(contact.card));
     if (verdict.leftOut) {
       ++report_.leftOut[static_cast<size_t>(*verdict.leftOut)];
@@ -92,6 +110,7 @@ class VCardRuns {
   VCardRuns(const CardImport& import, std::string_view text, const ImportBytesRead& read)
       : import_(import),
         pieces_(vCardRuns(text, 4 * readingThreads())),
+        guess_(text),
         runs_(pieces_.size()),
         read_(read) {}
 
@@ -118,7 +137,7 @@ class VCardRuns {
 
  private:
   ContactSource takeAtOnce(Taker& taker) {
-    ContactSource source = readVCards(pieces_[0], [&](const ReadContact& contact) {
+    ContactSource source = readVCards(pieces_[0], guess_, [&](const ReadContact& contact) {
       Prepared one = prepared(import_, contact);
       taker.take(one);
     });
@@ -135,7 +154,7 @@ class VCardRuns {
   void readRuns() {
     for (size_t r; (r = next_.fetch_add(1)) < runs_.size();) {
       std::vector<Prepared> contacts;
-      ContactSource source = readVCards(pieces_[r], [&](const ReadContact& contact) {
+      ContactSource source = readVCards(pieces_[r], guess_, [&](const ReadContact& contact) {
         contacts.push_back(prepared(import_, contact));
       });
       if (read_) read_(pieces_[r]);
@@ -158,6 +177,7 @@ class VCardRuns {
 
   const CardImport& import_;
   const std::vector<std::string_view> pieces_;
+  const VCardCharsetGuess guess_;  // one for every run
   std::vector<Run> runs_;
   const ImportBytesRead& read_;
   std::atomic<size_t> next_ = 0;

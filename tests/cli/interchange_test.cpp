@@ -636,6 +636,39 @@ TEST_F(InterchangeTest, ImportTakesEveryContactAndNamesWhatItChanged) {
        "contact 1 \"Ali?Baba\": its name had a line break, made a blank\n"
        "added 2 cards (1 changed) to FILE\n",
        {dumpObject("Ali Baba", "", "1"), dumpObject("Omar", "", "2")}},
+      {"8-bit text of no character set",
+       "vcard",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:M\xFCller\r\nEND:VCARD\r\n",
+       0,
+       "IN: no character set named: read as ISO-8859-1, a guess\n"
+       "added 1 card to FILE\n",
+       {dumpObject("Müller")}},
+      {"a byte of no character in a note",
+       "vcard",
+       vcard("FN:Ali\r\nNOTE;CHARSET=UTF-8:a \xFF b\r\n"),
+       0,
+       "contact 1 \"Ali\": its note could not be decoded and was read with replacement "
+       "characters\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "a ? b")}},
+      {"a name too long, and a note longer than the info holds",
+       "vcard",
+       vcard("FN:" + std::string(60, 'x') + "\r\nNOTE:" + std::string(520, 'n') + "\r\n"),
+       0,
+       "contact 1 \"" + std::string(60, 'x') +
+           "\": its name was too long for its field, kept whole in the info; the info could "
+           "not hold \"" +
+           std::string(20, 'n') + "??الاسم: " + std::string(11, 'x') +
+           "…\", cut\n"
+           "added 1 card (1 changed) to FILE\n",
+       {dumpObject(std::string(50, 'x'), std::string(500, 'n'))}},
+      {"a column named twice",
+       "csv",
+       "name,mobile,Mobile\r\nAli,1,2\r\n",
+       0,
+       "IN: the column \"Mobile\" comes again, its values there are kept in the info\n"
+       "added 1 card to FILE\n",
+       {dumpObject("Ali", "Mobile: 2", "1")}},
       {"no vCard", "vcard", "name,mobile\r\nAli,0550\r\n", 1, "IN: it holds no vCard\n", {}},
       {"an empty file", "vcard", "", 1, "IN: it holds no vCard\n", {}},
       {"a CSV header alone",
