@@ -88,7 +88,7 @@ class Taker {
 };
 
 // How many threads read the runs of a large vCard file side by side.
-size_t readingThreads() { return std::max(1u, std::min(4u, std::thread::hardware_concurrency())); }
+size_t readingThreads() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
 
 // What the readers of the runs of one input learnt of it, as of the whole input.
 ContactSource joined(std::vector<ContactSource>& runs) {
@@ -109,7 +109,9 @@ class VCardRuns {
  public:
   VCardRuns(const CardImport& import, std::string_view text, const ImportBytesRead& read)
       : import_(import),
-        pieces_(vCardRuns(text, 4 * readingThreads())),
+        // Many short runs for each thread: what is held of them besides the cards stays
+        // small, and the threads end about together.
+        pieces_(vCardRuns(text, 16 * readingThreads())),
         guess_(text),
         runs_(pieces_.size()),
         read_(read) {}

@@ -754,8 +754,8 @@ size_t nextCleanBegin(std::string_view text, size_t from) {
 }  // namespace
 
 std::vector<std::string_view> vCardRuns(std::string_view text, size_t pieces) {
-  // Below this, a run costs more to start than it saves.
-  constexpr size_t kLeastRun = 1 << 20;
+  // Below this, a run costs more to hand to a reader than it saves.
+  constexpr size_t kLeastRun = 256 << 10;
   pieces = std::max<size_t>(1, std::min(pieces, text.size() / kLeastRun));
   std::vector<std::string_view> runs;
   size_t start = 0;

@@ -29,48 +29,68 @@ constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
 
 // A text of the input as standard error shows it: a control character as "?", so that no
 // input can move the cursor or end the line.
-std::string harmless(std::string_view text) {
-  std::string shown;
-  for (const char c : text) shown += static_cast<unsigned char>(c) < 0x20 || c == '\x7F' ? '?' : c;
-  return shown;
+std::string& appendHarmless(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out.append(text);
+  for (size_t at = start; at < out.size(); ++at)
+    if (static_cast<unsigned char>(out[at]) < 0x20 || out[at] == '\x7F') out[at] = '?';
+  return out;
 }
 
-std::string shown(std::string_view text) { return "\"" + harmless(text) + "\""; }
+// The same in quotes.
+std::string& appendShown(std::string& out, std::string_view text) {
+  return appendHarmless(out += '"', text) += '"';
+}
+
+std::string shown(std::string_view text) {
+  std::string quoted;
+  return appendShown(quoted, text);
+}
 
 // The first characters of a text that may be long, with "…" where the rest was.
-std::string beginning(std::string_view text) {
-  constexpr size_t kMostShown = 40;
+std::string beginning(std::string_view text, size_t most) {
   size_t characters = 0;
   for (size_t at = 0; at < text.size(); ++at) {
     if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-    if (++characters > kMostShown) return std::string(text.substr(0, at)) + "\xE2\x80\xA6";
+    if (++characters > most) return std::string(text.substr(0, at)) + "\xE2\x80\xA6";
   }
   return std::string(text);
 }
 
-std::string key(CardText text) { return std::string(kCardKeys[static_cast<size_t>(text)]); }
+// How much of a text cut off a contact, and of a name as read, a line shows: enough to know
+// them by, however long they were.
+constexpr size_t kMostOfCut = 40, kMostOfName = 80;
 
-// What the reading or the fitting did to a contact taken.
-std::string what(const ContactChange& change) {
-  const std::string field = key(change.text);
+// Appends what the reading or the fitting did to a contact taken.
+void appendWhat(std::string& out, const ContactChange& change) {
+  const std::string_view field = kCardKeys[static_cast<size_t>(change.text)];
   switch (change.kind) {
     case ContactChangeKind::Replaced:
-      return "its " + field + " had " + shown(change.detail) + " replaced";
+      appendShown(out.append("its ").append(field).append(" had "), change.detail)
+          .append(" replaced");
+      return;
     case ContactChangeKind::Undecodable: {
       // The property it came from, which a person finds in the file.
-      std::string property = change.detail.empty() ? field : change.detail;
-      for (char& c : property) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      return "its " + harmless(property) +
-             " could not be decoded and was read with replacement characters";
+      const size_t start = out.size() + 4;
+      appendHarmless(out.append("its "), change.detail.empty() ? field : change.detail);
+      for (size_t at = start; at < out.size(); ++at)
+        if (out[at] >= 'A' && out[at] <= 'Z') out[at] = static_cast<char>(out[at] - 'A' + 'a');
+      out.append(" could not be decoded and was read with replacement characters");
+      return;
     }
     case ContactChangeKind::LineBreak:
-      return "its " + field + " had a line break, made a blank";
+      out.append("its ").append(field).append(" had a line break, made a blank");
+      return;
     case ContactChangeKind::Moved:
-      return "its " + field + " was too long for its field, kept whole in the info";
+      out.append("its ").append(field).append(
+          " was too long for its field, kept whole in the info");
+      return;
     case ContactChangeKind::Cut:
-      return "the " + field + " could not hold " + shown(beginning(change.detail)) + ", cut";
+      appendShown(out.append("the ").append(field).append(" could not hold "),
+                  beginning(change.detail, kMostOfCut))
+          .append(", cut");
+      return;
   }
-  return {};
 }
 
 // Why a contact was left out.
@@ -90,11 +110,11 @@ std::string why(const ContactOutcome& outcome) {
 
 // The line that names a contact left out or changed.
 std::string told(const ContactOutcome& outcome) {
-  std::string line = "contact " + std::to_string(outcome.number) +
-                     (outcome.name.empty() ? "" : " " + shown(outcome.name));
-  if (outcome.verdict.leftOut) return line + " is left out: " + why(outcome);
+  std::string line = "contact " + std::to_string(outcome.number);
+  if (!outcome.name.empty()) appendShown(line += ' ', beginning(outcome.name, kMostOfName));
+  if (outcome.verdict.leftOut) return line.append(" is left out: ").append(why(outcome));
   for (size_t c = 0; c < outcome.changes.size(); ++c)
-    line += (c == 0 ? ": " : "; ") + what(outcome.changes[c]);
+    appendWhat(line.append(c == 0 ? ": " : "; "), outcome.changes[c]);
   return line;
 }
 
@@ -227,7 +247,9 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
     return kFailure;
   }
   tellOfSource(source, report.source);
-  for (const ContactOutcome& outcome : report.outcomes) complain(told(outcome));
+  Complaints outcomes;
+  for (const ContactOutcome& outcome : report.outcomes) outcomes.add(told(outcome));
+  outcomes.flush();
 
   const int status = report.leftOutTotal() == 0 ? kSuccess : kFailure;
   if (cards.size() == held) {
