@@ -45,6 +45,17 @@ void dropReplacementNews(std::vector<ContactChange>& changes) {
   });
 }
 
+// A text cut off a contact, as the report keeps it: its first characters, whole.
+void keepBeginningOfCuts(std::vector<ContactChange>& changes) {
+  for (ContactChange& change : changes) {
+    if (change.kind != ContactChangeKind::Cut || change.detail.size() <= kMostOfCutKept) continue;
+    size_t end = kMostOfCutKept;
+    while (end > 0 && (static_cast<unsigned char>(change.detail[end]) & 0xC0) == 0x80) --end;
+    change.detail.resize(end);
+    change.detail.shrink_to_fit();
+  }
+}
+
 // Takes the prepared contacts into the cards one after the other, in the order of the input,
 // and counts each in the report.
 class Taker {
@@ -56,6 +67,7 @@ class Taker {
     ++taken_;
     std::vector<ContactChange> changes = std::move(contact.card.changes);
     dropReplacementNews(changes);
+    keepBeginningOfCuts(changes);
     const ImportVerdict verdict = import_.take(std::move(contact.card));
     if (verdict.leftOut) {
       ++report_.leftOut[static_cast<size_t>(*verdict.leftOut)];

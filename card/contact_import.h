@@ -21,8 +21,11 @@ struct ContactOutcome {
   std::string name;       // as read, in UTF-8
   ImportVerdict verdict;  // left out or not
   std::string problem;    // the reader's reason, for LeftOut::Problem
+  // What the reading and the fitting changed; of a text cut, only its first characters,
+  // enough to know it by (kMostOfCutKept bytes at most), however long it was.
   std::vector<ContactChange> changes;
 };
+inline constexpr size_t kMostOfCutKept = 256;
 
 // What an import did, for the tool and the window to word.
 struct ImportReport {
@@ -34,8 +37,8 @@ struct ImportReport {
   size_t leftOutTotal() const;
 };
 
-// Told how many contacts were taken so far, of about how many the input holds; the last
-// call, when all are taken, gives the true count as both.
+// Told, on the thread that imports, how many contacts were taken so far, of about how many
+// the input holds; the last call, when all are taken, gives the true count as both.
 using ImportProgress = std::function<void(size_t done, size_t total)>;
 // Told of parts of the input the reading has gone past, from any of the reading threads:
 // a caller that holds the input as a mapping of its file may let those pages go, to be read
