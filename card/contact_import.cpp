@@ -117,9 +117,9 @@ ContactSource joined(std::vector<ContactSource>& runs) {
 // prepared by a few threads side by side, each run handed whole to the one thread that
 // takes them, in the order of the file: the runs waiting to be taken are all that is held
 // of the contacts besides the cards. A small file is read and taken at once.
-class VCardRuns {
+class VCardReading {
  public:
-  VCardRuns(const CardImport& import, std::string_view text, const ImportBytesRead& read)
+  VCardReading(const CardImport& import, std::string_view text, const ImportBytesRead& read)
       : import_(import),
         // Many short runs for each thread: what is held of them besides the cards stays
         // small, and the threads end about together.
@@ -261,7 +261,7 @@ ImportReport importContacts(std::string_view bytes, ContactFormat format, CardIm
   ImportReport report;
   Taker taker(import, report, progress);
   if (format == ContactFormat::VCard)
-    report.source = VCardRuns(import, input.text, read).takeAll(taker);
+    report.source = VCardReading(import, input.text, read).takeAll(taker);
   else
     report.source = takeRows(import, input.text, taker, read);
   if (report.source.status.ok() && report.source.contacts == 0)
