@@ -43,17 +43,22 @@ CardFileContent readCardFile(const AnsiText& path) {
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
                      std::span<const AnsiView> bodies) {
   if (titles.size() != bodies.size()) return Status::failure("every card needs a title and a body");
-  size_t bytes = 0;
   for (size_t i = 0; i < titles.size(); ++i) {
     if (holdsLineFeed(titles[i]) || holdsLineFeed(bodies[i]))
       return Status::failure("card " + std::to_string(i + 1) + " holds a line feed");
-    bytes += titles[i].size() + bodies[i].size() + 4;
   }
+  // Sent on in blocks, so that a large file is not held twice, once as cards and once as
+  // the text of the file.
+  constexpr size_t kBlock = 64 * 1024;
   AtomicFileWriter writer(path);
-  writer.reserve(bytes);
+  size_t held = 0;
   for (size_t i = 0; i < titles.size(); ++i) {
     writer.writeLine(titles[i].bytes());
     writer.writeLine(bodies[i].bytes());
+    held += titles[i].size() + bodies[i].size() + 4;
+    if (held < kBlock) continue;
+    if (Status flushed = writer.flush(); !flushed.ok()) return flushed;
+    held = 0;
   }
   return writer.commit();
 }

@@ -12,11 +12,12 @@ void CardList::startNew(const AnsiText& path) {
   unopened_.reset();
   status_ = Status::success();
   owned_.clear();
+  ownedRoom_ = 0;
   titles_.clear();
   bodies_.clear();
   names_.clear();
   bytes_.reset();
-  nameCounts_.clear();
+  nameIndex_.clear();
   namesIndexed_ = false;
   stamp_.reset();
 }
@@ -26,7 +27,7 @@ void CardList::reserve(size_t more) {
   titles_.reserve(capacity);
   bodies_.reserve(capacity);
   names_.reserve(capacity);
-  if (namesIndexed_) nameCounts_.reserve(capacity);
+  namesIndexed_ = false;  // made again, with room for them
 }
 
 void CardList::load(const AnsiText& path) {
@@ -71,15 +72,13 @@ std::optional<size_t> CardList::lastNamed(const AnsiText& name) const {
 
 void CardList::indexNames() const {
   if (namesIndexed_) return;
-  nameCounts_.reserve(names_.size());
-  for (const AnsiText& name : names_) ++nameCounts_[name];
+  nameIndex_.build(names_);
   namesIndexed_ = true;
 }
 
 bool CardList::nameTaken(const AnsiText& name, std::optional<size_t> own) const {
   indexNames();
-  const auto counted = nameCounts_.find(name);
-  size_t others = counted == nameCounts_.end() ? 0 : counted->second;
+  size_t others = nameIndex_.count(name, names_);
   if (own && *own < names_.size() && names_[*own] == name) --others;
   return others > 0;
 }
@@ -95,21 +94,41 @@ void CardList::insertAt(size_t index, AnsiView title, AnsiView body, AnsiText na
   const auto at = static_cast<std::ptrdiff_t>(index);
   titles_.insert(titles_.begin() + at, title);
   bodies_.insert(bodies_.begin() + at, body);
-  if (namesIndexed_) ++nameCounts_[name];
+  const bool last = index == names_.size();
   names_.insert(names_.begin() + at, std::move(name));
+  if (!namesIndexed_) return;
+  if (last)
+    nameIndex_.addLast(names_);
+  else
+    namesIndexed_ = false;
 }
 
 void CardList::eraseAt(size_t index) {
   const auto at = static_cast<std::ptrdiff_t>(index);
-  if (namesIndexed_) --nameCounts_[names_[index]];
+  namesIndexed_ = false;
   titles_.erase(titles_.begin() + at);
   bodies_.erase(bodies_.begin() + at);
   names_.erase(names_.begin() + at);
 }
 
+AnsiView CardList::keep(AnsiView text) {
+  // Blocks of many cards: one for each card would cost more in its keeping than most cards
+  // hold.
+  constexpr size_t kBlock = 64 * 1024;
+  if (owned_.empty() || text.size() > ownedRoom_) {
+    ownedRoom_ = std::max(kBlock, text.size());
+    owned_.emplace_back().reserve(ownedRoom_);
+  }
+  AnsiText& block = owned_.back();
+  const size_t start = block.size();
+  block.append(text);
+  ownedRoom_ -= text.size();
+  return AnsiView(block).substr(start, text.size());
+}
+
 void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
-  const AnsiView storedTitle = owned_.emplace_back(std::move(title));
-  const AnsiView storedBody = owned_.emplace_back(std::move(body));
+  const AnsiView storedTitle = keep(title);
+  const AnsiView storedBody = keep(body);
   insertAt(size(), storedTitle, storedBody, std::move(name));
 }
 
@@ -155,8 +174,7 @@ std::optional<size_t> CardList::lockAndFind(FileLock& lock, const Held& card, si
 }
 
 void CardList::putBack(size_t index, const Held& card) {
-  insertAt(index, owned_.emplace_back(card.stored.title), owned_.emplace_back(card.stored.body),
-           card.name);
+  insertAt(index, keep(card.stored.title), keep(card.stored.body), card.name);
 }
 
 ChangeResult CardList::add(const Card& card) {

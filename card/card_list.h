@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "card/card.h"
 #include "card/codec.h"
+#include "card/name_index.h"
 #include "system/file_system.h"
 #include "system/status.h"
 #include "text/ansi_text.h"
@@ -132,14 +132,20 @@ class CardList {
   size_t firstUndecoded_ = 0;
   // The file as this list last read or wrote it: none when it was missing.
   std::optional<files::FileStamp> stamp_;
-  // What the titles and bodies look into: the file's bytes as read, and each text added
-  // since (a deque, which never moves what it holds).
+  // Keeps a copy of a text added for as long as the list holds what it loaded.
+  AnsiView keep(AnsiView text);
+
+  // What the titles and bodies look into: the file's bytes as read, and the texts added
+  // since, one after the other in blocks that each keep the room they were made with, so
+  // that nothing they hold ever moves (a deque, which never moves what it holds).
   std::shared_ptr<const std::string> bytes_;
   std::deque<AnsiText> owned_;
+  size_t ownedRoom_ = 0;  // what the last block may still take
   std::vector<AnsiView> titles_, bodies_;
   std::vector<AnsiText> names_;
-  // How many cards have each name, made when first asked for.
-  mutable std::unordered_map<AnsiText, size_t> nameCounts_;
+  // Where each name stands, made when first asked for, and again after a card left or came
+  // in between others, which moves the places of those after it.
+  mutable NameIndex nameIndex_;
   mutable bool namesIndexed_ = false;
 };
 

@@ -21,8 +21,11 @@ struct ContactOutcome {
   std::string name;       // as read, in UTF-8
   ImportVerdict verdict;  // left out or not
   std::string problem;    // the reader's reason, for LeftOut::Problem
+  // What the reading and the fitting changed; of a text cut, only its first characters,
+  // enough to know it by (kMostOfCutKept bytes at most), however long it was.
   std::vector<ContactChange> changes;
 };
+inline constexpr size_t kMostOfCutKept = 256;
 
 // What an import did, for the tool and the window to word.
 struct ImportReport {
@@ -34,11 +37,20 @@ struct ImportReport {
   size_t leftOutTotal() const;
 };
 
+// Told, on the thread that imports, how many contacts were taken so far, of about how many
+// the input holds; the last call, when all are taken, gives the true count as both.
+using ImportProgress = std::function<void(size_t done, size_t total)>;
+// Told of parts of the input the reading has gone past, from any of the reading threads:
+// a caller that holds the input as a mapping of its file may let those pages go, to be read
+// in again should they be touched once more (for a CSV, the point is judged by what the
+// rows held, and may run a little ahead).
+using ImportBytesRead = std::function<void(std::string_view part)>;
+
 // Reads the contacts of an input of another program and adds them through import to its
-// card list, in the order of the input; progress is told how many were taken so far, of
-// how many. A CSV input that turns out not to be CSV adds nothing. The tool and the window
-// both import through here.
+// card list, in the order of the input. An input with no contact of the format at all, and
+// a CSV input that turns out not to be CSV, add nothing, and the source says why. The tool
+// and the window both import through here.
 ImportReport importContacts(std::string_view bytes, ContactFormat format, CardImport& import,
-                            const std::function<void(size_t done, size_t total)>& progress = {});
+                            const ImportProgress& progress = {}, const ImportBytesRead& read = {});
 
 }  // namespace vardelo

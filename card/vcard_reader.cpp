@@ -163,12 +163,13 @@ Params readParams(std::string_view list) {
 // each one unescaped, its list items and lines apart, and all those not empty joined by
 // joiner. lines is scratch space for the work.
 void appendJoinedParts(std::string_view value, std::initializer_list<size_t> order,
-                       std::string_view joiner, std::string& lines, std::string& out) {
+                       std::string_view joiner, vcard::Escapes escapes, std::string& lines,
+                       std::string& out) {
   std::array<std::string_view, 7> parts;
   vcard::splitComponents(value, parts);
   lines.clear();
   for (const size_t part : order) {
-    vcard::appendUnescaped(parts[part], "\n", lines);
+    vcard::appendUnescaped(parts[part], "\n", lines, escapes);
     lines += '\n';
   }
   vcard::appendOneLine(lines, joiner, out);
@@ -202,6 +203,9 @@ class ContactBuilder {
 
   // Starts a contact with nothing read.
   void start();
+  // How the values of the vCard are escaped, by its version; a new vCard reads as 3.0 until
+  // its VERSION says otherwise.
+  void readEscapes(vcard::Escapes escapes) { escapes_ = escapes; }
   void add(const vcard::ContentLine& line);
   // The UTF-8 text of a line's value, still escaped, valid until the next line is read.
   vcard::DecodedText decoded(const vcard::ContentLine& line);
@@ -268,6 +272,7 @@ class ContactBuilder {
   std::array<NameCandidate, kNameSources> names_;
   std::string labelAddress_;  // a 2.1 or 3.0 LABEL: the address when it agrees with the ADR
   bool labelMended_ = false;
+  vcard::Escapes escapes_ = vcard::Escapes::Backslash;
   std::string notes_;
   std::string extraLines_;
   std::vector<GroupLine> groupLines_;
@@ -305,9 +310,11 @@ vcard::DecodedText ContactBuilder::decoded(const vcard::ContentLine& line) {
 }
 
 std::string_view ContactBuilder::unescaped(std::string_view value) {
-  if (hasNoEscapes(value)) return value;
+  if (escapes_ == vcard::Escapes::Semicolon ? value.find('\\') == std::string_view::npos
+                                            : hasNoEscapes(value))
+    return value;
   unescaped_.clear();
-  vcard::appendUnescaped(value, ",", unescaped_);
+  vcard::appendUnescaped(value, ",", unescaped_, escapes_);
   return unescaped_;
 }
 
@@ -345,7 +352,7 @@ std::string_view ContactBuilder::listLine(std::string_view value) {
 
 void ContactBuilder::readAddress(std::string_view value, const Params& params) {
   work_.clear();
-  vcard::appendAddress(value, unescaped_, work_);
+  vcard::appendAddress(value, escapes_, unescaped_, work_);
   if (params.label.empty()) return;
   const std::string_view withoutCarets = vcard::withoutCaretEscapes(params.label, carets_);
   const vcard::DecodedText label = decoder_.toUtf8(withoutCarets, params.charset, label_);
@@ -434,7 +441,7 @@ void ContactBuilder::add(const vcard::ContentLine& line) {
     case Property::Name:
       // family; given; additional; prefixes; suffixes: said as given then family.
       work_.clear();
-      appendJoinedParts(value, {1, 0}, " ", unescaped_, work_);
+      appendJoinedParts(value, {1, 0}, " ", escapes_, unescaped_, work_);
       offerName(NameSource::Parts, work_);
       break;
     case Property::Number: {
@@ -468,7 +475,7 @@ void ContactBuilder::add(const vcard::ContentLine& line) {
       break;
     case Property::Organization:
       work_.clear();
-      appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", unescaped_, work_);
+      appendJoinedParts(value, {0, 1, 2, 3, 4, 5, 6}, ", ", escapes_, unescaped_, work_);
       offerName(NameSource::Organization, work_);
       addLine(known->label, work_);
       break;
@@ -579,6 +586,8 @@ class VCardStream {
 
  private:
   void begin(bool afterAgent);
+  // Reads what follows as the version says, 2.1 or a later one.
+  void readVersion(bool v21);
   void end();
   void readAgent(const vcard::ContentLine& line);
   void readInlineAgent(std::string_view value, bool mended);
@@ -607,7 +616,7 @@ ContactSource VCardStream::read(const std::function<void(const ReadContact&)>& t
     } else if (isEnd(*line)) {
       end();
     } else if (depth_ == 1 && isWord(line->name, "version")) {
-      lines_.keepFoldSpace(hasWord(line->value, "2.1"));
+      readVersion(hasWord(line->value, "2.1"));
     } else if (depth_ == 1 && isWord(line->name, "agent")) {
       readAgent(*line);
     } else if (depth_ == 1) {
@@ -631,7 +640,16 @@ void VCardStream::begin(bool afterAgent) {
   while (depth_ > 0) end();
   contact_.start();
   depth_ = 1;
-  lines_.keepFoldSpace(false);
+  readVersion(false);
+}
+
+void VCardStream::readVersion(bool v21) {
+  // 2.1 folds only where there was white space, and escapes only a ";" in a component; an
+  // agent's vCard is read as its parent's.
+  lines_.keepFoldSpace(v21);
+  const vcard::Escapes escapes = v21 ? vcard::Escapes::Semicolon : vcard::Escapes::Backslash;
+  contact_.readEscapes(escapes);
+  agent_.readEscapes(escapes);
 }
 
 void VCardStream::end() {
@@ -736,8 +754,8 @@ size_t nextCleanBegin(std::string_view text, size_t from) {
 }  // namespace
 
 std::vector<std::string_view> vCardRuns(std::string_view text, size_t pieces) {
-  // Below this, a run costs more to start than it saves.
-  constexpr size_t kLeastRun = 1 << 20;
+  // Below this, a run costs more to hand to a reader than it saves.
+  constexpr size_t kLeastRun = 256 << 10;
   pieces = std::max<size_t>(1, std::min(pieces, text.size() / kLeastRun));
   std::vector<std::string_view> runs;
   size_t start = 0;

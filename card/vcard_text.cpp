@@ -213,7 +213,13 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
   return text;
 }
 
-void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out) {
+void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
+                     Escapes escapes) {
+  if (escapes == Escapes::Semicolon) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\\' || i + 1 == text.size() || text[i + 1] != ';') out += text[i];
+    return;
+  }
   while (!text.empty()) {
     // Most of a text is neither: it is copied in one piece.
     const size_t plain = static_cast<size_t>(
@@ -261,14 +267,14 @@ void splitComponents(std::string_view value, std::span<std::string_view> parts) 
   if (!parts.empty()) parts[part] = value.substr(std::min(start, value.size()));
 }
 
-void appendAddress(std::string_view value, std::string& part, std::string& out) {
+void appendAddress(std::string_view value, Escapes escapes, std::string& part, std::string& out) {
   // post office box; extended; street; locality; region; postal code; country
   std::array<std::string_view, 7> parts;
   splitComponents(value, parts);
   bool first = true;
   for (const std::string_view escaped : parts) {
     part.clear();
-    appendUnescaped(escaped, ", ", part);
+    appendUnescaped(escaped, ", ", part, escapes);
     const size_t before = out.size();
     if (!first) out += ", ";
     const size_t start = out.size();

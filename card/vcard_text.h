@@ -80,10 +80,16 @@ class TextDecoder {
   bool usedUnnamed_ = false;
 };
 
-// Appends to out a text value with its backslash escapes undone: "\n" and "\N" give a line
-// break, a backslash before one of ",;:\" gives that character, any other backslash stays.
-// An unescaped "," becomes commaAs (the separator of a list of values).
-void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out);
+// How a version escapes its values: 3.0 and 4.0 with backslashes, and a comma between the
+// items of a list; 2.1 only a ";" (phones escape it in every value), all else as written (a
+// path such as C:\new is no line break there).
+enum class Escapes { Backslash, Semicolon };
+
+// Appends to out a text value with its escapes undone. With backslashes: "\n" and "\N" give
+// a line break, a backslash before one of ",;:\" gives that character, any other backslash
+// stays, and an unescaped "," becomes commaAs (the separator of a list of values).
+void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
+                     Escapes escapes = Escapes::Backslash);
 
 // Whether a value reads the same unescaped and on one line: no backslash, comma or line
 // break, and no white space around it. Most values are so, and need no work.
@@ -95,7 +101,7 @@ void splitComponents(std::string_view value, std::span<std::string_view> parts);
 
 // Appends the components of an ADR in their order, unescaped, those not empty joined by ", ";
 // a line break within one stays, as the card keeps them. part is scratch space for the work.
-void appendAddress(std::string_view value, std::string& part, std::string& out);
+void appendAddress(std::string_view value, Escapes escapes, std::string& part, std::string& out);
 
 // Whether two texts have the same words in the same order, whatever blanks, line breaks and
 // commas stand between them: an address as a LABEL writes it, and as its ADR does.

@@ -1,19 +1,15 @@
 #include "cli/import_command.h"
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <array>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "card/card_import.h"
 #include "card/card_list.h"
 #include "card/codec.h"
-#include "card/csv_cards.h"
-#include "card/vcard_reader.h"
+#include "card/contact_import.h"
 #include "cli/progress_bar.h"
 #include "cli/standard_streams.h"
 #include "system/file_lock.h"
@@ -26,25 +22,84 @@ namespace {
 // How the summary counts the contacts left out for each reason, in the order of LeftOut.
 constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
     "with a problem",
-    "without a name",
+    "empty",
     "with a name another card has",
     "beyond the most cards a file holds",
 };
 
-// A name as standard error shows it: in quotes, a control character as "?", so that no
+// A text of the input as standard error shows it: a control character as "?", so that no
 // input can move the cursor or end the line.
-std::string shown(std::string_view name) {
-  std::string text = "\"";
-  for (const char c : name) text += static_cast<unsigned char>(c) < 0x20 || c == '\x7F' ? '?' : c;
-  return text + "\"";
+std::string& appendHarmless(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out.append(text);
+  for (size_t at = start; at < out.size(); ++at)
+    if (static_cast<unsigned char>(out[at]) < 0x20 || out[at] == '\x7F') out[at] = '?';
+  return out;
 }
 
-std::string why(const ImportVerdict& verdict, const std::string& problem) {
-  switch (*verdict.leftOut) {
+// The same in quotes.
+std::string& appendShown(std::string& out, std::string_view text) {
+  return appendHarmless(out += '"', text) += '"';
+}
+
+std::string shown(std::string_view text) {
+  std::string quoted;
+  return appendShown(quoted, text);
+}
+
+// The first characters of a text that may be long, with "…" where the rest was.
+std::string beginning(std::string_view text, size_t most) {
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (++characters > most) return std::string(text.substr(0, at)) + "\xE2\x80\xA6";
+  }
+  return std::string(text);
+}
+
+// How much of a text cut off a contact, and of a name as read, a line shows: enough to know
+// them by, however long they were.
+constexpr size_t kMostOfCut = 40, kMostOfName = 80;
+
+// Appends what the reading or the fitting did to a contact taken.
+void appendWhat(std::string& out, const ContactChange& change) {
+  const std::string_view field = kCardKeys[static_cast<size_t>(change.text)];
+  switch (change.kind) {
+    case ContactChangeKind::Replaced:
+      appendShown(out.append("its ").append(field).append(" had "), change.detail)
+          .append(" replaced");
+      return;
+    case ContactChangeKind::Undecodable: {
+      // The property it came from, which a person finds in the file.
+      const size_t start = out.size() + 4;
+      appendHarmless(out.append("its "), change.detail.empty() ? field : change.detail);
+      for (size_t at = start; at < out.size(); ++at)
+        if (out[at] >= 'A' && out[at] <= 'Z') out[at] = static_cast<char>(out[at] - 'A' + 'a');
+      out.append(" could not be decoded and was read with replacement characters");
+      return;
+    }
+    case ContactChangeKind::LineBreak:
+      out.append("its ").append(field).append(" had a line break, made a blank");
+      return;
+    case ContactChangeKind::Moved:
+      out.append("its ").append(field).append(
+          " was too long for its field, kept whole in the info");
+      return;
+    case ContactChangeKind::Cut:
+      appendShown(out.append("the ").append(field).append(" could not hold "),
+                  beginning(change.detail, kMostOfCut))
+          .append(", cut");
+      return;
+  }
+}
+
+// Why a contact was left out.
+std::string why(const ContactOutcome& outcome) {
+  switch (*outcome.verdict.leftOut) {
     case LeftOut::Problem:
-      return problem;
+      return outcome.problem;
     case LeftOut::NoName:
-      return "it has no name";
+      return "it is empty";
     case LeftOut::NameTaken:
       return "another card has that name";
     case LeftOut::FileFull:
@@ -53,121 +108,110 @@ std::string why(const ImportVerdict& verdict, const std::string& problem) {
   return {};
 }
 
-// Puts into bytes those of the input, a file or else standard input.
-Status readInput(const std::optional<AnsiText>& input, std::string& bytes) {
-  if (!input) {
-    const Status read = readAll(stdin, bytes);
-    return read.ok() ? read : Status::failure("cannot read the standard input: " + read.reason());
-  }
-  TextFileReader reader;
-  if (const Status opened = reader.open(*input); !opened.ok())
-    return Status::failure("cannot read " + toUtf8(*input) + ": " + opened.reason());
-  bytes = reader.takeAll();
-  return Status::success();
+// The line that names a contact left out or changed.
+std::string told(const ContactOutcome& outcome) {
+  std::string line = "contact " + std::to_string(outcome.number);
+  if (!outcome.name.empty()) appendShown(line += ' ', beginning(outcome.name, kMostOfName));
+  if (outcome.verdict.leftOut) return line.append(" is left out: ").append(why(outcome));
+  for (size_t c = 0; c < outcome.changes.size(); ++c)
+    appendWhat(line.append(c == 0 ? ": " : "; "), outcome.changes[c]);
+  return line;
 }
 
-// A contact prepared to be a card, with what a message about it needs when it cannot be one
-// for a reason of its own.
-struct Prepared {
-  PreparedContact card;
-  std::string name, problem;  // as the contact had them; only when it is left out already
-};
-
-Prepared prepared(const CardImport& import, const ReadContact& contact) {
-  Prepared p{import.prepare(contact), {}, {}};
-  if (p.card.verdict.leftOut) {
-    p.name = contact.texts[static_cast<size_t>(CardText::Name)];
-    p.problem = contact.problem;
-  }
-  return p;
-}
-
-// How many threads share the preparing of a large input, which is most of an import's work.
-unsigned preparingThreads() {
-  return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-}
-
-// Runs work(piece) for each of count pieces, each on a thread of its own but the first.
-void onThreads(size_t count, const std::function<void(size_t)>& work) {
-  std::vector<std::thread> workers;
-  for (size_t piece = 1; piece < count; ++piece) workers.emplace_back(work, piece);
-  if (count > 0) work(0);
-  for (std::thread& worker : workers) worker.join();
-}
-
-// The contacts of a vCard file, prepared in the order of the file: a large file in runs of
-// whole vCards, read side by side.
-std::vector<Prepared> preparedVCards(const CardImport& import, std::string_view bytes) {
-  const std::vector<std::string_view> runs = vCardRuns(bytes, preparingThreads());
-  std::vector<std::vector<Prepared>> done(runs.size());
-  onThreads(runs.size(), [&](size_t r) {
-    readVCards(runs[r],
-               [&](const ReadContact& contact) { done[r].push_back(prepared(import, contact)); });
-  });
-  if (done.size() == 1) return std::move(done[0]);
-  size_t total = 0;
-  for (const std::vector<Prepared>& run : done) total += run.size();
-  std::vector<Prepared> all;
-  all.reserve(total);
-  for (std::vector<Prepared>& run : done)
-    std::move(run.begin(), run.end(), std::back_inserter(all));
-  return all;
-}
-
-// The contacts of a CSV file, prepared: many of them in slices side by side.
-std::vector<Prepared> preparedRows(const CardImport& import, const std::vector<ReadContact>& rows) {
-  constexpr size_t kLeastSlice = 4096;
-  const size_t slices =
-      std::max<size_t>(1, std::min<size_t>(preparingThreads(), rows.size() / kLeastSlice));
-  std::vector<Prepared> all(rows.size());
-  onThreads(slices, [&](size_t slice) {
-    const size_t end = rows.size() * (slice + 1) / slices;
-    for (size_t row = rows.size() * slice / slices; row < end; ++row)
-      all[row] = prepared(import, rows[row]);
-  });
-  return all;
+// What the reader learnt of the input as a whole that a person should know.
+void tellOfSource(const std::string& input, const ContactSource& source) {
+  if (!source.guessedCharset.empty())
+    complain(input + ": no character set named: read as " + source.guessedCharset + ", a guess");
+  for (const std::string& column : source.unusedColumns)
+    complain(input + ": the column " + shown(column) +
+             " is no field of a card, its values are kept in the info");
+  for (const std::string& column : source.repeatedColumns)
+    complain(input + ": the column " + shown(column) +
+             " comes again, its values there are kept in the info");
 }
 
 // The summary of a run, with where the cards went after their count.
-std::string summary(size_t added, const std::string& where,
-                    const std::array<size_t, kLeftOutCount>& leftOut) {
-  size_t total = 0;
+std::string summary(const ImportReport& report, const std::string& where) {
   std::string reasons;
   for (size_t r = 0; r < kLeftOutCount; ++r) {
-    if (leftOut[r] == 0) continue;
-    total += leftOut[r];
-    reasons += (reasons.empty() ? "" : ", ") + std::to_string(leftOut[r]) + " " +
+    if (report.leftOut[r] == 0) continue;
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(report.leftOut[r]) + " " +
                std::string(kLeftOutCounted[r]);
   }
-  std::string text = "added " + std::to_string(added) + (added == 1 ? " card" : " cards") + where;
-  if (total > 0)
+  std::string text =
+      "added " + std::to_string(report.added) + (report.added == 1 ? " card" : " cards") +
+      (report.changed ? " (" + std::to_string(report.changed) + " changed)" : "") + where;
+  if (const size_t total = report.leftOutTotal(); total > 0)
     text += ", left out " + std::to_string(total) + (total == 1 ? " contact" : " contacts") + " (" +
             reasons + ")";
   return text;
+}
+
+// The bytes of the input: a file mapped, so that only the part being read is in memory, or
+// else what came through standard input.
+class Input {
+ public:
+  Status read(const std::optional<AnsiText>& path) {
+    if (path) {
+      const Status opened = mapped_.open(*path);
+      if (!opened.ok())
+        return Status::failure("cannot read " + toUtf8(*path) + ": " + opened.reason());
+      bytes_ = mapped_.bytes();
+      return opened;
+    }
+    if (mapped_.open(STDIN_FILENO).ok()) {
+      bytes_ = mapped_.bytes();
+      return Status::success();
+    }
+    const Status read = readAll(stdin, piped_);
+    if (!read.ok()) return Status::failure("cannot read the standard input: " + read.reason());
+    bytes_ = piped_;
+    return read;
+  }
+
+  std::string_view bytes() const { return bytes_; }
+  // Lets go of a part read through, when the input is a file: the heap holds what a pipe gave.
+  void letGo(std::string_view part) const { mapped_.letGo(part); }
+
+ private:
+  MappedFile mapped_;
+  std::string piped_;
+  std::string_view bytes_;
+};
+
+// Loads the card file, or says why it cannot take cards.
+bool loaded(const AnsiText& path, CardList& cards) {
+  cards.load(path);
+  const std::optional<Unopened> unopened = cards.unopened();
+  if (!unopened) return true;
+  switch (*unopened) {
+    case Unopened::Unreadable:
+      complain("cannot read " + toUtf8(path) + ": " + cards.status().reason());
+      break;
+    case Unopened::TooManyCards:
+      complain(toUtf8(path) + " holds more than " + std::to_string(kMostCards) +
+               " cards; nothing is added");
+      break;
+    case Unopened::OtherKey:
+      // Cards added with another key than the file's would not read back with either.
+      complain("card " + std::to_string(cards.firstUndecoded() + 1) + " of " + toUtf8(path) +
+               ": its name cannot be decoded: made with another key, or damaged; nothing is "
+               "added");
+      break;
+  }
+  return false;
 }
 
 }  // namespace
 
 int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
               const std::optional<AnsiText>& input) {
-  std::string bytes;
-  if (const Status read = readInput(input, bytes); !read.ok()) {
+  Input bytes;
+  if (const Status read = bytes.read(input); !read.ok()) {
     complain(read.reason());
     return kFailure;
   }
   const std::string source = input ? toUtf8(*input) : "the standard input";
-  // A CSV file is read whole before any card is made: a fault anywhere in it adds nothing.
-  std::vector<ReadContact> rows;
-  if (format == InterchangeFormat::Csv) {
-    const ContactSource csv =
-        readCsvContacts(bytes, [&rows](const ReadContact& row) { rows.push_back(row); });
-    if (!csv.status.ok()) {
-      complain(source + ": " + csv.status.reason());
-      return kFailure;
-    }
-    for (const std::string& column : csv.unusedColumns)
-      complain(source + ": the column " + shown(column) + " is no field of a card, left out");
-  }
 
   // Held to the end: a window saving meanwhile waits, then adds its card to these.
   FileLock lock;
@@ -178,62 +222,47 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
   const bool made = !files::exists(path);
   const CodecKey codec(key);
   CardList cards(codec);
-  cards.load(path);
-  if (const std::optional<Unopened> unopened = cards.unopened()) {
-    switch (*unopened) {
-      case Unopened::Unreadable:
-        complain("cannot read " + toUtf8(path) + ": " + cards.status().reason());
-        break;
-      case Unopened::TooManyCards:
-        complain(toUtf8(path) + " holds more than " + std::to_string(kMostCards) +
-                 " cards; nothing is added");
-        break;
-      case Unopened::OtherKey:
-        // Cards added with another key than the file's would not read back with either.
-        complain("card " + std::to_string(cards.firstUndecoded() + 1) + " of " + toUtf8(path) +
-                 ": its name cannot be decoded: made with another key, or damaged; nothing is "
-                 "added");
-        break;
-    }
-    return kFailure;
-  }
+  if (!loaded(path, cards)) return kFailure;
   const size_t held = cards.size();
   CardImport import(codec, cards);
 
-  std::vector<Prepared> contacts =
-      format == InterchangeFormat::Csv ? preparedRows(import, rows) : preparedVCards(import, bytes);
-  cards.reserve(contacts.size());
-
-  std::array<size_t, kLeftOutCount> leftOut{};
-  ProgressBar progress(contacts.size());
-  for (size_t c = 0; c < contacts.size(); ++c) {
-    Prepared& contact = contacts[c];
-    const ImportVerdict verdict = import.take(std::move(contact.card));
-    if (verdict.leftOut) {
-      ++leftOut[static_cast<size_t>(*verdict.leftOut)];
-      // A name in the code page reads back as it was written.
-      const std::string name = contact.name.empty() ? toUtf8(contact.card.name) : contact.name;
-      progress.clear();
-      complain("contact " + std::to_string(c + 1) + (name.empty() ? "" : " " + shown(name)) +
-               " is left out: " + why(verdict, contact.problem));
-    }
-    progress.show(c + 1);
+  // The first count of the contacts makes room for them and sizes the bar; the later ones,
+  // truer, only move it.
+  std::optional<ProgressBar> bar;
+  size_t barItems = 0;
+  const ImportReport report = importContacts(
+      bytes.bytes(), format == InterchangeFormat::Csv ? ContactFormat::Csv : ContactFormat::VCard,
+      import,
+      [&](size_t done, size_t total) {
+        if (!bar) {
+          cards.reserve(total - done);
+          bar.emplace(barItems = total);
+        }
+        if (total > 0) bar->show(done * barItems / total);
+      },
+      [&bytes](std::string_view part) { bytes.letGo(part); });
+  if (bar) bar->clear();
+  if (!report.source.status.ok()) {
+    complain(source + ": " + report.source.status.reason());
+    return kFailure;
   }
-  progress.clear();
+  tellOfSource(source, report.source);
+  Complaints outcomes;
+  for (const ContactOutcome& outcome : report.outcomes) outcomes.add(told(outcome));
+  outcomes.flush();
 
-  const size_t added = cards.size() - held;
-  const bool allAdded = added == contacts.size();
-  if (added == 0) {
-    complain(summary(added, "", leftOut) + "; " + toUtf8(path) +
+  const int status = report.leftOutTotal() == 0 ? kSuccess : kFailure;
+  if (cards.size() == held) {
+    complain(summary(report, "") + "; " + toUtf8(path) +
              (made ? " is not made" : " is left as it was"));
-    return allAdded ? kSuccess : kFailure;
+    return status;
   }
   if (const Status written = cards.write(); !written.ok()) {
     complain("cannot write " + toUtf8(path) + ", left as it was: " + written.reason());
     return kFailure;
   }
-  complain(summary(added, " to " + toUtf8(path), leftOut));
-  return allAdded ? kSuccess : kFailure;
+  complain(summary(report, " to " + toUtf8(path)));
+  return status;
 }
 
 }  // namespace vardelo::cli

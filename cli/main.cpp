@@ -120,15 +120,28 @@ const CommandHelp kCommandHelp[] = {
          "cannot be decoded is named on standard error, and the exit status is then 1.\n\n") +
          kKeyOption},
     {"import",
-     std::string("Usage: vardelo-cards import FILE --format vcard|csv [IN] [--key KEY]\n"
-                 "Adds the contacts of IN, or of standard input, to the card file FILE, made\n"
-                 "when it is missing: vCard 4.0, 3.0 or 2.1 (vcard), or CSV in UTF-8 (csv)\n"
-                 "whose header row names the columns with the keys of dump; other columns are\n"
-                 "left out. A contact is left out, and named on standard error with the\n"
-                 "reason, when it has no name or one that another card has, a character that\n"
-                 "Windows-1256 cannot hold, or \"\xC2\xB6\", or when FILE holds 32767 cards. A\n"
-                 "summary ends the run. FILE is written whole once, and not at all when\n"
-                 "nothing is added. The exit status is 1 when a contact was left out.\n\n") +
+     std::string(
+         "Usage: vardelo-cards import FILE --format vcard|csv [IN] [--key KEY]\n"
+         "Adds the contacts of IN, or of standard input, to the card file FILE, made when\n"
+         "it is missing: vCard 4.0, 3.0 or 2.1 (vcard), or CSV (csv) as Google Contacts,\n"
+         "Outlook and Thunderbird export it, or with a header row of the keys of dump. The\n"
+         "separator of a CSV (\",\", \";\" or tab) and its encoding (UTF-8, UTF-16 or\n"
+         "Windows-1256) are found from the file; 8-bit vCard text that names no character\n"
+         "set and is not UTF-8 is read as Windows-1256, ISO-8859-1, Windows-1252 or\n"
+         "ISO-8859-6, whichever it looks like, and the guess is said.\n"
+         "A contact's name is its FN, else its N, ORG, NICKNAME, first e-mail address or\n"
+         "first number. A character that Windows-1256 cannot hold takes its nearest form\n"
+         "(digits of every script the European ones, Persian and Urdu letters the Arabic\n"
+         "ones), else \"?\". What has no field of its own (birthday, nickname, company,\n"
+         "title, categories, further numbers and addresses, a vCard within the vCard,\n"
+         "other columns) goes to the info, one line each, and so does whatever is too\n"
+         "long for its field; what the info cannot hold is cut. Each contact so changed is\n"
+         "named on standard error with what was done, and each one left out with the\n"
+         "reason: it is empty, another card has its name, its CSV record has more fields\n"
+         "than the header row, or FILE holds 32767 cards. A summary ends the run. FILE is\n"
+         "written whole once, and not at all when nothing is added. The exit status is 1\n"
+         "when a contact was left out, or IN "
+         "holds none.\n\n") +
          kKeyOption},
     {"set-password",
      "Usage: vardelo-cards set-password\n"

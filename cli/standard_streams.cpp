@@ -7,8 +7,29 @@
 
 namespace vardelo::cli {
 
+namespace {
+
+constexpr std::string_view kToolName = "vardelo-cards: ";
+
+}  // namespace
+
 void complain(const std::string& message) {
-  std::fprintf(stderr, "vardelo-cards: %s\n", message.c_str());
+  std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kToolName.size()), kToolName.data(),
+               message.c_str());
+}
+
+Complaints::~Complaints() { flush(); }
+
+void Complaints::add(const std::string& message) {
+  constexpr size_t kBlock = 64 * 1024;
+  held_.append(kToolName).append(message).append(1, '\n');
+  if (held_.size() >= kBlock) flush();
+}
+
+void Complaints::flush() {
+  std::fwrite(held_.data(), 1, held_.size(), stderr);
+  std::fflush(stderr);
+  held_.clear();
 }
 
 Status readAll(std::FILE* stream, std::string& data) {

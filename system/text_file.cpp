@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,6 +272,50 @@ Status TextFileReader::open(const AnsiText& path) {
     return failed;
   }
   return Status::success();
+}
+
+MappedFile::~MappedFile() { unmap(); }
+
+void MappedFile::unmap() {
+  if (size_ > 0) ::munmap(const_cast<char*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+Status MappedFile::open(const AnsiText& path) {
+  unmap();
+  struct stat info;
+  int fd = -1;
+  if (Status opened = openRegularFile(path, info, fd); !opened.ok()) return opened;
+  const Descriptor file(fd);
+  return open(file.get());
+}
+
+Status MappedFile::open(int fd) {
+  unmap();
+  struct stat info;
+  if (fileHost().fstat(fd, &info) != 0) return Status::systemError(errno);
+  if (!S_ISREG(info.st_mode)) return notRegularFile(info.st_mode);
+  if (info.st_size == 0) return Status::success();  // nothing to map
+  void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapped == MAP_FAILED) return Status::systemError(errno);
+  data_ = static_cast<const char*>(mapped);
+  size_ = static_cast<size_t>(info.st_size);
+  return Status::success();
+}
+
+void MappedFile::letGo(std::string_view part) const {
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(part.data());
+  const uintptr_t end = begin + part.size();
+  const uintptr_t first = (begin + page - 1) / page * page;
+  const uintptr_t last = end / page * page;
+  // A part outside the mapping is none of this file's.
+  if (last <= first || begin < reinterpret_cast<uintptr_t>(data_) ||
+      end > reinterpret_cast<uintptr_t>(data_) + size_)
+    return;
+  // Clean pages of a file: they are only dropped, and read in again if touched.
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 std::string_view nextLine(std::string_view data, size_t& pos) {

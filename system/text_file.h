@@ -87,6 +87,34 @@ class TextFileStream {
   Status status_ = Status::success();
 };
 
+// The bytes of a regular file, mapped for a reader that goes through them about once: each
+// page is read in when first touched, and the pages read through may be let go, to be read
+// in again from the file should they be touched once more. The file must keep its length
+// while it is mapped.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // As TextFileReader::open.
+  Status open(const AnsiText& path);
+  // The file open at fd, which stays the caller's; NotRegularFile when it is none (a pipe, a
+  // terminal).
+  Status open(int fd);
+
+  std::string_view bytes() const { return {data_, size_}; }
+  // Lets go of the whole pages inside part, a part of bytes().
+  void letGo(std::string_view part) const;
+
+ private:
+  void unmap();
+
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Writes a file in full and then puts it in place of the old one: the text goes to a new
 // file in the same folder, is flushed to disk and renamed over the target, and the folder is
 // flushed. Until the rename the old file stays as it was, and a write cut short by a crash

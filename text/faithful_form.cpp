@@ -234,7 +234,8 @@ UChar32 codePointAt(std::string_view utf8, size_t i) {
   return c;
 }
 
-bool isCombining(UChar32 c) { return c >= 0 && u_getCombiningClass(c) != 0; }
+// Every character of a combining class is a mark: the cheap test first.
+bool isCombining(UChar32 c) { return c >= 0 && isMark(c) && u_getCombiningClass(c) != 0; }
 
 // The UTF-16 form of a part of a UTF-8 text, a byte that begins no character as U+FFFD.
 std::u16string utf16Of(std::string_view utf8) {
@@ -302,7 +303,16 @@ void appendFaithfulUtf8(std::string_view utf8, AnsiText& out, UnkeptCharacters& 
     U8_FWD_1(utf8.data(), end, utf8.size());
     while (end < utf8.size() && isCombining(codePointAt(utf8, end)))
       U8_FWD_1(utf8.data(), end, utf8.size());
-    appendFaithful(utf16Of(utf8.substr(start, end - start)), Unheld::QuestionMark, out, unkept);
+    // A digit or a Persian letter alone, as most texts from phones have them: its form at
+    // once, with no composing.
+    if (const UChar32 c = codePointAt(utf8, start);
+        (u_charType(c) == U_DECIMAL_DIGIT_NUMBER || arabicLetterFor(c)) &&
+        end == start + U8_LENGTH(c)) {
+      addOnce(unkept.replaced, c);
+      appendForm(c, false, out);
+    } else {
+      appendFaithful(utf16Of(utf8.substr(start, end - start)), Unheld::QuestionMark, out, unkept);
+    }
     i = end;
   }
 }

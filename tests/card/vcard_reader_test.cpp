@@ -70,6 +70,12 @@ std::vector<ReadCase> readCases() {
                 {Fax, "01 234568"},
                 {Email1, "ali@example.com"},
                 {Address, "شارع الحمرا, بيروت, لبنان"}})}}},
+      {"2.1 escapes only \";\": a backslash and a comma are text",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Dupont\\; fils, Paul\r\n"
+       "ADR:;;1, rue A\\;B;Oran;;;\r\nNOTE:C:\\new\\dir\\; a,b\r\nEND:VCARD\r\n",
+       {{texts({{Name, "Dupont; fils, Paul"},
+                {Info, "C:\\new\\dir; a,b"},
+                {Address, "1, rue A;B, Oran"}})}}},
       {"3.0, folded inside a UTF-8 character, lower-case names, groups, TYPE lists, escapes",
        "BEGIN:VCARD\n"
        "VERSION:3.0\n"

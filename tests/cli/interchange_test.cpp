@@ -365,15 +365,13 @@ TEST_F(InterchangeTest, HeaderIsAnOptionOfACsvExport) {
 }
 
 // Every card comes back as it was, its second phone and e-mail in their own fields, the lines
-// of its address and a note's backslashes (C:\new) included; 2.1 without backslashes, which it
-// has no escape for. "google" is CSV with Google Contacts' header.
+// of its address and a note's backslashes (C:\new) included, 2.1 too, which writes them as
+// they are. "google" is CSV with Google Contacts' header.
 TEST_F(InterchangeTest, ExportThenImportGivesTheSameCards) {
   const std::string hard = hardCards();
-  const std::string plain = cardFile("plain.hat", withoutBackslashes(kHardCards));
   const std::pair<std::string, std::vector<std::string>> exports[] = {
       {kSample, {"csv", "google", "vcard", "vcard3", "vcard21"}},
-      {hard, {"csv", "google", "vcard", "vcard3"}},
-      {plain, {"vcard21"}},
+      {hard, {"csv", "google", "vcard", "vcard3", "vcard21"}},
   };
   for (const auto& [file, formats] : exports) {
     for (const std::string& format : formats) {
@@ -414,7 +412,8 @@ std::string dumpObject(const std::string& name, const std::string& info = "",
 }
 
 // Each contact of a CSV file becomes a card but those that cannot, each named with the
-// reason; the columns are found by their names.
+// reason, and those changed on the way; the columns are found by their names, and one of
+// no field is kept in the info and said so.
 TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
   const std::string csv =
@@ -434,13 +433,16 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: " + path("in.csv") +
-                ": the column \"nickname\" is no field of a card, left out\n"
+                ": the column \"nickname\" is no field of a card, its values are kept in the "
+                "info\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
+                "vardelo-cards: contact 4 \"漢字\": its name had \"漢字\" replaced\n"
+                "vardelo-cards: contact 5 \"Sep\": its mobile had \"¶\" replaced\n"
                 "vardelo-cards: contact 7 \"Wide\" is left out: line 10 has 5 fields, the header "
                 "row 4\n"
                 "vardelo-cards: contact 8 \"موجود\" is left out: another card has that name\n"
-                "vardelo-cards: added 6 cards to " +
+                "vardelo-cards: added 6 cards (2 changed) to " +
                 path("cards.hat") +
                 ", left out 3 contacts (1 with a problem, 2 with a name another card has)\n");
   EXPECT_EQ(dumpOf(path("cards.hat")),
@@ -529,7 +531,9 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: contact 4 \"مريم السعدي\" is left out: another card has that name\n"
-            "vardelo-cards: added 4 cards to " +
+            "vardelo-cards: contact 5 \"\xC5\x81ukasz Nowak\": its name had \"\xC5\x81\" "
+            "replaced\n"
+            "vardelo-cards: added 4 cards (1 changed) to " +
                 path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
   EXPECT_EQ(
       dumpOf(path("cards.hat")),
@@ -548,8 +552,166 @@ TEST_F(InterchangeTest, ImportReadsTheVCardsOfPhonesAndMailPrograms) {
                 dumpObject("Lukasz Nowak")}));
 }
 
+// Replaces each FILE and IN of a text by the paths of the card file and the input.
+std::string withPaths(std::string text, const std::string& file, const std::string& in) {
+  for (const auto& [word, path] : {std::pair{"FILE", file}, std::pair{"IN", in}})
+    for (size_t at; (at = text.find(word)) != std::string::npos;)
+      text.replace(at, std::string(word).size(), path);
+  return text;
+}
+
+// A vCard 3.0 of these lines.
+std::string vcard(const std::string& lines) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+// Each contact comes in, whatever its file does that a card cannot: the card made of it, and
+// each change named on standard error; an input with nothing to take fails.
+TEST_F(InterchangeTest, ImportTakesEveryContactAndNamesWhatItChanged) {
+  const std::u16string utf16 = u"\uFEFFBEGIN:VCARD\r\nVERSION:3.0\r\nFN:سعيد\r\nEND:VCARD\r\n";
+  const struct {
+    const char* what;
+    const char* format;
+    std::string input;
+    int status;
+    std::string err;  // each line after "vardelo-cards: "
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"lines ending in CR CR LF",
+       "vcard",
+       "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:Ali\r\r\nTEL;TYPE=CELL:0550\r\r\nEND:VCARD\r\r\n",
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("Ali", "", "0550")}},
+      {"UTF-16",
+       "vcard",
+       std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("سعيد")}},
+      {"Arabic-Indic digits in a number",
+       "vcard",
+       vcard("FN:Ali\r\nTEL;TYPE=CELL:٠٥٥٠ ١٢\r\n"),
+       0,
+       "contact 1 \"Ali\": its mobile had \"٠٥١٢\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "", "0550 12")}},
+      {"a Persian yeh in the name",
+       "vcard",
+       vcard("FN:علی\r\n"),
+       0,
+       "contact 1 \"علی\": its name had \"ی\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("علي")}},
+      {"an emoji in the note",
+       "vcard",
+       vcard("FN:Ali\r\nNOTE:Hi 😀\r\n"),
+       0,
+       "contact 1 \"Ali\": its info had \"😀\" replaced\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "Hi ?")}},
+      {"a company, with no name but its own",
+       "vcard",
+       vcard("ORG:Librairie du Port\r\nTEL;TYPE=CELL:021\r\n"),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObject("Librairie du Port", "مؤسسة: Librairie du Port", "021")}},
+      {"an e-mail address alone",
+       "vcard",
+       vcard("EMAIL:a@b.dz\r\n"),
+       0,
+       "added 1 card to FILE\n",
+       {dumpObjectOf({"a@b.dz", "", "", "", "", "", "a@b.dz"})}},
+      {"an empty vCard among others",
+       "vcard",
+       vcard("") + vcard("FN:Ali\r\n"),
+       1,
+       "contact 1 is left out: it is empty\n"
+       "added 1 card to FILE, left out 1 contact (1 empty)\n",
+       {dumpObject("Ali")}},
+      {"a line feed in a name among others",
+       "csv",
+       "name,mobile\r\n\"Ali\nBaba\",1\r\nOmar,2\r\n",
+       0,
+       "contact 1 \"Ali?Baba\": its name had a line break, made a blank\n"
+       "added 2 cards (1 changed) to FILE\n",
+       {dumpObject("Ali Baba", "", "1"), dumpObject("Omar", "", "2")}},
+      {"8-bit text of no character set",
+       "vcard",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:M\xFCller\r\nEND:VCARD\r\n",
+       0,
+       "IN: no character set named: read as ISO-8859-1, a guess\n"
+       "added 1 card to FILE\n",
+       {dumpObject("Müller")}},
+      {"a byte of no character in a note",
+       "vcard",
+       vcard("FN:Ali\r\nNOTE;CHARSET=UTF-8:a \xFF b\r\n"),
+       0,
+       "contact 1 \"Ali\": its note could not be decoded and was read with replacement "
+       "characters\n"
+       "added 1 card (1 changed) to FILE\n",
+       {dumpObject("Ali", "a ? b")}},
+      {"a name too long, and a note longer than the info holds",
+       "vcard",
+       vcard("FN:" + std::string(60, 'x') + "\r\nNOTE:" + std::string(520, 'n') + "\r\n"),
+       0,
+       "contact 1 \"" + std::string(60, 'x') +
+           "\": its name was too long for its field, kept whole in the info; the info could "
+           "not hold \"" +
+           std::string(20, 'n') + "??الاسم: " + std::string(11, 'x') +
+           "…\", cut\n"
+           "added 1 card (1 changed) to FILE\n",
+       {dumpObject(std::string(50, 'x'), std::string(500, 'n'))}},
+      {"a column named twice",
+       "csv",
+       "name,mobile,Mobile\r\nAli,1,2\r\n",
+       0,
+       "IN: the column \"Mobile\" comes again, its values there are kept in the info\n"
+       "added 1 card to FILE\n",
+       {dumpObject("Ali", "Mobile: 2", "1")}},
+      {"no vCard", "vcard", "name,mobile\r\nAli,0550\r\n", 1, "IN: it holds no vCard\n", {}},
+      {"an empty file", "vcard", "", 1, "IN: it holds no vCard\n", {}},
+      {"a CSV header alone",
+       "csv",
+       "name,mobile\r\n",
+       1,
+       "IN: no contact follows the header row\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path("cards.hat"));
+    writeBytes(path("in"), c.input);
+    const Outcome imported = run({"import", path("cards.hat"), "--format", c.format, path("in")});
+    EXPECT_EQ(imported.status, c.status);
+    std::string err;
+    for (size_t at = 0, end; (end = c.err.find('\n', at)) != std::string::npos; at = end + 1)
+      err += "vardelo-cards: " + c.err.substr(at, end + 1 - at);
+    EXPECT_EQ(imported.err, withPaths(err, path("cards.hat"), path("in")));
+    if (c.cards.empty())
+      EXPECT_FALSE(std::filesystem::exists(path("cards.hat")));
+    else
+      EXPECT_EQ(dumpOf(path("cards.hat")), dumpText(c.cards));
+  }
+}
+
+// Standard input is taken alike from a file and from a pipe.
+TEST_F(InterchangeTest, ImportTakesStandardInputFromAFileOrAPipe) {
+  const std::string csv = "name,mobile\r\nAli,0550\r\nOmar,0660\r\n";
+  const Outcome fromFile = run({"import", path("file.hat"), "--format", "csv"}, csv);
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  writeBytes(path("in.csv"), csv);
+  const Outcome fromPipe =
+      runProgram("/bin/sh", {"-c", "cat \"$1\" | \"$2\" import \"$3\" --format csv", "sh",
+                             path("in.csv"), VARDELO_CARDS, path("pipe.hat")});
+  EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_EQ(dumpOf(path("file.hat")),
+            dumpText({dumpObject("Ali", "", "0550"), dumpObject("Omar", "", "0660")}));
+  EXPECT_EQ(dumpOf(path("pipe.hat")), dumpOf(path("file.hat")));
+}
+
 // A large input is read in pieces side by side: its cards still come in the order of the
-// file, and those left out are named with their place in it.
+// file, and those named are named with their place in it.
 TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
   constexpr int kContacts = 9000;
   const auto nameOf = [](int i) {
@@ -573,7 +735,8 @@ TEST_F(InterchangeTest, ImportOfALargeFileKeepsTheOrderOfItsContacts) {
     EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.err,
               "vardelo-cards: contact 4501 \"عضو 7\" is left out: another card has that name\n"
-              "vardelo-cards: added 8999 cards to " +
+              "vardelo-cards: contact 5201 \"\xC5\x81ukasz\": its name had \"\xC5\x81\" replaced\n"
+              "vardelo-cards: added 8999 cards (1 changed) to " +
                   path("cards.hat") + ", left out 1 contact (1 with a name another card has)\n");
     const QJsonArray cards = jsonArray(dumpOf(path("cards.hat")));
     ASSERT_EQ(cards.size(), static_cast<qsizetype>(kept.size()));

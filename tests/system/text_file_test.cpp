@@ -149,6 +149,37 @@ TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
   }
 }
 
+// A mapped file gives its bytes, the same again once the pages read through are let go;
+// what is not a regular file is refused, as by the other readers.
+TEST_F(TextFileTest, MappedFileGivesItsBytesAgainAfterLettingThemGo) {
+  std::string bytes;
+  for (int i = 0; i < 5 * 4096 + 17; ++i) bytes += static_cast<char>('a' + i % 26);
+  writeBytes(path("file.txt"), bytes);
+  MappedFile mapped;
+  ASSERT_TRUE(test::succeeded(mapped.open(ansi(path("file.txt")))));
+  EXPECT_EQ(mapped.bytes(), bytes);
+  mapped.letGo(mapped.bytes().substr(5, 3 * 4096));
+  mapped.letGo(mapped.bytes());
+  mapped.letGo(bytes);  // none of the mapping's
+  EXPECT_EQ(mapped.bytes(), bytes);
+
+  writeBytes(path("empty.txt"), "");
+  ASSERT_TRUE(test::succeeded(mapped.open(ansi(path("empty.txt")))));
+  EXPECT_EQ(mapped.bytes(), "");
+
+  std::filesystem::create_directory(path("folder"));
+  for (const std::string name : {"missing.txt", "folder"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(mapped.open(ansi(path(name))).ok());
+    EXPECT_EQ(mapped.bytes(), "");
+  }
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  EXPECT_EQ(mapped.open(pipe[0]).kind(), Failure::NotRegularFile);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+}
+
 TEST_F(TextFileTest, WriterReplacesTheFileWithExactlyItsBytes) {
   writeBytes(path("cards.hat"), "old content that is longer");
   AtomicFileWriter writer(ansi(path("cards.hat")));
