@@ -26,6 +26,8 @@
 
 namespace vardelo {
 
+class MappedFile;
+
 // The card window's caption, also the title of most of its message boxes.
 inline constexpr const char* kCardWindowCaption = "Vardelo    zuravozovi";
 
@@ -241,9 +243,9 @@ class CardWindow : public Window, public SplashHost {
   void importer_Click();
   // Writes the card file as saved into a vCard or CSV file chosen, and says how many cards.
   void exporter_Click();
-  // Adds the contacts of a file's bytes to the card file, as it is on disk under its lock,
-  // and writes it once, or not at all.
-  void importContactsOf(const std::string& bytes, const AnsiText& source);
+  // Adds the contacts of the file at source, mapped as input, to the card file as it is on
+  // disk under its lock, and writes it once, or not at all.
+  void importContactsOf(const MappedFile& input, const AnsiText& source);
   // The path of a file chosen in a file dialog, as the program holds paths; none when the
   // dialog was cancelled, or when the code page cannot hold the path, which is then said.
   std::optional<AnsiText> chosenPath(const std::optional<ChosenFile>& chosen);

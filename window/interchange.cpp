@@ -1,7 +1,6 @@
 // Import and export: the contacts of another program's vCard or CSV file come in as cards,
 // and the card file goes out in those formats, through the units the tool uses too.
 #include <algorithm>
-#include <functional>
 
 #include "card/card_export.h"
 #include "card/card_import.h"
@@ -88,15 +87,16 @@ void CardWindow::importer_Click() {
   const std::optional<AnsiText> source =
       chosenPath(services_.files.chooseToOpen(ansi(kImportTitle), road.caption(), filters()));
   if (!source) return;
-  TextFileReader reader;
-  if (const Status opened = reader.open(*source); !opened.ok()) {
+  // Mapped, so that only the part being read is held.
+  MappedFile input;
+  if (const Status opened = input.open(*source); !opened.ok()) {
     tell({ansi("تعذرت قراءة الملف، فلم يُستورد منه شيء :"), *source, reasonOf(opened)});
     return;
   }
-  importContactsOf(reader.takeAll(), *source);
+  importContactsOf(input, *source);
 }
 
-void CardWindow::importContactsOf(const std::string& bytes, const AnsiText& source) {
+void CardWindow::importContactsOf(const MappedFile& input, const AnsiText& source) {
   // Held to the end: another writer's cards are read first, and it waits for this one's.
   FileLock lock;
   if (const Status locked = lock.take(chemin_); !locked.ok()) {
@@ -113,13 +113,19 @@ void CardWindow::importContactsOf(const std::string& bytes, const AnsiText& sour
   const ContactFormat format =
       extensionOf(source) == ansi("csv") ? ContactFormat::Csv : ContactFormat::VCard;
   CardImport import(cards_.key(), cards_);
-  std::function<void(size_t, size_t)> progress;
-  if (bytes.size() >= kLongImportBytes) {
-    services_.progress.open(ansi("جارٍ استيراد جهات الاتصال…"), ansi(kImportTitle));
-    progress = [this](size_t done, size_t total) { services_.progress.advance(done, total); };
-  }
-  const ImportReport report = importContacts(bytes, format, import, progress);
-  if (progress) services_.progress.close();
+  const bool showsProgress = input.bytes().size() >= kLongImportBytes;
+  if (showsProgress) services_.progress.open(ansi("جارٍ استيراد جهات الاتصال…"), ansi(kImportTitle));
+  bool counted = false;
+  const ImportReport report = importContacts(
+      input.bytes(), format, import,
+      [&](size_t done, size_t total) {
+        // The first count of the contacts makes room for them.
+        if (!counted) cards_.reserve(total - done);
+        counted = true;
+        if (showsProgress) services_.progress.advance(done, total);
+      },
+      [&input](std::string_view part) { input.letGo(part); });
+  if (showsProgress) services_.progress.close();
 
   Status written = Status::success();
   if (report.source.status.ok() && cards_.size() > held) written = cards_.write();
