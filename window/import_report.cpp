@@ -1,7 +1,6 @@
 #include "window/import_report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "text/faithful_form.h"
@@ -10,34 +9,13 @@
 namespace vardelo {
 namespace {
 
-// The contacts named one by one; a longer report ends with how many more there are.
-constexpr size_t kMostNamed = 20;
-// How much of a text cut from the notes the report shows.
-constexpr size_t kMostShownOfCut = 40;
+// The contacts named one by one, each on a line or two: the box still fits a small screen.
+// A longer report ends with how many more there are.
+constexpr size_t kMostNamed = 15;
+// How much of a text cut from the general information the report shows.
+constexpr size_t kMostShownOfCut = 30;
 
 AnsiText number(size_t n) { return ansi(std::to_string(n)); }
-
-AnsiText field(CardText text) {
-  return ansi("« ") + ansi(kCardTextNames[static_cast<size_t>(text)]) + ansi(" »");
-}
-
-// The characters of a UTF-8 text by their numbers, "U+0661 U+06CC": the code page, which
-// could not hold them, cannot show them either.
-AnsiText characterNumbers(std::string_view utf8) {
-  std::string numbers;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += length;
-    char shown[16];
-    std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(c));
-    numbers += (numbers.empty() ? "" : " ") + std::string(shown);
-  }
-  return ansi(numbers);
-}
 
 // A text of the file on one line of the report, whatever it holds: a character the code page
 // lacks in its faithful form there, or "?", a line break or another control character as a
@@ -70,36 +48,55 @@ AnsiText leftOutWhy(const ContactOutcome& outcome) {
   return {};
 }
 
-AnsiText changeSaid(const ContactChange& change) {
-  const AnsiText at = field(change.text);
-  switch (change.kind) {
+// What a kind of change did, before the fields it did it in.
+AnsiText changeSaid(ContactChangeKind kind) {
+  switch (kind) {
     case ContactChangeKind::Replaced:
-      return ansi("في ") + at + ansi(" حروف لا تسعها صفحة الترميز أُبدلت بأقرب صورها : ") +
-             characterNumbers(change.detail);
+      return ansi("أُبدلت حروف بأقرب صورها في ");
     case ContactChangeKind::Undecodable:
-      return ansi("في ") + at + ansi(" بايتات من ") + onOneLine(change.detail) +
-             ansi(" لا تُقرأ بترميزها فأُبدلت");
+      return ansi("بايتات لا تُقرأ بترميزها في ");
     case ContactChangeKind::LineBreak:
-      return ansi("في ") + at + ansi(" فاصل سطر صار فراغاً");
+      return ansi("صار فاصل السطر فراغاً في ");
     case ContactChangeKind::Moved:
-      return at + ansi(" أطول من حقله، فقُطع فيه وحُفظ كاملاً في المعلومات العامة");
+      return ansi("حُفظ كاملاً في المعلومات العامة ما طال من ");
     case ContactChangeKind::Cut:
-      return ansi("لم تتسع المعلومات العامة لكل شيء، فحُذف منها : ") + shortened(change.detail);
+      return ansi("حُذف من المعلومات العامة ما لم تتسعه : ");
   }
   return {};
 }
 
-// A line of one contact: its place and name, left out or added with changes, and why.
+// The changes of a contact, those of one kind together with the fields they were made in:
+// "أُبدلت حروف بأقرب صورها في الإسم والهاتف الجوال".
+AnsiText changesSaid(const std::vector<ContactChange>& changes) {
+  AnsiText said;
+  std::vector<ContactChangeKind> told;
+  for (const ContactChange& first : changes) {
+    if (std::find(told.begin(), told.end(), first.kind) != told.end()) continue;
+    told.push_back(first.kind);
+    if (!said.empty()) said += ansi("؛ ");
+    said += changeSaid(first.kind);
+    if (first.kind == ContactChangeKind::Cut) {
+      said += shortened(first.detail);
+      continue;
+    }
+    std::vector<CardText> fields;
+    for (const ContactChange& change : changes)
+      if (change.kind == first.kind &&
+          std::find(fields.begin(), fields.end(), change.text) == fields.end())
+        fields.push_back(change.text);
+    for (const CardText text : fields)
+      said += (text == fields.front() ? AnsiText() : ansi(" و")) +
+              ansi(kCardTextNames[static_cast<size_t>(text)]);
+  }
+  return said;
+}
+
+// A line of one contact: its place and name, left out or changed, and why.
 AnsiText outcomeLine(const ContactOutcome& outcome, const AnsiText& name) {
   AnsiText line = ansi("جهة الاتصال ") + number(outcome.number);
   if (!name.empty()) line += ansi(" « ") + name + ansi(" »");
   if (outcome.verdict.leftOut) return line + ansi(" تُركت : ") + leftOutWhy(outcome);
-  line += ansi(" أُضيفت بتغيير : ");
-  for (const ContactChange& change : outcome.changes) {
-    if (&change != &outcome.changes.front()) line += ansi("؛ ");
-    line += changeSaid(change);
-  }
-  return line;
+  return line + ansi(" غُيّرت : ") + changesSaid(outcome.changes);
 }
 
 AnsiText listed(const std::vector<std::string>& names) {

@@ -195,6 +195,8 @@ class SteadyProgressDialog : public QProgressDialog {
 };
 
 constexpr int kProgressSteps = 1000;
+// What the window manager puts beside a title: the icon and the buttons of the frame.
+constexpr int kTitleBarRoom = 160;
 
 }  // namespace
 
@@ -211,7 +213,12 @@ void QtProgressBoxes::open(const AnsiText& label, const AnsiText& title) {
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
+  // Wide enough for its title, which the frame would otherwise cut short.
+  dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) +
+                          kTitleBarRoom);
   dialog->show();
+  // Drawn whole before the work holds the event loop.
+  QCoreApplication::processEvents();
   dialog_ = std::move(dialog);
 }
 

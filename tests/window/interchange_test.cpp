@@ -68,8 +68,7 @@ TEST_F(Interchange, ImportAddsTheContactsOfTheFileChosenAndSaysWhatBecameOfEach)
   const std::string path = inHome("هاتف.vcf");
   expectReport(path,
                {"عدد البطاقات المضافة : 2", "عدد ما غُيّر منها : 1", "عدد جهات الاتصال المتروكة : 1",
-                "جهة الاتصال 1 « سليمة بن علي » أُضيفت بتغيير : في « الهاتف الجوال » حروف لا "
-                "تسعها صفحة الترميز أُبدلت بأقرب صورها : U+0660 U+0665",
+                "جهة الاتصال 1 « سليمة بن علي » غُيّرت : أُبدلت حروف بأقرب صورها في الهاتف الجوال",
                 "جهة الاتصال 3 « Zoé » تُركت : توجد بطاقة أخرى بهذا الاسم"});
   importFile("هاتف.vcf", kPhoneExport);
 
@@ -121,7 +120,7 @@ TEST(ImportRefusals, DuringAnEditAndWithoutThePassword) {
 }
 
 // A long file shows how far its import has come; a report of many contacts names the first
-// twenty and counts the others.
+// fifteen and counts the others.
 TEST_F(Interchange, LongFileShowsItsProgressAndALongReportStaysShort) {
   std::string file;
   for (int i = 1; i <= 4000; ++i)
@@ -142,9 +141,9 @@ TEST_F(Interchange, LongFileShowsItsProgressAndALongReportStaysShort) {
   EXPECT_EQ(names().size(), 4002u);
   const std::string report = toUtf8(h.messages.shown().back().prompt);
   EXPECT_NE(report.find("عدد البطاقات المضافة : 4000\r\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("\r\nجهة الاتصال 20 « contact 20 » "), std::string::npos) << report;
-  EXPECT_EQ(report.find("جهة الاتصال 21 "), std::string::npos) << report;
-  EXPECT_TRUE(report.ends_with("\r\nو 3980 أخرى")) << report;
+  EXPECT_NE(report.find("\r\nجهة الاتصال 15 « contact 15 » "), std::string::npos) << report;
+  EXPECT_EQ(report.find("جهة الاتصال 16 "), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with("\r\nو 3985 أخرى")) << report;
 }
 
 // What adds nothing says why, and leaves the card file as it was.
