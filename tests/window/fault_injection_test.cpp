@@ -205,8 +205,8 @@ const Writer kImport{
     },
 };
 
-// Written over an earlier export, once the person says so; a failure is told in the words
-// of the exporter, which names the file.
+// Written over an earlier export, once the person says so; a failure is told in Arabic, as
+// every other writer tells it.
 const Writer kExport{
     "export, over an earlier one",
     [](const Session& s) { return s.home.root() + "/out.vcf"; },
@@ -219,8 +219,10 @@ const Writer kExport{
       s.h.messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, kCaption,
                              MessageAnswer::Yes);
       if (fault && fault->keepsTheOldFile) {
-        s.h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, kCaption,
-                               MessageAnswer::Ok);
+        s.h.messages.expect({ansi("تعذر تصدير البطاقات، فلم يُكتب شيء :") + kCrLf + ansi(out) +
+                                 kCrLf + ansi(fault->reason),
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                            MessageAnswer::Ok);
       } else {
         s.h.messages.expectAny(MessageIcon::Information, MessageButtons::Ok, ansi("تصدير البطاقات"),
                                MessageAnswer::Ok);
