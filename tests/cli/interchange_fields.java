@@ -16,8 +16,11 @@ import ezvcard.property.Label;
 import ezvcard.property.Note;
 import ezvcard.property.RawProperty;
 import ezvcard.property.Telephone;
+import java.io.FileDescriptor;
 import java.io.FileInputStream;
+import java.io.FileOutputStream;
 import java.io.InputStreamReader;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -106,7 +109,9 @@ public class InterchangeFields {
           out.append('}');
         }
       }
-      System.out.println(out.append(']'));
+      // UTF-8 whatever the locale: where none is set, Java's own output would be ASCII.
+      new PrintStream(new FileOutputStream(FileDescriptor.out), true, StandardCharsets.UTF_8)
+          .println(out.append(']'));
     }
   }
 }
