@@ -42,5 +42,10 @@ class CsvCardWriter : public CardWriter {
 // this program knows, or no contact follows it; contacts handed on then count for nothing.
 ContactSource readCsvContacts(std::string_view bytes,
                               const std::function<void(const ReadContact&)>& take);
+// What readCsvContacts of the same file gives, without making its contacts: whether it reads
+// as CSV, how many contacts it holds, what its header names. recordRead is told the bytes of
+// each record as it is passed.
+ContactSource checkCsvContacts(std::string_view bytes,
+                               const std::function<void(size_t bytes)>& recordRead = {});
 
 }  // namespace vardelo
