@@ -232,13 +232,14 @@ class ReadingPoint {
 // is read.
 ContactSource takeRows(const CardImport& import, std::string_view text, Taker& taker,
                        const ImportBytesRead& read) {
+  const CsvText csv(text);  // made in UTF-8 once, for both readings
   ReadingPoint checked(text, read);
-  const ContactSource source = checkCsvContacts(text, [&](size_t bytes) { checked.pass(bytes); });
+  const ContactSource source = checkCsvContacts(csv, [&](size_t bytes) { checked.pass(bytes); });
   if (read) read(text);
   if (source.status.ok() && source.contacts > 0) {
     taker.tell(source.contacts);
     ReadingPoint taken(text, read);
-    (void)readCsvContacts(text, [&](const ReadContact& contact) {
+    (void)readCsvContacts(csv, [&](const ReadContact& contact) {
       taken.pass(contact);
       Prepared row = prepared(import, contact);
       taker.take(row);

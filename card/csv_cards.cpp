@@ -423,11 +423,10 @@ namespace {
 // columns the header names to readRecords, which reads the records and says how many are
 // contacts.
 template <typename ReadRecords>
-ContactSource readCsv(std::string_view bytes, const ReadRecords& readRecords) {
+ContactSource readCsv(const CsvText& text, const ReadRecords& readRecords) {
   ContactSource source;
-  std::string scratch;
-  const std::string_view text = utf8Text(bytes, scratch, source.guessedCharset);
-  CsvReader reader(text, csvSeparator(text));
+  source.guessedCharset = text.guessedCharset();
+  CsvReader reader(text.text(), text.separator());
   std::vector<std::pair<size_t, std::string>> named;
   const auto name = [&named](size_t place, std::string_view field) {
     if (const std::string_view name = trimmed(field); !name.empty())
@@ -461,9 +460,17 @@ ContactSource readCsv(std::string_view bytes, const ReadRecords& readRecords) {
 
 }  // namespace
 
+CsvText::CsvText(std::string_view bytes)
+    : text_(utf8Text(bytes, scratch_, guessedCharset_)), separator_(csvSeparator(text_)) {}
+
 ContactSource readCsvContacts(std::string_view bytes,
                               const std::function<void(const ReadContact&)>& take) {
-  return readCsv(bytes, [&take](CsvReader& reader, const csv::Layout& layout) {
+  return readCsvContacts(CsvText(bytes), take);
+}
+
+ContactSource readCsvContacts(const CsvText& text,
+                              const std::function<void(const ReadContact&)>& take) {
+  return readCsv(text, [&take](CsvReader& reader, const csv::Layout& layout) {
     ContactMaker maker(layout);
     const auto field = [&maker](size_t place, std::string_view text) { maker.take(place, text); };
     size_t contacts = 0;
@@ -476,9 +483,9 @@ ContactSource readCsvContacts(std::string_view bytes,
   });
 }
 
-ContactSource checkCsvContacts(std::string_view bytes,
+ContactSource checkCsvContacts(const CsvText& text,
                                const std::function<void(size_t bytes)>& recordRead) {
-  return readCsv(bytes, [&recordRead](CsvReader& reader, const csv::Layout&) {
+  return readCsv(text, [&recordRead](CsvReader& reader, const csv::Layout&) {
     bool filled = false;
     const auto field = [&filled](size_t, std::string_view text) {
       filled = filled || !text.empty();

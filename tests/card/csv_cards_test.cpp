@@ -216,7 +216,7 @@ TEST(CsvCardsTest, ReadsTheFilesOfAddressBooksAndSpreadsheets) {
     });
     EXPECT_EQ(source.status.ok() ? "" : source.status.reason(), c.source.failure);
     // A look through the file, making no contact, tells the same of it.
-    const ContactSource checked = checkCsvContacts(c.file);
+    const ContactSource checked = checkCsvContacts(CsvText(c.file));
     EXPECT_EQ(checked.status.ok() ? "" : checked.status.reason(), c.source.failure);
     EXPECT_EQ(checked.contacts, source.contacts);
     EXPECT_EQ(checked.guessedCharset, source.guessedCharset);
