@@ -14,6 +14,9 @@ std::string_view unquoted(std::string_view text) {
 
 // Where the first delimiter outside double quotes stands, or npos.
 size_t findOutsideQuotes(std::string_view text, char delimiter) {
+  // Most params have no quote before the delimiter, which then needs no look at each byte.
+  const size_t first = text.find(delimiter);
+  if (text.substr(0, first).find('"') == std::string_view::npos) return first;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '"')

@@ -228,8 +228,12 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
 void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
                      Escapes escapes) {
   if (escapes == Escapes::Semicolon) {
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] != '\\' || i + 1 == text.size() || text[i + 1] != ';') out += text[i];
+    // Only the backslash of "\;" goes: the text up to each is copied in one piece.
+    while (!text.empty()) {
+      const size_t escape = std::min(text.find("\\;"), text.size());
+      out.append(text.substr(0, escape));
+      text.remove_prefix(std::min(escape + 1, text.size()));
+    }
     return;
   }
   while (!text.empty()) {
