@@ -69,9 +69,9 @@ ExportReport exportCardFile(const AnsiText& path, const CodecKey& key, const Exp
                                      " itself, which is left as it was");
     return refused;
   }
-  // A failure to write keeps its kind, by which the window words it.
+  // A failure to write keeps its kind and error number, by which the window words it.
   const auto writeFailure = [&named](const Status& failed) {
-    return Status::failure("cannot write " + named + ": " + failed.reason(), failed.kind());
+    return failed.after("cannot write " + named + ": ");
   };
   AtomicFileWriter file(out);
   const std::unique_ptr<CardWriter> writer = exportWriter(options);

@@ -57,6 +57,8 @@ struct ChangeResult {
 class CardList {
  public:
   explicit CardList(CodecKey key) : key_(std::move(key)) {}
+  // The key its cards are encoded with.
+  const CodecKey& key() const { return key_; }
 
   // Reads the card file at path. A missing file holds no card and comes into being with its
   // first one.

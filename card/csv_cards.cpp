@@ -301,6 +301,9 @@ void ContactMaker::addAddresses() {
   }
 }
 
+// Outlook's date of none.
+constexpr std::string_view kNoDate = "0/0/00";
+
 const ReadContact& ContactMaker::finish(size_t line) {
   for (std::string& text : contact_.texts) text.clear();
   contact_.problem.clear();
@@ -337,8 +340,14 @@ const ReadContact& ContactMaker::finish(size_t line) {
       case Role::Groups:
         addGroups(column.name, text);
         break;
-      case Role::Date:
-        if (text != "0/0/00") addColumnLine(column.name, text);  // Outlook's date of none
+      case Role::Birthday:
+        if (text != kNoDate) addLine("تاريخ الميلاد: ", text);
+        break;
+      case Role::Anniversary:
+        if (text != kNoDate) addLine("ذكرى: ", text);
+        break;
+      case Role::Nickname:
+        addLine("لقب: ", text);
         break;
       case Role::LabelledValue:
         addColumnLine(kindOf(column).empty() ? std::string_view(column.name) : kindOf(column),

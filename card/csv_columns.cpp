@@ -58,11 +58,12 @@ constexpr std::array<Meaning, kCardTextCount> kTextMeanings = {{
 // first only.
 constexpr Known kEnglish[] = {
     {"First Name", {GivenName}}, {"Middle Name", {MiddleName}}, {"Last Name", {FamilyName}},
-    {"Notes", {Notes}},          {"Job Title", {JobTitle}},     {"Birthday", {Date}},
+    {"Notes", {Notes}},          {"Job Title", {JobTitle}},     {"Birthday", {Birthday}},
 };
 
 constexpr Known kGoogle[] = {
     {"Given Name", {GivenName}},
+    {"Nickname", {Nickname}},
     {"Additional Name", {MiddleName}},
     {"Family Name", {FamilyName}},
     {"Organization Name", {Organization}},
@@ -106,7 +107,7 @@ constexpr Known kOutlook[] = {
     {"E-mail 2 Address", {Email, Slot::Email}},
     {"E-mail 3 Address", {Email, Slot::Email}},
     {"Web Page", {Web}},
-    {"Anniversary", {Date}},
+    {"Anniversary", {Anniversary}},
     {"E-mail Type", {Ignored}},
     {"E-mail 2 Type", {Ignored}},
     {"E-mail 3 Type", {Ignored}},
@@ -145,7 +146,7 @@ constexpr Known kOutlookFrench[] = {
     {"Adresse de messagerie 2", {Email, Slot::Email}},
     {"Adresse de messagerie 3", {Email, Slot::Email}},
     {"Page Web", {Web}},
-    {"Anniversaire", {Date}},
+    {"Anniversaire", {Anniversary}},
     {"Type de messagerie", {Ignored}},
     {"Type de messagerie 2", {Ignored}},
     {"Type de messagerie 3", {Ignored}},

@@ -34,7 +34,9 @@ enum class Role : uint8_t {
   Email,
   Web,
   Groups,         // Google's labels of a contact, the one every contact has left out
-  Date,           // a line of the notes, unless it is Outlook's "0/0/00", no date
+  Birthday,       // a line of the notes, unless it is Outlook's "0/0/00", no date
+  Anniversary,    // the same
+  Nickname,       // a line of the notes
   LabelledValue,  // a line of the notes after its kind (Google's "Relation 1 - Value")
   // The parts of an address, in the order they are joined in when it has no whole form.
   Street,

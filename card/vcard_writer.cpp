@@ -113,6 +113,7 @@ class ContentLines {
 
   // Bytes that need no escaping: names, parameters, separators.
   void plain(std::string_view ascii) {
+    if (ascii.empty()) return;  // an empty view may have no data for memcpy
     if (column_ + ascii.size() <= kLineOctets) {
       std::memcpy(at_, ascii.data(), ascii.size());
       at_ += ascii.size();

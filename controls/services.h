@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "text/ansi_text.h"
 
@@ -26,6 +29,38 @@ class InputBoxes {
   virtual AnsiText ask(const AnsiText& prompt, const AnsiText& title) = 0;
   // The same for a secret: what is typed is not shown.
   virtual AnsiText askSecret(const AnsiText& prompt, const AnsiText& title) = 0;
+};
+
+// A file a file dialog gave: its path in UTF-8, as the system names it (it may hold a
+// character the code page has no place for), and the filter it was chosen under.
+struct ChosenFile {
+  std::string utf8Path;
+  size_t filter = 0;
+};
+
+// The modal dialogs that choose a file, from a folder, shown first under the first of the
+// filters, each written "Label (*.a *.b)". None on Cancel.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // A file to read.
+  virtual std::optional<ChosenFile> chooseToOpen(const AnsiText& title, const AnsiText& folder,
+                                                 const std::vector<AnsiText>& filters) = 0;
+  // A file to write, there or not, offered under fileName. One that is there is not asked
+  // about: the caller asks in its own words.
+  virtual std::optional<ChosenFile> chooseToSave(const AnsiText& title, const AnsiText& folder,
+                                                 const AnsiText& fileName,
+                                                 const std::vector<AnsiText>& filters) = 0;
+};
+
+// A modal box that shows how far a long piece of work has come while it runs; it has no
+// button, since the work cannot stop half done.
+class ProgressBoxes {
+ public:
+  virtual ~ProgressBoxes() = default;
+  virtual void open(const AnsiText& label, const AnsiText& title) = 0;
+  virtual void advance(size_t done, size_t total) = 0;
+  virtual void close() = 0;
 };
 
 class Clipboard {
@@ -63,6 +98,8 @@ class Desktop {
 struct Services {
   MessageBoxes& messages;
   InputBoxes& input;
+  FileDialogs& files;
+  ProgressBoxes& progress;
   Clipboard& clipboard;
   Keyboard& keyboard;
   Screen& screen;

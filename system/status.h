@@ -43,6 +43,13 @@ class [[nodiscard]] Status {
   Failure kind() const { return kind_; }
   // The errno of a failed system call; 0 on success and for the program's own reasons.
   int error() const { return error_; }
+  // The same failure told after what was being done ("cannot write F: "), its kind and error
+  // number kept, by which a caller may word it in its own language.
+  Status after(const std::string& doing) const {
+    Status told = *this;
+    if (!ok_) told.reason_ = doing + reason_;
+    return told;
+  }
   // Whether what a write was given is in place: on success, and when only the flush that
   // would keep it through a power cut failed.
   bool inPlace() const { return ok_ || kind_ == Failure::NotDurable; }

@@ -40,6 +40,8 @@ void CardWindow::wireHandlers() {
   openfile.onClick = [this] { openfile_Click(); };
   newfile.onClick = [this] { newfile_Click(); };
   archiver.onClick = [this] { archiver_Click(); };
+  importer.onClick = [this] { importer_Click(); };
+  exporter.onClick = [this] { exporter_Click(); };
   Annuler.onClick = [this] { Annuler_Click(); };
   Drive1.onChange = [this] { Drive1_Change(); };
   Dir1.onChange = [this] { Dir1_Change(); };

@@ -26,6 +26,8 @@
 
 namespace vardelo {
 
+class MappedFile;
+
 // The card window's caption, also the title of most of its message boxes.
 inline constexpr const char* kCardWindowCaption = "Vardelo    zuravozovi";
 
@@ -91,6 +93,9 @@ class CardWindow : public Window, public SplashHost {
   MenuItem file{this, "file"};
   MenuItem openfile{this, "openfile", &file};
   MenuItem newfile{this, "newfile", &file};
+  MenuItem lin5{this, "lin5", &file};
+  MenuItem importer{this, "importer", &file};
+  MenuItem exporter{this, "exporter", &file};
   MenuItem create{this, "create"};
   MenuItem undo{this, "undo", &create};
   MenuItem lin4{this, "lin4", &create};
@@ -142,6 +147,7 @@ class CardWindow : public Window, public SplashHost {
   // Message boxes.
   // The lines joined by the line break.
   AnsiText joined(std::initializer_list<AnsiText> lines) const;
+  AnsiText joined(const std::vector<AnsiText>& lines) const;
   // Says why something failed or is refused: OK and the critical icon, under the window's
   // caption or this title.
   void tell(std::initializer_list<AnsiText> lines);
@@ -229,6 +235,25 @@ class CardWindow : public Window, public SplashHost {
   // that exists. Empty when it may.
   [[nodiscard]] std::optional<AnsiText> whyNotANewCardFile(const AnsiText& answer,
                                                            const AnsiText& name) const;
+
+  // Import and export: contacts of another program's file come in as cards, and the card
+  // file goes out in another program's format.
+  // Past the password, adds the contacts of a vCard or CSV file chosen to the card file,
+  // then says what came in and what was left out.
+  void importer_Click();
+  // Writes the card file as saved into a vCard or CSV file chosen, and says how many cards.
+  void exporter_Click();
+  // Adds the contacts of the file at source, mapped as input, to the card file as it is on
+  // disk under its lock, and writes it once, or not at all.
+  void importContactsOf(const MappedFile& input, const AnsiText& source);
+  // The path of a file chosen in a file dialog, as the program holds paths; none when the
+  // dialog was cancelled, or when the code page cannot hold the path, which is then said.
+  std::optional<AnsiText> chosenPath(const std::optional<ChosenFile>& chosen);
+  // Says that no contact can be imported into the card file, which was not opened.
+  void showImportUnopened();
+  // Says that the card file could not be locked or written, and so holds no contact of the
+  // import.
+  void showImportNotSaved(const Status& why);
 
   // The aids on the card fields and the help page.
   // Toggles the general information between its large and its small size.

@@ -1,16 +1,9 @@
 // Editing: the edit states, the six card commands and the edit password that guards three.
 #include "card/edit_password.h"
+#include "window/card_text_names.h"
 #include "window/card_window.h"
 
 namespace vardelo {
-namespace {
-
-// The texts of a card as the refusals name them.
-constexpr const char* kCardTextNames[kCardTextCount] = {
-    "الإسم",  "معلومات عامة",        "الهاتف الجوال",       "الهاتف الثابت 1", "الهاتف الثابت 2",
-    "الفاكس", "البريد الإلكتروني 1", "البريد الإلكتروني 2", "موقع الإنترنت",   "العنوان"};
-
-}  // namespace
 
 bool CardWindow::passesGate(const AnsiText& typed, const AnsiText& wrongPasswordPrompt,
                             const AnsiText& wrongPasswordTitle) {

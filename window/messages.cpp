@@ -1,15 +1,20 @@
 // The card window's message boxes: every text of more than one line is joined by the line
 // break, and most boxes carry the window's caption.
 #include <cerrno>
+#include <cstring>
 
 #include "window/card_window.h"
 
 namespace vardelo {
 
 AnsiText CardWindow::joined(std::initializer_list<AnsiText> lines) const {
+  return joined(std::vector<AnsiText>(lines));
+}
+
+AnsiText CardWindow::joined(const std::vector<AnsiText>& lines) const {
   AnsiText text;
   for (const AnsiText& line : lines) {
-    if (&line != lines.begin()) text += lineBreak_;
+    if (&line != &lines.front()) text += lineBreak_;
     text += line;
   }
   return text;
@@ -81,8 +86,11 @@ AnsiText CardWindow::reasonOf(const Status& status) {
   }
   if (status.error() == 0) return fromUtf8Replacing(status.reason());
   const AnsiText inArabic = systemReasonInArabic(status.error());
-  // The system's own message, in whatever language it speaks, shows whole.
-  return inArabic.empty() ? ansi("رسالة النظام : ") + fromUtf8Replacing(status.reason()) : inArabic;
+  // The system's own message, in whatever language it speaks, shows whole, without what a
+  // lower layer said it was doing in English.
+  return inArabic.empty()
+             ? ansi("رسالة النظام : ") + fromUtf8Replacing(std::strerror(status.error()))
+             : inArabic;
 }
 
 void CardWindow::warnNotFlushed(const AnsiText& path, const Status& written) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/qt/conversions.h"
+#include "controls/qt/reading_order.h"
 
 namespace vardelo {
 
@@ -17,7 +18,8 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.count()) return {};
   // Only what the row shows goes to Qt: laying out and eliding a text of megabytes, at each
   // paint, grows with the square of its length.
-  return toQt(AnsiText(list_.shownItem(index.row())));
+  // A number as a name keeps the order of its groups in a list that reads right to left.
+  return shownForm(toQt(AnsiText(list_.shownItem(index.row()))), list_.rightToLeft());
 }
 
 void ListBoxModel::replaced() {

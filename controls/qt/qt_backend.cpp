@@ -28,6 +28,8 @@ QtBackend::QtBackend(Application& app)
       keyboard_([this] { return focusedWidget(); }),
       services_{.messages = messages_,
                 .input = input_,
+                .files = files_,
+                .progress = progress_,
                 .clipboard = clipboard_,
                 .keyboard = keyboard_,
                 .screen = screen_,
@@ -41,11 +43,14 @@ QtBackend::QtBackend(Application& app)
   // The program speaks Arabic whatever the desktop's language: so do Qt's own texts, the
   // menus of text boxes among them. Message and input boxes name their buttons themselves.
   if (translator_.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&translator_);
+    QCoreApplication::installTranslator(&fileDialogWords_);
+  }
 }
 
 QtBackend::~QtBackend() {
+  QCoreApplication::removeTranslator(&fileDialogWords_);
   QCoreApplication::removeTranslator(&translator_);
   app_.onEnd = nullptr;
 }

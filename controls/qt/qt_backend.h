@@ -62,6 +62,8 @@ class QtBackend {
   TypingRefusals refusals_;  // read by the boxes and the input box at each refusal
   QtMessageBoxes messages_;
   QtInputBoxes input_;
+  QtFileDialogs files_;
+  QtProgressBoxes progress_;
   QtClipboard clipboard_;
   QtKeyboard keyboard_;
   QtScreen screen_;
@@ -76,6 +78,7 @@ class QtBackend {
   std::unordered_map<const QWidget*, Control*> controls_;
   QObject focusWatch_;
   QTranslator translator_;
+  FileDialogWords fileDialogWords_{translator_};
 };
 
 }  // namespace vardelo

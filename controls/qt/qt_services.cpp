@@ -2,15 +2,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "controls/qt/conversions.h"
 #include "controls/qt/typing_guard.h"
@@ -91,6 +100,135 @@ AnsiText QtInputBoxes::ask(const AnsiText& prompt, const AnsiText& title) {
 AnsiText QtInputBoxes::askSecret(const AnsiText& prompt, const AnsiText& title) {
   return asked(prompt, title, QLineEdit::Password, refusals_);
 }
+
+namespace {
+
+void labelInArabic(QFileDialog& dialog, bool toSave) {
+  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("البحث في :"));
+  dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("اسم الملف :"));
+  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("نوع الملف :"));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(toSave ? "حفظ" : "فتح"));
+  dialog.setLabelText(QFileDialog::Reject, kCancel);
+}
+
+// Draws a box's text in the box's own direction, where Qt's painter would take the
+// program's: right to left, which shows the path "/tmp" as "tmp/".
+class OwnDirectionStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    painter->setLayoutDirection(option->direction);
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// Qt's own parts of the dialog, made to read whole: the path of the folder left to right,
+// and the size, type and date of each file in the room they need, the name in the rest.
+void readablyLaidOut(QFileDialog& dialog) {
+  if (auto* path = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+    path->setLayoutDirection(Qt::LeftToRight);
+    auto* style = new OwnDirectionStyle;
+    style->setParent(path);
+    path->setStyle(style);
+  }
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
+std::optional<ChosenFile> chosen(bool toSave, const AnsiText& title, const AnsiText& folder,
+                                 const AnsiText& fileName, const std::vector<AnsiText>& filters) {
+  QFileDialog dialog(QApplication::activeWindow(), linesToQt(title), toQt(folder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The caller asks before a file is replaced, in its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setLayoutDirection(Qt::RightToLeft);
+  dialog.setAcceptMode(toSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(toSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList names;
+  for (const AnsiText& filter : filters) names << toQt(filter);
+  dialog.setNameFilters(names);
+  if (!fileName.empty()) dialog.selectFile(toQt(fileName));
+  labelInArabic(dialog, toSave);
+  readablyLaidOut(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const qsizetype filter = names.indexOf(dialog.selectedNameFilter());
+  return ChosenFile{dialog.selectedFiles().front().toStdString(),
+                    filter < 0 ? 0 : static_cast<size_t>(filter)};
+}
+
+}  // namespace
+
+QString FileDialogWords::translate(const char* context, const char* source,
+                                   const char* disambiguation, int n) const {
+  if (qstrcmp(context, "QFileDialog") != 0) return {};
+  QString words = arabic_.translate(context, source, disambiguation, n);
+  // "&&" stands for an "&" that is shown.
+  for (qsizetype i = words.indexOf(u'&'); i >= 0; i = words.indexOf(u'&', i + 1))
+    words.remove(i, 1);
+  return words;
+}
+
+std::optional<ChosenFile> QtFileDialogs::chooseToOpen(const AnsiText& title, const AnsiText& folder,
+                                                      const std::vector<AnsiText>& filters) {
+  return chosen(false, title, folder, AnsiText(), filters);
+}
+
+std::optional<ChosenFile> QtFileDialogs::chooseToSave(const AnsiText& title, const AnsiText& folder,
+                                                      const AnsiText& fileName,
+                                                      const std::vector<AnsiText>& filters) {
+  return chosen(true, title, folder, fileName, filters);
+}
+
+namespace {
+
+// Stays until the work ends: neither Escape nor the window's close button puts it away,
+// which would hand the window back to the person in the middle of the work.
+class SteadyProgressDialog : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+constexpr int kProgressSteps = 1000;
+// What the window manager puts beside a title: the icon and the buttons of the frame.
+constexpr int kTitleBarRoom = 160;
+
+}  // namespace
+
+QtProgressBoxes::QtProgressBoxes() = default;
+QtProgressBoxes::~QtProgressBoxes() = default;
+
+void QtProgressBoxes::open(const AnsiText& label, const AnsiText& title) {
+  auto dialog = std::make_unique<SteadyProgressDialog>(
+      linesToQt(label), QString(), 0, kProgressSteps, QApplication::activeWindow());
+  dialog->setWindowTitle(linesToQt(title));
+  dialog->setLayoutDirection(Qt::RightToLeft);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setCancelButton(nullptr);
+  dialog->setAutoClose(false);
+  dialog->setAutoReset(false);
+  dialog->setMinimumDuration(0);
+  // Wide enough for its title, which the frame would otherwise cut short.
+  dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) +
+                          kTitleBarRoom);
+  dialog->show();
+  // Drawn whole before the work holds the event loop.
+  QCoreApplication::processEvents();
+  dialog_ = std::move(dialog);
+}
+
+void QtProgressBoxes::advance(size_t done, size_t total) {
+  if (!dialog_ || total == 0) return;
+  const int step = static_cast<int>(std::min(done, total) * kProgressSteps / total);
+  if (step != dialog_->value()) dialog_->setValue(step);
+}
+
+void QtProgressBoxes::close() { dialog_.reset(); }
 
 void QtClipboard::setText(const AnsiText& text) {
   QGuiApplication::clipboard()->setText(toQt(text));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QTranslator>
 #include <functional>
+#include <memory>
 
 #include "controls/services.h"
 #include "controls/text_box.h"
 
+class QProgressDialog;
 class QWidget;
 
 namespace vardelo {
@@ -28,6 +31,46 @@ class QtInputBoxes : public InputBoxes {
 
  private:
   const TypingRefusals& refusals_;
+};
+
+// Qt's own file dialog rather than the desktop's, so that it reads right to left and speaks
+// the program's words.
+class QtFileDialogs : public FileDialogs {
+ public:
+  std::optional<ChosenFile> chooseToOpen(const AnsiText& title, const AnsiText& folder,
+                                         const std::vector<AnsiText>& filters) override;
+  std::optional<ChosenFile> chooseToSave(const AnsiText& title, const AnsiText& folder,
+                                         const AnsiText& fileName,
+                                         const std::vector<AnsiText>& filters) override;
+};
+
+// The file dialog's own words as Qt's Arabic translation has them, but with no "&": the
+// underline of a mnemonic would split the joined letters of a word ("&Open" on the button
+// of a folder, the commands of its menu). Installed after that translation, it is asked
+// first.
+class FileDialogWords : public QTranslator {
+ public:
+  explicit FileDialogWords(const QTranslator& arabic) : arabic_(arabic) {}
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override;
+  bool isEmpty() const override { return false; }
+
+ private:
+  const QTranslator& arabic_;
+};
+
+// A modal progress dialog, right to left, shown at once and moved on at each thousandth of
+// the work: Qt runs its events at every step, which would slow a long import.
+class QtProgressBoxes : public ProgressBoxes {
+ public:
+  QtProgressBoxes();
+  ~QtProgressBoxes() override;
+  void open(const AnsiText& label, const AnsiText& title) override;
+  void advance(size_t done, size_t total) override;
+  void close() override;
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
 };
 
 class QtClipboard : public Clipboard {

@@ -37,14 +37,14 @@ qsizetype numberEnd(QStringView line, qsizetype i) {
   return end;
 }
 
-void appendLine(QStringView line, QString& shown) {
-  // Before its first letter, a line reads in the direction that letter gives it.
-  bool rightToLeft = false;
-  for (const QChar c : line)
-    if (isStrong(c)) {
-      rightToLeft = isRightToLeft(c);
-      break;
-    }
+void appendLine(QStringView line, bool lineRightToLeft, QString& shown) {
+  // Before its first letter, a line reads in the direction that letter gives it, unless the
+  // view gives every line its own.
+  bool rightToLeft = lineRightToLeft;
+  if (!lineRightToLeft) {
+    const auto first = std::find_if(line.begin(), line.end(), isStrong);
+    rightToLeft = first != line.end() && isRightToLeft(*first);
+  }
   for (qsizetype i = 0; i < line.size();) {
     const qsizetype end = numberEnd(line, i);
     if (end == i) {
@@ -66,13 +66,13 @@ void appendLine(QStringView line, QString& shown) {
 
 bool isReadingMark(QChar c) { return c == kLeftToRightIsolate || c == kPopIsolate; }
 
-QString shownForm(const QString& text) {
+QString shownForm(const QString& text, bool linesRightToLeft) {
   QString shown;
   shown.reserve(text.size() + 8);
   qsizetype start = 0;
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && !isLineEnd(text[i])) continue;
-    appendLine(QStringView(text).sliced(start, i - start), shown);
+    appendLine(QStringView(text).sliced(start, i - start), linesRightToLeft, shown);
     if (i < text.size()) shown += text[i];
     start = i + 1;
   }

@@ -8,8 +8,10 @@ namespace vardelo {
 // the order it is written where the bidirectional algorithm would turn its groups round:
 // after an Arabic letter, or before any letter in an Arabic line ("داخلي 215 / 021 45 67
 // 89"); the widget gives each line the direction of its first strong letter. The marks
-// (isolates) are never in the code page, so dropping them gives back the box's text.
-QString shownForm(const QString& text);
+// (isolates) are never in the code page, so dropping them gives back the box's text. A view
+// whose every line reads right to left (a list) says so: there a number before any letter
+// is in an Arabic line too ("0550 12 34 56" as a name).
+QString shownForm(const QString& text, bool linesRightToLeft = false);
 QString withoutMarks(const QString& shown);
 bool isReadingMark(QChar c);
 

@@ -81,7 +81,7 @@ std::vector<ReadCase> readCases() {
            "Manager,,\r\n",
        {{texts({{Name, "Ali Saleh"},
                 {Info,
-                 "met in Oran\nfriend\r\nNickname: Abu Omar\r\nBirthday: 1980-05-12\r\n"
+                 "met in Oran\nfriend\r\nلقب: Abu Omar\r\nتاريخ الميلاد: 1980-05-12\r\n"
                  "Group Membership: Friends"},
                 {Mobile, "0550 11"},
                 {Phone1, "021 22"},
@@ -96,7 +96,7 @@ std::vector<ReadCase> readCases() {
                 {Mobile, "0661"},
                 {Phone1, "021 00"}}),
          ""}},
-       {"", "", {"Nickname"}, {}}},
+       {"", "", {}, {}}},
       {"Google's newer header: an address of parts, a custom field, an e-mail as the name",
        kGoogleNew +
            "Omar,,Kacimi,Sonatrach,Engineer,,,* myContacts,* Work,o@k.dz,Mobile,0550,Home,021,"
@@ -162,13 +162,13 @@ std::vector<ReadCase> readCases() {
          ""}},
        {"", "", {"Surnom"}, {}}},
       {"our keys after a byte order mark: a repeated column, an unknown one, an unnamed one",
-       "\xEF\xBB\xBF Mobile ,nickname,NAME,info,,name,mobile\r\n"
+       "\xEF\xBB\xBF Mobile ,colour,NAME,info,,name,mobile\r\n"
        "0550,Abu,علي,note,loose,again,0661\r\n",
        {{texts({{Name, "علي"},
-                {Info, "note\r\nnickname: Abu\r\nname: again\r\nmobile: 0661\r\nloose"},
+                {Info, "note\r\ncolour: Abu\r\nname: again\r\nmobile: 0661\r\nloose"},
                 {Mobile, "0550"}}),
          ""}},
-       {"", "", {"nickname"}, {"name", "mobile"}}},
+       {"", "", {"colour"}, {"name", "mobile"}}},
       {"blank lines, trailing empty fields, and text beyond the header row",
        "\r\nname,info\r\n\r\n\r\nA,,,,\r\n,,\r\nB,b,,x,\r\n\n",
        {{texts({{Name, "A"}}), ""},

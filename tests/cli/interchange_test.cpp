@@ -417,7 +417,7 @@ std::string dumpObject(const std::string& name, const std::string& info = "",
 TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   ASSERT_EQ(run({"build", path("cards.hat")}, R"([{"name": "موجود"}])").status, 0);
   const std::string csv =
-      "Mobile,nickname, NAME ,info\r\n"
+      "Mobile,colour, NAME ,info\r\n"
       "0550,x,\"Ali, \"\"the\"\" first\",\"line 1\r\nline 2\"\r\n"
       ",,lone feed,\"a\nb\"\n"
       "0660,,\"Ali, \"\"the\"\" first\",again\r\n"
@@ -433,7 +433,7 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err,
             "vardelo-cards: " + path("in.csv") +
-                ": the column \"nickname\" is no field of a card, its values are kept in the "
+                ": the column \"colour\" is no field of a card, its values are kept in the "
                 "info\n"
                 "vardelo-cards: contact 3 \"Ali, \"the\" first\" is left out: another card has "
                 "that name\n"
@@ -448,7 +448,7 @@ TEST_F(InterchangeTest, ImportAddsEachContactThatCanBeACardAndNamesTheOthers) {
   EXPECT_EQ(dumpOf(path("cards.hat")),
             dumpText({dumpObject("موجود"),
                       dumpObject("Ali, \\\"the\\\" first",
-                                 "line 1\\u000d\\u000aline 2\\u000d\\u000anickname: x", "0550"),
+                                 "line 1\\u000d\\u000aline 2\\u000d\\u000acolour: x", "0550"),
                       dumpObject("lone feed", "a\\u000d\\u000ab"), dumpObject("??"),
                       dumpObject("Sep", "", "1 2"), dumpObject("no name", "no name"),
                       dumpObject("مريم", "زميلة")}));

@@ -107,6 +107,56 @@ AnsiText ScriptedInput::answer(const AnsiText& prompt, const AnsiText& title, bo
   return a.text;
 }
 
+ScriptedFileDialogs::~ScriptedFileDialogs() {
+  for (const Answer& a : answers_)
+    ADD_FAILURE() << "file dialog never shown for " << (a.file ? a.file->utf8Path : "Cancel");
+}
+
+std::optional<ChosenFile> ScriptedFileDialogs::chooseToOpen(const AnsiText& title,
+                                                            const AnsiText& folder,
+                                                            const std::vector<AnsiText>& filters) {
+  return answer({false, title, folder, AnsiText(), filters});
+}
+
+std::optional<ChosenFile> ScriptedFileDialogs::chooseToSave(const AnsiText& title,
+                                                            const AnsiText& folder,
+                                                            const AnsiText& fileName,
+                                                            const std::vector<AnsiText>& filters) {
+  return answer({true, title, folder, fileName, filters});
+}
+
+std::optional<ChosenFile> ScriptedFileDialogs::answer(Asked asked) {
+  asked_.push_back(asked);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << toUtf8(asked.title);
+    return std::nullopt;
+  }
+  Answer a = answers_.front();
+  answers_.pop_front();
+  EXPECT_EQ(a.toSave, asked.toSave) << "file dialog " << toUtf8(asked.title);
+  return a.file;
+}
+
+void RecordingProgress::open(const AnsiText& label, const AnsiText& title) {
+  shown_.push_back({label, title});
+}
+
+void RecordingProgress::advance(size_t done, size_t total) {
+  if (shown_.empty() || shown_.back().closed) {
+    ADD_FAILURE() << "progress told to a box that is not open";
+    return;
+  }
+  shown_.back().done = done;
+  shown_.back().total = total;
+}
+
+void RecordingProgress::close() {
+  if (shown_.empty() || shown_.back().closed)
+    ADD_FAILURE() << "no progress box to close";
+  else
+    shown_.back().closed = true;
+}
+
 void RecordingKeyboard::sendCtrlShift() {
   Window* w = app_.activeWindow();
   Control* focused = w ? w->focusedControl() : nullptr;

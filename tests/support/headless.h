@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +80,57 @@ class ScriptedInput : public InputBoxes {
   std::deque<Answer> answers_;
 };
 
+// File dialogs: each answer in turn, the file a person would choose or none for Cancel; an
+// unexpected dialog, or one that saves where one that opens is expected (or the other way
+// round), fails the test.
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  struct Asked {
+    bool toSave;
+    AnsiText title, folder, fileName;
+    std::vector<AnsiText> filters;
+  };
+  ~ScriptedFileDialogs() override;
+  void expectOpen(std::optional<ChosenFile> answer) {
+    answers_.push_back({std::move(answer), false});
+  }
+  void expectSave(std::optional<ChosenFile> answer) {
+    answers_.push_back({std::move(answer), true});
+  }
+  std::optional<ChosenFile> chooseToOpen(const AnsiText& title, const AnsiText& folder,
+                                         const std::vector<AnsiText>& filters) override;
+  std::optional<ChosenFile> chooseToSave(const AnsiText& title, const AnsiText& folder,
+                                         const AnsiText& fileName,
+                                         const std::vector<AnsiText>& filters) override;
+  const std::vector<Asked>& asked() const { return asked_; }
+
+ private:
+  struct Answer {
+    std::optional<ChosenFile> file;
+    bool toSave;
+  };
+  std::optional<ChosenFile> answer(Asked asked);
+  std::deque<Answer> answers_;
+  std::vector<Asked> asked_;
+};
+
+// Records each progress box: what it said, how far it came, whether it was closed.
+class RecordingProgress : public ProgressBoxes {
+ public:
+  struct Box {
+    AnsiText label, title;
+    size_t done = 0, total = 0;
+    bool closed = false;
+  };
+  void open(const AnsiText& label, const AnsiText& title) override;
+  void advance(size_t done, size_t total) override;
+  void close() override;
+  const std::vector<Box>& shown() const { return shown_; }
+
+ private:
+  std::vector<Box> shown_;
+};
+
 class RecordingClipboard : public Clipboard {
  public:
   void setText(const AnsiText& text) override { text_ = text; }
@@ -129,11 +181,13 @@ class Headless {
   VirtualClock clock;
   ScriptedMessages messages;
   ScriptedInput input;
+  ScriptedFileDialogs files;
+  RecordingProgress progress;
   RecordingClipboard clipboard;
   RecordingKeyboard keyboard{app};
   FixedScreen screen;
   RecordingDesktop desktop;
-  Services services{messages, input, clipboard, keyboard, screen, desktop};
+  Services services{messages, input, files, progress, clipboard, keyboard, screen, desktop};
 };
 
 // Points the settings and program folders at fresh temporary folders for one test.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "card/card_export.h"
 #include "tests/support/failing_file_host.h"
 #include "tests/window/card_window_fixture.h"
 
@@ -172,7 +173,76 @@ const Writer kHelpPage{
     [](Session& s) { return (s.form->crypto.text() + kCrLf).bytes(); },
 };
 
-const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup, &kHelpPage};
+// The contacts of a vCard file come into the card file in one write, or none.
+const Writer kImport{
+    "card file, with the contacts of a vCard file imported",
+    [](const Session& s) { return s.programFolder() + "amis.hat"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.home.root() + "/in.vcf",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:كريم\r\nTEL;TYPE=CELL:06\r\nEND:VCARD\r\n");
+      s.enterPassword();
+    },
+    [](Session& s, const Fault* fault) {
+      if (fault && fault->keepsTheOldFile) {
+        s.h.messages.expect(
+            {ansi("تعذر حفظ ملف البطاقات، فلم تُضف إليه أي بطاقة وبقي كما كان :") + kCrLf +
+                 ansi(s.programFolder() + "amis.hat") + kCrLf + ansi(fault->reason),
+             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+            MessageAnswer::Ok);
+      } else {
+        s.h.messages.expectAny(MessageIcon::Information, MessageButtons::Ok,
+                               ansi("استيراد جهات اتصال"), MessageAnswer::Ok);
+        if (fault)
+          s.h.messages.expect(notFlushed(s.programFolder() + "amis.hat"), MessageAnswer::Ok);
+      }
+      s.h.files.expectOpen(ChosenFile{s.home.root() + "/in.vcf", 0});
+      s.form->importer.trigger();
+      EXPECT_EQ(s.form->List2.count(), fault && fault->keepsTheOldFile ? 2 : 3);
+    },
+    [](Session&) {
+      return cardFileBytes({kCards[0], kCards[1], kTyped});
+    },
+};
+
+// Written over an earlier export, once the person says so; a failure is told in Arabic, as
+// every other writer tells it.
+const Writer kExport{
+    "export, over an earlier one",
+    [](const Session& s) { return s.home.root() + "/out.vcf"; },
+    [](Session& s) {
+      s.startOn(kCards);
+      writeBytes(s.home.root() + "/out.vcf", "earlier export");
+    },
+    [](Session& s, const Fault* fault) {
+      const std::string out = s.home.root() + "/out.vcf";
+      s.h.messages.expectAny(MessageIcon::Question, MessageButtons::YesNoDefaultNo, kCaption,
+                             MessageAnswer::Yes);
+      if (fault && fault->keepsTheOldFile) {
+        s.h.messages.expect({ansi("تعذر تصدير البطاقات، فلم يُكتب شيء :") + kCrLf + ansi(out) +
+                                 kCrLf + ansi(fault->reason),
+                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                            MessageAnswer::Ok);
+      } else {
+        s.h.messages.expectAny(MessageIcon::Information, MessageButtons::Ok, ansi("تصدير البطاقات"),
+                               MessageAnswer::Ok);
+        if (fault) s.h.messages.expect(notFlushed(out), MessageAnswer::Ok);
+      }
+      s.h.files.expectSave(ChosenFile{out, 0});
+      s.form->exporter.trigger();
+    },
+    [](Session& s) {
+      const std::string expected = s.home.root() + "/expected.vcf";
+      EXPECT_TRUE(exportCardFile(ansi(s.programFolder() + "amis.hat"), kKey, {}, ansi(expected))
+                      .status.ok());
+      const std::string bytes = readBytes(expected);
+      std::filesystem::remove(expected);
+      return bytes;
+    },
+};
+
+const Writer* const kWriters[] = {&kCardFile, &kSettingsFile, &kRecoveryFile, &kBackup,
+                                  &kHelpPage, &kImport,       &kExport};
 
 // The files of a folder, but for the card file's lock, which stays beside it once made.
 std::set<std::string> namesIn(const std::string& folder) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "card/card_file.h"
@@ -100,6 +102,8 @@ class QtCardWindow : public ::testing::Test {
   test::RecordingDesktop desktop;  // nothing of the tests' is handed to the real desktop
   Services services{messages,
                     backend.services().input,
+                    backend.services().files,
+                    backend.services().progress,
                     backend.services().clipboard,
                     backend.services().keyboard,
                     backend.services().screen,
@@ -389,6 +393,48 @@ TEST_F(QtCardWindow, ShiftF4SizesTheGeneralInformationUnlessItSavesChanges) {
   pressHere(Qt::Key_F4, Qt::ShiftModifier);
   EXPECT_FALSE(editing());
   EXPECT_EQ(info->size(), QSize(4250 / 15, 980 / 15));
+}
+
+// The file menu's import and export, through Qt's file dialog.
+TEST_F(QtCardWindow, ImportAndExportGoThroughTheFileDialog) {
+  startAndWait();
+  auto* bar = backend.widget(form)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto* importer = bar->findChild<QAction*>(QStringLiteral("importer"));
+  auto* exporter = bar->findChild<QAction*>(QStringLiteral("exporter"));
+  ASSERT_NE(importer, nullptr);
+  ASSERT_NE(exporter, nullptr);
+  EXPECT_EQ(importer->text(), QString::fromUtf8("استيراد جهات اتصال…"));
+  EXPECT_EQ(exporter->text(), QString::fromUtf8("تصدير البطاقات…"));
+  const auto choose = [](const std::string& path) {
+    QTimer::singleShot(0, [path] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(QString::fromStdString(path));
+      QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                      Qt::Key_Return);
+    });
+  };
+
+  const std::string contacts = home.root() + "/contacts.vcf";
+  test::writeBytes(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nadia\r\nTEL:0661\r\nEND:VCARD\r\n");
+  typeOver(form.pass, QStringLiteral("kestrin"));
+  messages.expectAny(MessageIcon::Information, MessageButtons::Ok, ansi("استيراد جهات اتصال"),
+                     MessageAnswer::Ok);
+  choose(contacts);
+  importer->trigger();
+  EXPECT_EQ(storedTitles().size(), 3u);
+  EXPECT_EQ(qobject_cast<QListView*>(backend.widget(form.List2))->model()->rowCount(), 3);
+  EXPECT_EQ(shown(form.Text1), QStringLiteral("Nadia"));
+
+  const std::string out = home.root() + "/out.vcf";
+  messages.expectAny(MessageIcon::Information, MessageButtons::Ok, ansi("تصدير البطاقات"),
+                     MessageAnswer::Ok);
+  choose(out);
+  exporter->trigger();
+  const std::string bytes = test::readBytes(out);
+  EXPECT_TRUE(bytes.starts_with("BEGIN:VCARD\r\n")) << bytes;
+  EXPECT_NE(bytes.find("Nadia"), std::string::npos) << bytes;
 }
 
 // The icon in the corner of the splash shows whole, scaled down to the room it has.

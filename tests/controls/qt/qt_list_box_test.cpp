@@ -53,6 +53,17 @@ TEST_F(ListBoxTest, LongEntryShowsItsBeginning) {
   EXPECT_EQ(toUtf8(form.names.item(0)), start + "0123456789");
 }
 
+// A list reads right to left: a number given as a name keeps the order of its groups there,
+// between marks that are not part of the entry.
+TEST_F(ListBoxTest, NumberAsANameKeepsTheOrderOfItsGroups) {
+  form.names.setItems({ansi("0550 12 34 56"), ansi("Bob 12 34")});
+  EXPECT_EQ(rowText(0), QString::fromUtf8("\u2066"
+                                          "0550 12 34 56"
+                                          "\u2069"));
+  EXPECT_EQ(rowText(1), QStringLiteral("Bob 12 34"));
+  EXPECT_EQ(toUtf8(form.names.item(0)), "0550 12 34 56");
+}
+
 TEST_F(ListBoxTest, UserPickRaisesOneClick) {
   form.names.setItems(someNames(1000));
   clickRow(3);

@@ -1,16 +1,22 @@
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "tests/controls/qt/test_form.h"
+#include "tests/support/headless.h"
 #include "text/ansi_text.h"
 
 namespace vardelo {
@@ -144,6 +150,125 @@ TEST_F(QtBackendTest, InputBoxGivesNothingOnCancel) {
     dialog.reject();
   });
   EXPECT_EQ(backend.services().input.ask(ansi("إسم الملف"), ansi("جديد")), AnsiText());
+}
+
+const std::vector<AnsiText> kFilters = {ansi("vCard (*.vcf *.vcard)"), ansi("CSV (*.csv)"),
+                                        ansi("كل الملفات (*)")};
+
+// Every label and button of a dialog has the room its text asks for.
+void expectNothingClipped(const QWidget& dialog) {
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (label->isVisible() && !label->text().isEmpty()) {
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+  }
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->isVisible()) {
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+  }
+}
+
+// Clicks the button that opens or saves, as a person does.
+void clickAccept(QFileDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* button : buttons->buttons())
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
+  ADD_FAILURE() << "no button opens or saves";
+}
+
+// Qt's own dialog, not the desktop's: right to left, in the program's words, the filters
+// given; the file chosen comes back in UTF-8 with the filter it was chosen under.
+TEST_F(QtBackendTest, FileDialogToOpenReadsRightToLeftAndGivesTheFileChosen) {
+  QTemporaryDir folder;
+  const QString chosen = folder.filePath(QString::fromUtf8("جهات.csv"));
+  test::writeBytes(chosen.toStdString(), "name\r\n");
+  whenOpen<QFileDialog>([&](QFileDialog& dialog) {
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("استيراد جهات اتصال"));
+    EXPECT_EQ(dialog.directory().absolutePath(), folder.path());
+    EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8("البحث في :"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QString::fromUtf8("اسم الملف :"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::FileType), QString::fromUtf8("نوع الملف :"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QString::fromUtf8("فتح"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QString::fromUtf8("إلغاء"));
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{QStringLiteral("vCard (*.vcf *.vcard)"), QStringLiteral("CSV (*.csv)"),
+                           QString::fromUtf8("كل الملفات (*)")}));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("vCard (*.vcf *.vcard)"));
+    expectNothingClipped(dialog);
+    dialog.selectNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.selectFile(chosen);
+    clickAccept(dialog);
+  });
+  const std::optional<ChosenFile> file = backend.services().files.chooseToOpen(
+      ansi("استيراد جهات اتصال"), *fromUtf8(folder.path().toStdString() + "/"), kFilters);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->utf8Path, chosen.toStdString());
+  EXPECT_EQ(file->filter, 1u);
+}
+
+// Qt's own words in the dialog come in Arabic with no mnemonic to split their letters.
+TEST_F(QtBackendTest, FileDialogSpeaksArabicWithNoMnemonic) {
+  EXPECT_EQ(QFileDialog::tr("&Open"), QString::fromUtf8("افتح"));
+  EXPECT_EQ(QFileDialog::tr("&New Folder"), QString::fromUtf8("مجلّد جديد"));
+}
+
+TEST_F(QtBackendTest, FileDialogToSaveOffersTheNameAndGivesNothingOnCancel) {
+  QTemporaryDir folder;
+  const AnsiText where = *fromUtf8(folder.path().toStdString());
+  whenOpen<QFileDialog>([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));  // the caller asks
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QString::fromUtf8("حفظ"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+              QStringLiteral("amis.vcf"));
+    expectNothingClipped(dialog);
+    clickAccept(dialog);
+  });
+  const std::optional<ChosenFile> file = backend.services().files.chooseToSave(
+      ansi("تصدير البطاقات"), where, ansi("amis.vcf"), kFilters);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->utf8Path, folder.filePath(QStringLiteral("amis.vcf")).toStdString());
+  EXPECT_EQ(file->filter, 0u);
+
+  whenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(backend.services().files.chooseToSave(ansi("تصدير البطاقات"), where,
+                                                     ansi("amis.vcf"), kFilters));
+}
+
+// The progress box holds the window until the work ends: modal, with no button, and
+// neither Escape nor its close box puts it away.
+TEST_F(QtBackendTest, ProgressBoxShowsHowFarTheWorkHasComeUntilItIsClosed) {
+  const auto open = [] {
+    QProgressDialog* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+        found = dialog;
+    return found;
+  };
+  ProgressBoxes& progress = backend.services().progress;
+  progress.open(ansi("جارٍ استيراد جهات الاتصال…"), ansi("استيراد جهات اتصال"));
+  QProgressDialog* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(dialog->labelText(), QString::fromUtf8("جارٍ استيراد جهات الاتصال…"));
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("استيراد جهات اتصال"));
+  EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty());
+  progress.advance(300, 1200);
+  EXPECT_EQ(dialog->value() * 4, dialog->maximum());
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  dialog->close();
+  EXPECT_EQ(open(), dialog);
+  progress.advance(1200, 1200);
+  EXPECT_EQ(dialog->value(), dialog->maximum());
+  progress.close();
+  EXPECT_EQ(open(), nullptr);
 }
 
 TEST_F(QtBackendTest, ClipboardTakesTheTextAsUnicode) {

@@ -40,6 +40,19 @@ TEST(ReadingOrder, MarksNumbersThatTheArabicAroundThemWouldTurnRound) {
   }
 }
 
+// In a view whose every line reads right to left, a number before any letter is in an
+// Arabic line; after a Latin word it reads with it.
+TEST(ReadingOrder, LinesOfARightToLeftViewMarkNumbersBeforeAnyLetter) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"0550 12 34 56", "[0550 12 34 56]"},
+      {"12 34 Bob", "[12 34] Bob"},
+      {"Bob 12 34", "Bob 12 34"},
+      {"0550", "0550"},
+  };
+  for (const auto& [text, shown] : rows)
+    EXPECT_EQ(shownForm(QString::fromUtf8(text), true), marked(shown)) << text;
+}
+
 TEST(ReadingOrder, PositionsKeepToTheCharacterBeforeThem) {
   const QString shown = marked("ك [1 2] م");  // ك, space, [, 1, space, 2, ], space, م
   struct Row {
