@@ -181,6 +181,11 @@ PreparedContact CardImport::prepare(const ReadContact& contact) const {
   // The name and the plain body, each field followed by the separator, made straight from
   // the texts: most contacts need nothing more.
   AnsiText body;
+  // Room for the texts (in the code page most are no longer than in UTF-8) and their
+  // separators: a body grown piece by piece would be made anew several times.
+  size_t bodySize = kCardTextCount;
+  for (size_t i = 1; i < kCardTextCount; ++i) bodySize += contact.texts[i].size();
+  body.reserve(bodySize);
   std::vector<ContactChange> changes;
   bool blank = true, tooLong = false;
   for (size_t i = 0; i < kCardTextCount; ++i) {

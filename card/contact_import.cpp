@@ -208,7 +208,12 @@ class ReadingPoint {
   ReadingPoint(std::string_view text, const ImportBytesRead& read) : text_(text), read_(read) {}
 
   void pass(const ReadContact& contact) {
-    for (const std::string& field : contact.texts) reached_ += field.size() + 1;
+    size_t bytes = 0;
+    for (const std::string& field : contact.texts) bytes += field.size() + 1;
+    pass(bytes);
+  }
+  void pass(size_t bytes) {
+    reached_ += bytes;
     constexpr size_t kStep = 256 << 10;
     if (read_ && reached_ - told_ >= kStep && told_ < text_.size()) {
       read_(text_.substr(told_, reached_ - told_));
@@ -222,18 +227,19 @@ class ReadingPoint {
   size_t reached_ = 0, told_ = 0;
 };
 
-// The contacts of a CSV text: read through once to learn whether it is CSV at all and how
-// many rows it holds, then again to take them, each prepared as it is read.
+// The contacts of a CSV text: looked through once, making no contact, to learn whether it is
+// CSV at all and how many rows it holds, then read again to take them, each prepared as it
+// is read.
 ContactSource takeRows(const CardImport& import, std::string_view text, Taker& taker,
                        const ImportBytesRead& read) {
+  const CsvText csv(text);  // made in UTF-8 once, for both readings
   ReadingPoint checked(text, read);
-  const ContactSource source =
-      readCsvContacts(text, [&](const ReadContact& contact) { checked.pass(contact); });
+  const ContactSource source = checkCsvContacts(csv, [&](size_t bytes) { checked.pass(bytes); });
   if (read) read(text);
   if (source.status.ok() && source.contacts > 0) {
     taker.tell(source.contacts);
     ReadingPoint taken(text, read);
-    (void)readCsvContacts(text, [&](const ReadContact& contact) {
+    (void)readCsvContacts(csv, [&](const ReadContact& contact) {
       taken.pass(contact);
       Prepared row = prepared(import, contact);
       taker.take(row);

@@ -28,6 +28,8 @@ class CsvReader {
   const Status& status() const { return status_; }
   // The line on which the record last read begins, counted from 1.
   size_t line() const { return recordLine_; }
+  // Where in the text the next record begins.
+  size_t position() const { return pos_; }
 
  private:
   // Reads one field at pos_; false, status_ a failure, when it is not CSV.

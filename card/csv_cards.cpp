@@ -426,12 +426,16 @@ void CsvCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   appendCsvRecord(buffer_, cells);
 }
 
-ContactSource readCsvContacts(std::string_view bytes,
-                              const std::function<void(const ReadContact&)>& take) {
+namespace {
+
+// Reads the header row of a CSV file, then hands the reader, at the record after it, and the
+// columns the header names to readRecords, which reads the records and says how many are
+// contacts.
+template <typename ReadRecords>
+ContactSource readCsv(const CsvText& text, const ReadRecords& readRecords) {
   ContactSource source;
-  std::string scratch;
-  const std::string_view text = utf8Text(bytes, scratch, source.guessedCharset);
-  CsvReader reader(text, csvSeparator(text));
+  source.guessedCharset = text.guessedCharset();
+  CsvReader reader(text.text(), text.separator());
   std::vector<std::pair<size_t, std::string>> named;
   const auto name = [&named](size_t place, std::string_view field) {
     if (const std::string_view name = trimmed(field); !name.empty())
@@ -455,18 +459,54 @@ ContactSource readCsvContacts(std::string_view bytes,
   }
   source.unusedColumns = layout.unusedColumns;
   source.repeatedColumns = layout.repeatedColumns;
-  ContactMaker maker(layout);
-  const auto field = [&maker](size_t place, std::string_view text) { maker.take(place, text); };
-  for (maker.start(); reader.next(field); maker.start()) {
-    if (maker.blank()) continue;
-    ++source.contacts;
-    take(maker.finish(reader.line()));
-  }
+  source.contacts = readRecords(reader, layout);
   if (!reader.status().ok())
     source.status = reader.status();
   else if (source.contacts == 0)
     source.status = Status::failure("no contact follows the header row");
   return source;
+}
+
+}  // namespace
+
+CsvText::CsvText(std::string_view bytes)
+    : text_(utf8Text(bytes, scratch_, guessedCharset_)), separator_(csvSeparator(text_)) {}
+
+ContactSource readCsvContacts(std::string_view bytes,
+                              const std::function<void(const ReadContact&)>& take) {
+  return readCsvContacts(CsvText(bytes), take);
+}
+
+ContactSource readCsvContacts(const CsvText& text,
+                              const std::function<void(const ReadContact&)>& take) {
+  return readCsv(text, [&take](CsvReader& reader, const csv::Layout& layout) {
+    ContactMaker maker(layout);
+    const auto field = [&maker](size_t place, std::string_view text) { maker.take(place, text); };
+    size_t contacts = 0;
+    for (maker.start(); reader.next(field); maker.start()) {
+      if (maker.blank()) continue;
+      ++contacts;
+      take(maker.finish(reader.line()));
+    }
+    return contacts;
+  });
+}
+
+ContactSource checkCsvContacts(const CsvText& text,
+                               const std::function<void(size_t bytes)>& recordRead) {
+  return readCsv(text, [&recordRead](CsvReader& reader, const csv::Layout&) {
+    bool filled = false;
+    const auto field = [&filled](size_t, std::string_view text) {
+      filled = filled || !text.empty();
+    };
+    size_t contacts = 0;
+    for (size_t start = reader.position(); reader.next(field); start = reader.position()) {
+      if (filled) ++contacts;
+      filled = false;
+      if (recordRead) recordRead(reader.position() - start);
+    }
+    return contacts;
+  });
 }
 
 }  // namespace vardelo

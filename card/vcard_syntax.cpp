@@ -14,6 +14,9 @@ std::string_view unquoted(std::string_view text) {
 
 // Where the first delimiter outside double quotes stands, or npos.
 size_t findOutsideQuotes(std::string_view text, char delimiter) {
+  // Most params have no quote before the delimiter, which then needs no look at each byte.
+  const size_t first = text.find(delimiter);
+  if (text.substr(0, first).find('"') == std::string_view::npos) return first;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '"')
@@ -35,17 +38,6 @@ bool isQuotedPrintable(std::string_view line) {
 
 }  // namespace
 
-bool isWord(std::string_view text, std::string_view lowerWord) {
-  return text.size() == lowerWord.size() && startsWithWord(text, lowerWord);
-}
-
-bool startsWithWord(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (size_t i = 0; i < lowerPrefix.size(); ++i)
-    if (lowerAscii(text[i]) != lowerPrefix[i]) return false;
-  return true;
-}
-
 PhysicalLines::PhysicalLines(std::string_view bytes, size_t from)
     : bytes_(bytes), at_(from), lineFeed_(std::min(bytes.find('\n', from), bytes.size())) {}
 
@@ -66,22 +58,26 @@ std::string_view PhysicalLines::next() {
   return upToFeed.substr(0, cr);
 }
 
-bool LineReader::continues(std::string_view soFar, bool quotedPrintable) const {
+bool LineReader::continues(std::string_view soFar, std::string_view first,
+                           std::optional<bool>& quotedPrintable) const {
   const std::string_view rest = lines_.rest();
   if (rest.empty()) return false;
+  if (soFar.ends_with('=') && !quotedPrintable) quotedPrintable = isQuotedPrintable(first);
   if (rest.front() == ' ' || rest.front() == '\t') return true;
+  if (!soFar.ends_with('=')) return false;
   // A writer that ends a value in a stray "=" must not swallow the end of its vCard.
-  return quotedPrintable && soFar.ends_with('=') && !startsWithWord(rest, "end:vcard");
+  return *quotedPrintable && !startsWithWord(rest, "end:vcard");
 }
 
 bool LineReader::next(std::string_view& line) {
   if (lines_.atEnd()) return false;
   line = lines_.next();
-  const bool quotedPrintable = isQuotedPrintable(line);
-  if (!continues(line, quotedPrintable)) return true;
+  const std::string_view first = line;
+  std::optional<bool> quotedPrintable;
+  if (!continues(line, first, quotedPrintable)) return true;
   joined_.assign(line);
-  while (continues(joined_, quotedPrintable)) {
-    if (quotedPrintable && joined_.ends_with('=')) {
+  while (continues(joined_, first, quotedPrintable)) {
+    if (joined_.ends_with('=') && *quotedPrintable) {
       joined_.pop_back();
       joined_ += lines_.next();
     } else {

@@ -9,10 +9,18 @@
 
 namespace vardelo::vcard {
 
-// Whether text is the word, letter case not counted; the word is lower-case ASCII.
-bool isWord(std::string_view text, std::string_view lowerWord);
 // Whether text starts with the prefix, letter case not counted; the prefix is lower-case ASCII.
-bool startsWithWord(std::string_view text, std::string_view lowerPrefix);
+// Inline, as both are asked several times on every line of a file.
+inline bool startsWithWord(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i)
+    if (lowerAscii(text[i]) != lowerPrefix[i]) return false;
+  return true;
+}
+// Whether text is the word, letter case not counted; the word is lower-case ASCII.
+inline bool isWord(std::string_view text, std::string_view lowerWord) {
+  return text.size() == lowerWord.size() && startsWithWord(text, lowerWord);
+}
 
 // The physical lines of a file, each without its line end: CR LF, LF, a CR alone (old Mac
 // programs) and CR CR LF (an iPhone's export) each end one line.
@@ -47,8 +55,11 @@ class LineReader {
   void keepFoldSpace(bool keep) { keepFoldSpace_ = keep; }
 
  private:
-  // Whether the next physical line continues the logical line read so far.
-  bool continues(std::string_view soFar, bool quotedPrintable) const;
+  // Whether the next physical line continues the logical line read so far, whose first
+  // physical line is first; quotedPrintable says of first whether its value is so, asked
+  // once, and only when what was read so far ends in "=".
+  bool continues(std::string_view soFar, std::string_view first,
+                 std::optional<bool>& quotedPrintable) const;
 
   PhysicalLines lines_;
   std::string joined_;  // a logical line of several physical lines; reused from line to line

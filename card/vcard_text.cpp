@@ -16,12 +16,19 @@
 namespace vardelo::vcard {
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit, -1 for any other: looked up for every "=" of a
+// quoted-printable value, most of an Arabic one.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+  std::array<int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c)
+    values[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                           : -1);
+  return values;
+}();
+
+int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 bool isUtf8(std::string_view bytes) { return validUtf8Length(bytes) == bytes.size(); }
 
@@ -110,17 +117,22 @@ constexpr size_t kSampleSize = 64 << 10;  // enough to tell, and little to look 
 }  // namespace
 
 void decodeQuotedPrintable(std::string_view value, std::string& out) {
-  out.clear();
+  // The text never grows: it is written in place into room for all of it, then cut.
+  out.resize(value.size());
+  size_t written = 0;
   for (size_t i = 0; i < value.size(); ++i) {
-    const int high = value[i] == '=' && i + 2 < value.size() ? hexValue(value[i + 1]) : -1;
-    const int low = high < 0 ? -1 : hexValue(value[i + 2]);
-    if (low < 0) {
-      out += value[i];
-      continue;
+    char c = value[i];
+    if (c == '=' && i + 2 < value.size()) {
+      const int high = hexValue(value[i + 1]);
+      const int low = hexValue(value[i + 2]);
+      if (high >= 0 && low >= 0) {
+        c = static_cast<char>(high * 16 + low);
+        i += 2;
+      }
     }
-    out += static_cast<char>(high * 16 + low);
-    i += 2;
+    out[written++] = c;
   }
+  out.resize(written);
 }
 
 void CharsetSample::add(std::string_view value) {
@@ -216,8 +228,12 @@ DecodedText TextDecoder::toUtf8(std::string_view bytes, std::string_view charset
 void appendUnescaped(std::string_view text, std::string_view commaAs, std::string& out,
                      Escapes escapes) {
   if (escapes == Escapes::Semicolon) {
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] != '\\' || i + 1 == text.size() || text[i + 1] != ';') out += text[i];
+    // Only the backslash of "\;" goes: the text up to each is copied in one piece.
+    while (!text.empty()) {
+      const size_t escape = std::min(text.find("\\;"), text.size());
+      out.append(text.substr(0, escape));
+      text.remove_prefix(std::min(escape + 1, text.size()));
+    }
     return;
   }
   while (!text.empty()) {

@@ -74,8 +74,9 @@ const CodePage& codePage() {
   return table;
 }
 
-// The next code point of a UTF-8 text, or -1 when the bytes are not valid UTF-8.
-long nextCodePoint(std::string_view s, size_t& i) {
+// The next code point of a UTF-8 text, or -1 when the bytes are not valid UTF-8. Inline: it
+// is asked of every character of every text an import reads.
+inline long nextCodePoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char lead = byte(i);
   // Two octets, as every Arabic letter is: nothing more to check.

@@ -215,6 +215,13 @@ TEST(CsvCardsTest, ReadsTheFilesOfAddressBooksAndSpreadsheets) {
       read.push_back({contact.texts, contact.problem});
     });
     EXPECT_EQ(source.status.ok() ? "" : source.status.reason(), c.source.failure);
+    // A look through the file, making no contact, tells the same of it.
+    const ContactSource checked = checkCsvContacts(CsvText(c.file));
+    EXPECT_EQ(checked.status.ok() ? "" : checked.status.reason(), c.source.failure);
+    EXPECT_EQ(checked.contacts, source.contacts);
+    EXPECT_EQ(checked.guessedCharset, source.guessedCharset);
+    EXPECT_EQ(checked.unusedColumns, source.unusedColumns);
+    EXPECT_EQ(checked.repeatedColumns, source.repeatedColumns);
     if (!c.source.failure.empty()) continue;
     EXPECT_EQ(source.guessedCharset, c.source.guessedCharset);
     EXPECT_EQ(source.unusedColumns, c.source.unusedColumns);
