@@ -38,6 +38,11 @@ inline constexpr std::array<size_t, kCardTextCount> kCardTextLimits = {50, 500, 
 constexpr bool holdsLines(CardText which) {
   return which == CardText::Info || which == CardText::Address;
 }
+// The same texts as a person reads them, in short: the columns of a CSV export, and the
+// labels under which an import keeps a text too long for its field.
+inline constexpr std::array<std::string_view, kCardTextCount> kCardTextShortNames = {
+    "الاسم",  "معلومات عامة", "الجوال",   "الهاتف 1", "الهاتف 2",
+    "الفاكس", "البريد 1",     "البريد 2", "الموقع",   "العنوان"};
 // The most cards a card file may hold: the card window keeps their places in 16 bits.
 inline constexpr size_t kMostCards = 32767;
 

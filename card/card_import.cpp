@@ -121,13 +121,8 @@ AnsiView trimmedStart(AnsiView text) {
 }
 
 // How the general information names a field whose text it keeps for it.
-const AnsiText& labelOf(CardText which) {
-  static const std::array<AnsiText, kCardTextCount> labels = {
-      ansi("الاسم: "),    AnsiText(),        ansi("الجوال: "),   ansi("الهاتف 1: "),
-      ansi("الهاتف 2: "), ansi("الفاكس: "),  ansi("البريد 1: "), ansi("البريد 2: "),
-      ansi("الموقع: "),   ansi("العنوان: "),
-  };
-  return labels[static_cast<size_t>(which)];
+AnsiText labelOf(CardText which) {
+  return ansi(std::string(kCardTextShortNames[static_cast<size_t>(which)]) + ": ");
 }
 
 // Cuts each text too long for its field there, kept whole on a line of its own in the

@@ -10,6 +10,7 @@
 
 #include "card/csv.h"
 #include "card/csv_columns.h"
+#include "card/info_labels.h"
 #include "card/input_text.h"
 #include "card/vcard_text.h"
 #include "text/ansi_text.h"
@@ -314,7 +315,7 @@ const ReadContact& ContactMaker::finish(size_t line) {
     contact_.problem = "line " + std::to_string(line) + " has " + std::to_string(filled_) +
                        " fields, the header row " + std::to_string(layout_.width);
   contact_.texts[static_cast<size_t>(CardText::Name)].assign(name());
-  if (!organization_.empty()) addLine("مؤسسة: ", organization_);
+  if (!organization_.empty()) addLine(info_label::kOrganization, organization_);
   for (size_t c = 0; c < values_.size(); ++c) {
     const std::string_view text = value(c);
     if (text.empty()) continue;
@@ -324,7 +325,7 @@ const ReadContact& ContactMaker::finish(size_t line) {
         addColumnLine(column.name, text);
         break;
       case Role::JobTitle:
-        addLine("وظيفة: ", text);
+        addLine(info_label::kTitle, text);
         break;
       case Role::Notes:
         appendLine(notes_, text);
@@ -341,13 +342,13 @@ const ReadContact& ContactMaker::finish(size_t line) {
         addGroups(column.name, text);
         break;
       case Role::Birthday:
-        if (text != kNoDate) addLine("تاريخ الميلاد: ", text);
+        if (text != kNoDate) addLine(info_label::kBirthday, text);
         break;
       case Role::Anniversary:
-        if (text != kNoDate) addLine("ذكرى: ", text);
+        if (text != kNoDate) addLine(info_label::kAnniversary, text);
         break;
       case Role::Nickname:
-        addLine("لقب: ", text);
+        addLine(info_label::kNickname, text);
         break;
       case Role::LabelledValue:
         addColumnLine(kindOf(column).empty() ? std::string_view(column.name) : kindOf(column),
@@ -399,12 +400,12 @@ CsvCardWriter::CsvCardWriter(CsvHeader header) : header_(header) {
   buffer_.append(kUtf8Mark);  // spreadsheets then read it as UTF-8, not in the local code page
   std::vector<AnsiText> names;
   if (header_ == CsvHeader::Arabic) {
-    for (const std::string_view name : csv::kArabicColumnNames) names.push_back(ansi(name));
+    for (const std::string_view name : kCardTextShortNames) names.push_back(ansi(name));
   } else {
     for (const GoogleColumn& column : kGoogleColumns) names.push_back(ansi(column.name));
     for (const CardText text :
          {CardText::Phone1, CardText::Phone2, CardText::Email1, CardText::Email2})
-      kinds_[static_cast<size_t>(text)] = ansi(csv::kArabicColumnNames[static_cast<size_t>(text)]);
+      kinds_[static_cast<size_t>(text)] = ansi(kCardTextShortNames[static_cast<size_t>(text)]);
     kinds_[static_cast<size_t>(CardText::Mobile)] = ansi("Mobile");
     kinds_[static_cast<size_t>(CardText::Fax)] = ansi("Work Fax");
   }

@@ -4,6 +4,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "card/info_labels.h"
 #include "text/ascii.h"
 
 namespace vardelo::csv {
@@ -223,7 +224,7 @@ const std::unordered_map<std::string, Meaning>& knownColumns() {
     std::unordered_map<std::string, Meaning> all;
     for (size_t text = 0; text < kCardTextCount; ++text) {
       all.emplace(std::string(kCardKeys[text]), kTextMeanings[text]);
-      all.emplace(std::string(kArabicColumnNames[text]), kTextMeanings[text]);
+      all.emplace(std::string(kCardTextShortNames[text]), kTextMeanings[text]);
     }
     for (const Header& header : kHeaders) {
       for (const Known& column : header.columns) {
@@ -332,15 +333,15 @@ void addOnce(std::vector<std::string>& names, const std::string& name) {
 const Placement& placementOf(Slot slot) {
   using enum CardText;
   static constexpr Placement kPlacements[] = {
-      {{Phone1, Phone2}, 2, "هاتف: "},  // ByKind: a number of no kind is a phone
-      {{Mobile}, 1, "جوال: "},
-      {{Phone1, Phone2}, 2, "هاتف: "},
-      {{Phone2, Phone1}, 2, "هاتف: "},
-      {{Fax}, 1, "فاكس: "},
-      {{Email1, Email2}, 2, "بريد: "},
-      {{Email2, Email1}, 2, "بريد: "},
-      {{Web}, 1, "موقع: "},
-      {{Address}, 1, "عنوان: "},
+      {{Phone1, Phone2}, 2, info_label::kPhone},  // ByKind: a number of no kind is a phone
+      {{Mobile}, 1, info_label::kMobile},
+      {{Phone1, Phone2}, 2, info_label::kPhone},
+      {{Phone2, Phone1}, 2, info_label::kPhone},
+      {{Fax}, 1, info_label::kFax},
+      {{Email1, Email2}, 2, info_label::kEmail},
+      {{Email2, Email1}, 2, info_label::kEmail},
+      {{Web}, 1, info_label::kWeb},
+      {{Address}, 1, info_label::kAddress},
   };
   return kPlacements[static_cast<size_t>(slot)];
 }
@@ -349,7 +350,7 @@ Slot slotOfKind(Role role, std::string_view kind) {
   kind = trimmed(kind);
   if (kind.starts_with("* ")) kind = trimmed(kind.substr(2));  // Google marks the first so
   for (size_t text = 0; text < kCardTextCount; ++text)
-    if (kind == kArabicColumnNames[text] && kTextMeanings[text].role == role)
+    if (kind == kCardTextShortNames[text] && kTextMeanings[text].role == role)
       return kTextMeanings[text].slot;
   if (role == Email) return Slot::Email;
   const std::string key = lowerAscii(kind);

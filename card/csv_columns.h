@@ -13,12 +13,6 @@
 
 namespace vardelo::csv {
 
-// The columns of a card as CSV export names them by default, as a person reads them; import
-// knows them again.
-inline constexpr std::array<std::string_view, kCardTextCount> kArabicColumnNames = {
-    "الاسم",  "معلومات عامة", "الجوال",   "الهاتف 1", "الهاتف 2",
-    "الفاكس", "البريد 1",     "البريد 2", "الموقع",   "العنوان"};
-
 // What a column of a header row brings to a contact.
 enum class Role : uint8_t {
   Unknown,  // a column this program does not know: a line "<column>: <value>" of the notes

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "card/info_labels.h"
 #include "card/input_text.h"
 #include "card/vcard_syntax.h"
 #include "card/vcard_text.h"
@@ -43,7 +44,6 @@ struct KnownProperty {
 
 constexpr std::string_view kChat = "مراسلة فورية: ";
 constexpr std::string_view kRelated = "صلة: ";
-constexpr std::string_view kAnniversary = "ذكرى: ";
 
 // By the length of their names: every line of a file asks, and looks only among those of
 // its length.
@@ -53,27 +53,27 @@ constexpr KnownProperty kProperties[] = {
     {"tel", Property::Number},
     {"url", Property::Web},
     {"adr", Property::Address},
-    {"org", Property::Organization, "مؤسسة: "},
+    {"org", Property::Organization, info_label::kOrganization},
     {"note", Property::Note},
-    {"bday", Property::Line, "تاريخ الميلاد: "},
+    {"bday", Property::Line, info_label::kBirthday},
     {"role", Property::Line, "دور: "},
     {"impp", Property::Line, kChat},
     {"email", Property::Email},
     {"label", Property::Label},
-    {"title", Property::Line, "وظيفة: "},
+    {"title", Property::Line, info_label::kTitle},
     {"x-aim", Property::Line, kChat},
     {"x-icq", Property::Line, kChat},
     {"x-msn", Property::Line, kChat},
     {"related", Property::Line, kRelated},
     {"x-skype", Property::Line, kChat},
     {"x-yahoo", Property::Line, kChat},
-    {"nickname", Property::Nickname, "لقب: "},
+    {"nickname", Property::Nickname, info_label::kNickname},
     {"x-abdate", Property::Line, "تاريخ: "},
     {"x-jabber", Property::Line, kChat},
     {"x-ablabel", Property::ItemLabel},
     {"categories", Property::Categories, "فئات: "},
-    {"anniversary", Property::Line, kAnniversary},
-    {"x-anniversary", Property::Line, kAnniversary},
+    {"anniversary", Property::Line, info_label::kAnniversary},
+    {"x-anniversary", Property::Line, info_label::kAnniversary},
     {"x-abrelatednames", Property::Line, kRelated},
 };
 
@@ -416,17 +416,17 @@ void ContactBuilder::addNumber(std::string_view value, const Params& params) {
       params.slot && *params.slot >= CardText::Mobile && *params.slot <= CardText::Fax;
   if (value.empty() || (phoneSlot && fill(*params.slot, value))) return;
   if (params.cell)
-    place(value, {CardText::Mobile}, "جوال: ");
+    place(value, {CardText::Mobile}, info_label::kMobile);
   else if (params.fax)
-    place(value, {CardText::Fax}, "فاكس: ");
+    place(value, {CardText::Fax}, info_label::kFax);
   else
-    place(value, {CardText::Phone1, CardText::Phone2}, "هاتف: ");
+    place(value, {CardText::Phone1, CardText::Phone2}, info_label::kPhone);
 }
 
 void ContactBuilder::addEmail(std::string_view value, const Params& params) {
   const bool emailSlot = params.slot == CardText::Email1 || params.slot == CardText::Email2;
   if (value.empty() || (emailSlot && fill(*params.slot, value))) return;
-  place(value, {CardText::Email1, CardText::Email2}, "بريد: ");
+  place(value, {CardText::Email1, CardText::Email2}, info_label::kEmail);
 }
 
 void ContactBuilder::add(const vcard::ContentLine& line) {
@@ -457,11 +457,11 @@ void ContactBuilder::add(const vcard::ContentLine& line) {
       break;
     }
     case Property::Web:
-      place(singleLine(value), {CardText::Web}, "موقع: ");
+      place(singleLine(value), {CardText::Web}, info_label::kWeb);
       break;
     case Property::Address:
       readAddress(value, params);
-      place(work_, {CardText::Address}, "عنوان: ");
+      place(work_, {CardText::Address}, info_label::kAddress);
       break;
     case Property::Label:
       if (labelAddress_.empty()) {
