@@ -17,7 +17,7 @@ namespace {
 using Byte = unsigned char;
 
 constexpr Byte kEscape = 1;
-constexpr std::size_t kWrapperLength = 4;
+constexpr std::size_t kWrapperLength = kCodecWrapperLength;
 constexpr std::size_t kHeaderLength = 9;
 constexpr std::size_t kMaxExpandedLength = kLongestCodecKey + 4;
 constexpr std::size_t kMaxPeriod = (kMaxExpandedLength + 1) / 2;

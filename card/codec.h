@@ -11,6 +11,8 @@ namespace vardelo {
 
 // The longest key the codec takes, in characters.
 inline constexpr std::size_t kLongestCodecKey = 255;
+// How many code-1 characters stand at each end of an encoded text: its wrapper.
+inline constexpr std::size_t kCodecWrapperLength = 4;
 
 // A key made ready for the codec: the tables it is turned into are built once, for every
 // text coded with it. A key given as a text is made ready on the spot wherever one is asked
