@@ -608,8 +608,9 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
 TEST_F(CliTest, EachCommandTellsItsOwnUse) {
   const std::vector<std::string> asked[] = {
       {"codec", "--help"},           {"dump", "--help"},
-      {"build", "x.hat", "-h"},      {"export", "x.hat", "--help"},
-      {"import", "x.hat", "--help"}, {"set-password", "--help"},
+      {"build", "x.hat", "-h"},      {"find", "x.hat", "--help", "text"},
+      {"export", "x.hat", "--help"}, {"import", "x.hat", "--help"},
+      {"set-password", "--help"},
   };
   for (const std::vector<std::string>& args : asked) {
     SCOPED_TRACE(args[0]);
@@ -618,8 +619,10 @@ TEST_F(CliTest, EachCommandTellsItsOwnUse) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: vardelo-cards " + args[0], 0), 0u) << help.out;
     if (args[0] == "dump" || args[0] == "build") {
-      EXPECT_NE(help.out.find("name, info, mobile, phone1, phone2, fax, email1,\nemail2, web and "
-                              "address"),
+      std::string flowed = help.out;
+      std::replace(flowed.begin(), flowed.end(), '\n', ' ');
+      EXPECT_NE(flowed.find("the keys name, info, mobile, phone1, phone2, fax, email1, email2, web "
+                            "and address, each a text"),
                 std::string::npos)
           << help.out;
     }

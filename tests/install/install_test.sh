@@ -49,8 +49,11 @@ else
   echo "appstreamcli is not installed: the description is not validated"
 fi
 if command -v man >/dev/null; then
+  # In UTF-8, as the pages are: the help of find shows Arabic letters, which no other
+  # character set of a terminal has.
   for page in vardelo vardelo-cards; do
-    warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" \
+      2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$page.1: $warnings"; exit 1; }
   done
 fi
