@@ -9,6 +9,22 @@ namespace {
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
+// The cards in bytes, which holder keeps.
+CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held) {
+  CardFileContent content;
+  content.holder = std::move(holder);
+  content.bytes = held;
+  content.lines = lineCount(held);
+  const size_t cards = (content.lines + 1) / 2;
+  content.titles.reserve(cards);
+  content.bodies.reserve(cards);
+  for (size_t at = 0; at < held.size();) {
+    content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
+    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
+  }
+  return content;
+}
+
 }  // namespace
 
 CardFileContent readCardFile(const AnsiText& path) {
@@ -25,18 +41,14 @@ CardFileContent readCardFile(const AnsiText& path) {
 }
 
 CardFileContent cardFileContent(std::string bytes) {
-  CardFileContent content;
-  content.bytes = std::make_shared<const std::string>(std::move(bytes));
-  const std::string_view held = *content.bytes;
-  content.lines = lineCount(held);
-  const size_t cards = (content.lines + 1) / 2;
-  content.titles.reserve(cards);
-  content.bodies.reserve(cards);
-  for (size_t at = 0; at < held.size();) {
-    content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
-    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
-  }
-  return content;
+  auto held = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view = *held;
+  return cardsIn(std::move(held), view);
+}
+
+CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input) {
+  const std::string_view view = input->bytes();
+  return cardsIn(std::move(input), view);
 }
 
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,

@@ -23,7 +23,8 @@ enum class CardFileState {
 // The cards of a card file as stored: the file's bytes, held once, and each title and its
 // body, both encoded, as views into them, in file order.
 struct CardFileContent {
-  std::shared_ptr<const std::string> bytes;  // what the views look into
+  std::shared_ptr<const void> holder;  // what holds the bytes, for as long as the views live
+  std::string_view bytes;              // the file's bytes: what the views look into
   std::vector<AnsiView> titles;
   std::vector<AnsiView> bodies;
   size_t lines = 0;  // how many lines the file has: twice the cards, or one less
@@ -38,6 +39,7 @@ struct CardFileContent {
 CardFileContent readCardFile(const AnsiText& path);
 // The same of the bytes of a card file read elsewhere (from a pipe, say).
 CardFileContent cardFileContent(std::string bytes);
+CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input);
 
 // Replaces the file by every title and body, each followed by CR LF, by atomic replacement;
 // no cards give a file of zero bytes. When the lists differ in length or a line holds a line

@@ -43,7 +43,7 @@ CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key)
     check.verdict = CardFileVerdict::TooManyCards;
     return check;
   }
-  const bool lastLineEnded = content.bytes->back() == '\n';
+  const bool lastLineEnded = content.bytes.back() == '\n';
   bool aNameDecodes = false, aNameIsOfAnotherKey = false;
   const auto checkLine = [&](AnsiView text, size_t line) {
     std::optional<LineFault> fault;

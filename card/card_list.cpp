@@ -60,7 +60,7 @@ void CardList::load(const AnsiText& path) {
       unopened_ = Unopened::Damaged;
       break;
   }
-  bytes_ = std::move(content.bytes);
+  bytes_ = std::move(content.holder);
   titles_ = std::move(content.titles);
   bodies_ = std::move(content.bodies);
   names_.reserve(titles_.size());

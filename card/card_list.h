@@ -141,7 +141,7 @@ class CardList {
   // What the titles and bodies look into: the file's bytes as read, and the texts added
   // since, one after the other in blocks that each keep the room they were made with, so
   // that nothing they hold ever moves (a deque, which never moves what it holds).
-  std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<const void> bytes_;
   std::deque<AnsiText> owned_;
   size_t ownedRoom_ = 0;  // what the last block may still take
   std::vector<AnsiView> titles_, bodies_;

@@ -43,14 +43,13 @@ std::string cardFileName(const AnsiText& path) {
 }
 
 bool readNamedCardFile(const AnsiText& path, CardFileContent& cards) {
-  std::string bytes;
-  const Status read =
-      isStandardInput(path) ? readInput(STDIN_FILENO, bytes) : readInput(path, bytes);
+  auto input = std::make_shared<InputBytes>();
+  const Status read = isStandardInput(path) ? input->open(STDIN_FILENO) : input->open(path);
   if (!read.ok()) {
     complain("cannot read " + cardFileName(path) + ": " + read.reason());
     return false;
   }
-  cards = cardFileContent(std::move(bytes));
+  cards = cardFileContent(std::move(input));
   return true;
 }
 

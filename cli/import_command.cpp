@@ -148,35 +148,6 @@ std::string summary(const ImportReport& report, const std::string& where) {
   return text;
 }
 
-// The bytes of the input: a regular file mapped, so that only the part being read is in
-// memory, or else what came through a pipe, a named pipe or standard input, read to its end.
-class Input {
- public:
-  // From the file at path, or from standard input when there is none.
-  Status read(const std::optional<AnsiText>& path) {
-    const bool named = path.has_value();
-    if (named ? mapped_.open(*path).ok() : mapped_.open(STDIN_FILENO).ok()) {
-      bytes_ = mapped_.bytes();
-      return Status::success();
-    }
-    const Status read = named ? readInput(*path, piped_) : readInput(STDIN_FILENO, piped_);
-    if (!read.ok())
-      return Status::failure("cannot read " + (named ? toUtf8(*path) : "the standard input") +
-                             ": " + read.reason());
-    bytes_ = piped_;
-    return read;
-  }
-
-  std::string_view bytes() const { return bytes_; }
-  // Lets go of a part read through, when the input is a file: the heap holds what a pipe gave.
-  void letGo(std::string_view part) const { mapped_.letGo(part); }
-
- private:
-  MappedFile mapped_;
-  std::string piped_;
-  std::string_view bytes_;
-};
-
 // Loads the card file, or says why it cannot take cards.
 bool loaded(const AnsiText& path, CardList& cards) {
   cards.load(path);
@@ -196,12 +167,12 @@ int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat forma
               const std::optional<AnsiText>& named) {
   // "-" is standard input, as no IN is.
   const std::optional<AnsiText> input = named == ansi("-") ? std::nullopt : named;
-  Input bytes;
-  if (const Status read = bytes.read(input); !read.ok()) {
-    complain(read.reason());
+  const std::string source = input ? toUtf8(*input) : "the standard input";
+  InputBytes bytes;
+  if (const Status read = input ? bytes.open(*input) : bytes.open(STDIN_FILENO); !read.ok()) {
+    complain("cannot read " + source + ": " + read.reason());
     return kFailure;
   }
-  const std::string source = input ? toUtf8(*input) : "the standard input";
 
   // Held to the end: a window saving meanwhile waits, then adds its card to these.
   FileLock lock;

@@ -274,28 +274,6 @@ Status TextFileReader::open(const AnsiText& path) {
   return Status::success();
 }
 
-Status readInput(const AnsiText& path, std::string& data) {
-  const Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC, 0));
-  if (file.get() < 0) return Status::systemError(errno);
-  return readInput(file.get(), data);
-}
-
-Status readInput(int fd, std::string& data) {
-  data.clear();
-  struct stat info;
-  if (fileHost().fstat(fd, &info) != 0) return Status::systemError(errno);
-  if (S_ISDIR(info.st_mode)) return notRegularFile(info.st_mode);
-  // A pipe or a device tells no size: the buffer starts at a pipe's worth and grows.
-  const size_t expected =
-      S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : size_t{64 * 1024 - 1};
-  if (!readAll(fd, expected, data)) {
-    const Status failed = Status::systemError(errno);
-    data.clear();
-    return failed;
-  }
-  return Status::success();
-}
-
 MappedFile::~MappedFile() { unmap(); }
 
 void MappedFile::unmap() {
@@ -338,6 +316,34 @@ void MappedFile::letGo(std::string_view part) const {
     return;
   // Clean pages of a file: they are only dropped, and read in again if touched.
   ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+Status InputBytes::open(const AnsiText& path) {
+  const Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC, 0));
+  if (file.get() < 0) return Status::systemError(errno);
+  return open(file.get());
+}
+
+Status InputBytes::open(int fd) {
+  bytes_ = {};
+  read_.clear();
+  struct stat info;
+  if (fileHost().fstat(fd, &info) != 0) return Status::systemError(errno);
+  if (S_ISDIR(info.st_mode)) return notRegularFile(info.st_mode);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    const Status mapped = mapped_.open(fd);
+    bytes_ = mapped_.bytes();
+    return mapped;
+  }
+  // A pipe or a device tells no size (nor does a file of /proc): the buffer starts at a
+  // pipe's worth and grows.
+  if (!readAll(fd, 64 * 1024 - 1, read_)) {
+    const Status failed = Status::systemError(errno);
+    read_.clear();
+    return failed;
+  }
+  bytes_ = read_;
+  return Status::success();
 }
 
 std::string_view nextLine(std::string_view data, size_t& pos) {

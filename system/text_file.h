@@ -50,13 +50,6 @@ class TextFileReader {
   size_t pos_ = 0;
 };
 
-// Every byte of what a path names, read as a command of the shell reads a file it is given:
-// its links followed, and a pipe, a named pipe or a device read to its end as a regular file
-// is. For inputs that are read and never written back; a folder is refused.
-Status readInput(const AnsiText& path, std::string& data);
-// The same of an open descriptor (standard input, say), which stays the caller's.
-Status readInput(int fd, std::string& data);
-
 // The bytes of a regular file, mapped for a reader that goes through them about once: each
 // page is read in when first touched, and the pages read through may be let go, to be read
 // in again from the file should they be touched once more. The file must keep its length
@@ -83,6 +76,26 @@ class MappedFile {
 
   const char* data_ = nullptr;
   size_t size_ = 0;
+};
+
+// The bytes of an input that is read and never written back, as a command of the shell reads
+// a file it is given: its links followed; a regular file mapped, so that only the part being
+// read is in memory, and anything else (a pipe, a named pipe, a terminal) read to its end. A
+// folder is refused.
+class InputBytes {
+ public:
+  Status open(const AnsiText& path);
+  // The input open at fd (standard input, say), which stays the caller's.
+  Status open(int fd);
+
+  std::string_view bytes() const { return bytes_; }
+  // Lets go of a part read through, when it is mapped: what was read is in the heap.
+  void letGo(std::string_view part) const { mapped_.letGo(part); }
+
+ private:
+  MappedFile mapped_;
+  std::string read_;
+  std::string_view bytes_;
 };
 
 // Writes a file in full and then puts it in place of the old one: the text goes to a new

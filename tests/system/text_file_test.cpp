@@ -104,22 +104,24 @@ TEST_F(TextFileTest, InputIsReadWhateverFileItIs) {
   std::filesystem::create_directory(path("folder"));
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   std::thread writer([this] { writeBytes(path("pipe"), std::string(100000, 'p')); });
-  std::string data;
-  ASSERT_TRUE(test::succeeded(readInput(ansi(path("pipe")), data)));
+  InputBytes input;
+  ASSERT_TRUE(test::succeeded(input.open(ansi(path("pipe")))));
   writer.join();
-  EXPECT_EQ(data, std::string(100000, 'p'));
+  EXPECT_EQ(input.bytes(), std::string(100000, 'p'));
   for (const std::string name : {"file.txt", "link.txt"}) {
-    ASSERT_TRUE(test::succeeded(readInput(ansi(path(name)), data))) << name;
-    EXPECT_EQ(data, "first\r\nsecond\r\n");
+    ASSERT_TRUE(test::succeeded(input.open(ansi(path(name))))) << name;
+    EXPECT_EQ(input.bytes(), "first\r\nsecond\r\n");
   }
-  EXPECT_EQ(readInput(ansi(path("folder")), data).error(), EISDIR);
-  EXPECT_EQ(readInput(ansi(path("missing")), data).error(), ENOENT);
+  EXPECT_EQ(input.open(ansi(path("folder"))).error(), EISDIR);
+  EXPECT_EQ(input.open(ansi(path("missing"))).error(), ENOENT);
 
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
-  const Status failed = readInput(ansi(path("file.txt")), data);
+  writer = std::thread([this] { writeBytes(path("pipe"), "p"); });
+  const Status failed = input.open(ansi(path("pipe")));
+  writer.join();
   EXPECT_EQ(failed.reason(), "Input/output error");
-  EXPECT_EQ(data, "");
+  EXPECT_EQ(input.bytes(), "");
   EXPECT_TRUE(host.struck());
 }
 
