@@ -9,35 +9,46 @@ namespace {
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
-}  // namespace
-
-std::optional<StoredCardView> CardFileReader::next() {
-  std::string_view lines[2];
-  const size_t read = lines_.readLines(lines);
-  if (read == 0 || !lines_.status().ok()) return std::nullopt;
-  return StoredCardView{AnsiView::fromBytes(lines[0]), AnsiView::fromBytes(lines[1])};
+// The cards in bytes, which holder keeps.
+CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held) {
+  CardFileContent content;
+  content.holder = std::move(holder);
+  content.bytes = held;
+  content.lines = lineCount(held);
+  const size_t cards = (content.lines + 1) / 2;
+  content.titles.reserve(cards);
+  content.bodies.reserve(cards);
+  for (size_t at = 0; at < held.size();) {
+    content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
+    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
+  }
+  return content;
 }
 
+}  // namespace
+
 CardFileContent readCardFile(const AnsiText& path) {
-  CardFileContent content;
   TextFileReader reader;
   if (Status opened = reader.open(path); !opened.ok()) {
+    CardFileContent content;
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
     content.status = std::move(opened);
     content.titles.emplace_back();
     content.bodies.emplace_back();
     return content;
   }
-  content.bytes = std::make_shared<const std::string>(reader.takeAll());
-  const std::string_view bytes = *content.bytes;
-  const size_t cards = (lineCount(bytes) + 1) / 2;
-  content.titles.reserve(cards);
-  content.bodies.reserve(cards);
-  for (size_t at = 0; at < bytes.size();) {
-    content.titles.push_back(AnsiView::fromBytes(nextLine(bytes, at)));
-    content.bodies.push_back(AnsiView::fromBytes(at < bytes.size() ? nextLine(bytes, at) : ""));
-  }
-  return content;
+  return cardFileContent(reader.takeAll());
+}
+
+CardFileContent cardFileContent(std::string bytes) {
+  auto held = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view = *held;
+  return cardsIn(std::move(held), view);
+}
+
+CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input) {
+  const std::string_view view = input->bytes();
+  return cardsIn(std::move(input), view);
 }
 
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
