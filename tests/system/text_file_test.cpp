@@ -117,9 +117,13 @@ TEST_F(TextFileTest, InputIsReadWhateverFileItIs) {
 
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
+  // The reader that fails may close the pipe before the writer's byte is in: the write then
+  // fails rather than killing the test.
+  const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
   writer = std::thread([this] { writeBytes(path("pipe"), "p"); });
   const Status failed = input.open(ansi(path("pipe")));
   writer.join();
+  std::signal(SIGPIPE, oldHandler);
   EXPECT_EQ(failed.reason(), "Input/output error");
   EXPECT_EQ(input.bytes(), "");
   EXPECT_TRUE(host.struck());
