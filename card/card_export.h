@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "card/card_file.h"
+#include "card/card_file_check.h"
 #include "card/card_writer.h"
 #include "card/codec.h"
 #include "card/csv_cards.h"
@@ -28,20 +30,21 @@ struct ExportOptions {
 struct ExportReport {
   Status status = Status::success();  // a failure when the card file could not be read or
                                       // the output not written; the output is then unchanged
+  CardFileCheck check;                // what the card file's lines said of it
   size_t written = 0;                 // cards written
-  std::vector<size_t> undecoded;      // cards, from 1, written as stored since they did not decode
+  bool done() const { return status.ok() && check.sound(); }
 };
 
-// Told of each card that did not decode, by its place from 1, and whether its name and its
-// body did.
-using UndecodedCard = std::function<void(size_t number, bool nameRead, bool bodyRead)>;
-
-// Writes every card of the card file at path, in its order, in the format, into the file at
-// out, which is replaced whole once every card is written and left as it was on failure (out
-// being the card file itself is one). Only a block of the card file and of the output are held
-// at a time. The tool and the window both export through here.
+// Writes every card of a card file, in its order, in the format, into the file at out, which
+// is replaced whole once every card is written. It is left as it was on every failure: a
+// card file that cannot be read, one that is not sound (each of its cards could not be given
+// as it was made), out being the card file itself, and a write that fails. Only a block of
+// the output is held at a time. The tool and the window both export through here.
 ExportReport exportCardFile(const AnsiText& path, const CodecKey& key, const ExportOptions& options,
-                            const AnsiText& out, const UndecodedCard& undecoded = nullptr);
+                            const AnsiText& out);
+// The same of a card file read already, from a pipe say: out cannot be it. Its state is Read.
+ExportReport exportCards(const CardFileContent& cards, const CodecKey& key,
+                         const ExportOptions& options, const AnsiText& out);
 
 // The writer of a format.
 std::unique_ptr<CardWriter> exportWriter(const ExportOptions& options);
@@ -52,16 +55,14 @@ struct CardPass {
   std::function<Status(std::string_view bytes)> send;
   // Which cards are written: true for one to write; none, every card.
   std::function<bool(const CardTextViews&)> keep = nullptr;
-  UndecodedCard undecoded = nullptr;
-  // What became of the output when the card file cannot be read to its end, for the reason.
-  std::string whenCutShort;
 };
 
-// Writes each card of the card file at path that the pass keeps through the writer, in file
-// order, and sends what the writer gathers on as it grows; a card that does not decode is
-// written as stored, as the card window shows it. When the file cannot be read to its end,
-// what was written is sent but the writer is not finished.
-ExportReport writeCards(const AnsiText& path, const CodecKey& key, CardWriter& writer,
-                        const CardPass& pass);
+// Writes each card of a card file that the pass keeps through the writer, in file order, and
+// sends what the writer gathers on as it grows; check is the file's, made by the caller,
+// which tells of it first. A card file that is Damaged is written as the card window shows
+// it (a line that does not decode as stored); one whose cards cannot be shown at all (not a
+// card file, another key, too many cards) writes nothing.
+ExportReport writeCards(const CardFileContent& cards, const CardFileCheck& check,
+                        const CodecKey& key, CardWriter& writer, const CardPass& pass);
 
 }  // namespace vardelo

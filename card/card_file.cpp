@@ -11,31 +11,30 @@ bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
 }  // namespace
 
-std::optional<StoredCardView> CardFileReader::next() {
-  std::string_view lines[2];
-  const size_t read = lines_.readLines(lines);
-  if (read == 0 || !lines_.status().ok()) return std::nullopt;
-  return StoredCardView{AnsiView::fromBytes(lines[0]), AnsiView::fromBytes(lines[1])};
-}
-
 CardFileContent readCardFile(const AnsiText& path) {
-  CardFileContent content;
   TextFileReader reader;
   if (Status opened = reader.open(path); !opened.ok()) {
+    CardFileContent content;
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
     content.status = std::move(opened);
     content.titles.emplace_back();
     content.bodies.emplace_back();
     return content;
   }
-  content.bytes = std::make_shared<const std::string>(reader.takeAll());
-  const std::string_view bytes = *content.bytes;
-  const size_t cards = (lineCount(bytes) + 1) / 2;
+  return cardFileContent(reader.takeAll());
+}
+
+CardFileContent cardFileContent(std::string bytes) {
+  CardFileContent content;
+  content.bytes = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view held = *content.bytes;
+  content.lines = lineCount(held);
+  const size_t cards = (content.lines + 1) / 2;
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
-  for (size_t at = 0; at < bytes.size();) {
-    content.titles.push_back(AnsiView::fromBytes(nextLine(bytes, at)));
-    content.bodies.push_back(AnsiView::fromBytes(at < bytes.size() ? nextLine(bytes, at) : ""));
+  for (size_t at = 0; at < held.size();) {
+    content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
+    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
   }
   return content;
 }

@@ -20,6 +20,7 @@ void CardList::startNew(const AnsiText& path) {
   nameIndex_.clear();
   namesIndexed_ = false;
   stamp_.reset();
+  check_ = {};
 }
 
 void CardList::reserve(size_t more) {
@@ -41,21 +42,31 @@ void CardList::load(const AnsiText& path) {
     status_ = std::move(content.status);
     return;
   }
-  // Past the most cards the window can place, cards would be shown under other names.
-  if (content.titles.size() > kMostCards) {
-    unopened_ = Unopened::TooManyCards;
-    return;
+  check_ = checkCardFile(content, key_);
+  switch (check_.verdict) {
+    case CardFileVerdict::Sound:
+      break;
+    case CardFileVerdict::NotCardFile:
+      unopened_ = Unopened::NotCardFile;
+      return;
+    // Past the most cards the window can place, cards would be shown under other names.
+    case CardFileVerdict::TooManyCards:
+      unopened_ = Unopened::TooManyCards;
+      return;
+    case CardFileVerdict::OtherKey:
+      unopened_ = Unopened::OtherKey;
+      break;
+    case CardFileVerdict::Damaged:
+      unopened_ = Unopened::Damaged;
+      break;
   }
   bytes_ = std::move(content.bytes);
   titles_ = std::move(content.titles);
   bodies_ = std::move(content.bodies);
   names_.reserve(titles_.size());
   AnsiText name;
-  for (size_t i = 0; i < titles_.size(); ++i) {
-    if (!readStored(key_, titles_[i], name) && !unopened_) {
-      unopened_ = Unopened::OtherKey;
-      firstUndecoded_ = i;
-    }
+  for (const AnsiView title : titles_) {
+    readStored(key_, title, name);
     names_.emplace_back(name);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "card/card.h"
+#include "card/card_file_check.h"
 #include "card/codec.h"
 #include "card/name_index.h"
 #include "system/file_system.h"
@@ -23,8 +24,10 @@ class FileLock;
 // written over nor deleted, since a save would lose what could not be read.
 enum class Unopened {
   Unreadable,    // a folder, no permission, a read that failed ...
+  NotCardFile,   // lines that are not a card file's at all
   TooManyCards,  // more than kMostCards
-  OtherKey,      // names that do not decode: made with another codec key, or damaged
+  OtherKey,      // no name decodes: made with another codec key
+  Damaged,       // lines cut short, not encoded or not decoding: check() names them
 };
 
 // Where the card that a change replaces or removes stood when the change was applied.
@@ -66,8 +69,8 @@ class CardList {
   std::optional<Unopened> unopened() const { return unopened_; }
   // The read of the file: a failure when it is Unreadable.
   const Status& status() const { return status_; }
-  // The place of the first name that does not decode, when the file is OtherKey.
-  size_t firstUndecoded() const { return firstUndecoded_; }
+  // What the lines of the file said of it when it was last read.
+  const CardFileCheck& check() const { return check_; }
 
   size_t size() const { return titles_.size(); }
   // The decoded names, in file order; a title that does not decode appears as it is stored.
@@ -129,7 +132,7 @@ class CardList {
   AnsiText path_;
   std::optional<Unopened> unopened_;
   Status status_ = Status::success();
-  size_t firstUndecoded_ = 0;
+  CardFileCheck check_;
   // The file as this list last read or wrote it: none when it was missing.
   std::optional<files::FileStamp> stamp_;
   // Keeps a copy of a text added for as long as the list holds what it loaded.

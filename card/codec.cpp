@@ -670,6 +670,26 @@ bool isWrapped(AnsiView text) {
          allEscapes(text.bytes().substr(text.size() - kWrapperLength));
 }
 
+bool decodes(const CodecKey& key, AnsiView stored) {
+  if (!key.fits() || !isWrapped(stored) || stored.size() < 2 * kWrapperLength) return false;
+  const std::string_view inner =
+      stored.bytes().substr(kWrapperLength, stored.size() - 2 * kWrapperLength);
+  const Byte* text = bytes(inner);
+  const Byte* const end = text + inner.size();
+  KeyStream stream(key.tables_->codes, 0);
+  std::size_t headerRead = 0;
+  if (!readHeader(text, end, stream, key.tables_->header, headerRead) ||
+      headerRead != kHeaderLength || text == end)
+    return false;
+  // Past the header only the escapes can fail: one with no partner, or a partner of code 0.
+  for (const Byte* escape; (escape = static_cast<const Byte*>(
+                                std::memchr(text, kEscape, static_cast<std::size_t>(end - text))));
+       text = escape + 2) {
+    if (end - escape < 2 || escape[1] == 0) return false;
+  }
+  return true;
+}
+
 bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
   if (!isWrapped(stored) || !key.fits()) {
     plain.assign(stored);

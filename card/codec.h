@@ -27,6 +27,7 @@ class CodecKey {
 
  private:
   friend class CodecStream;
+  friend bool decodes(const CodecKey& key, AnsiView stored);
   struct Tables;
   // Shared, so that a stream made with the key copies no table.
   std::shared_ptr<const Tables> tables_;
@@ -118,6 +119,10 @@ AnsiText codeurOrUnchanged(const CodecKey& key, AnsiView text);
 // Whether a text stands in the codec's wrapper of four code-1 characters at each end: the
 // texts the codec decodes.
 bool isWrapped(AnsiView text);
+
+// Whether a stored text decodes with the key, as readStored would decode it, found without
+// decoding it: its wrapper, its codec header and its escapes are checked, nothing is written.
+bool decodes(const CodecKey& key, AnsiView stored);
 
 // Puts into plain how a stored title or body reads: decoded when it is wrapped, unchanged
 // when it is not. False, with plain holding the stored text, when it is wrapped and does not

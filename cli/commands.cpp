@@ -12,6 +12,7 @@
 #include "cli/card_output.h"
 #include "cli/standard_streams.h"
 #include "system/file_lock.h"
+#include "system/file_system.h"
 
 namespace vardelo::cli {
 namespace {
@@ -36,6 +37,14 @@ std::string refusalText(const CardRefusal& refusal) {
   return "is past the " + std::to_string(kMostCards) + " cards a card file holds";
 }
 
+// Whether an output named on the command line is standard output itself, which is written as
+// it goes rather than replaced.
+bool writesStandardOutput(const AnsiText& output) {
+  for (const char* name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"})
+    if (output == ansi(name)) return true;
+  return false;
+}
+
 }  // namespace
 
 int runDump(const AnsiText& path, const AnsiText& key) {
@@ -45,14 +54,26 @@ int runDump(const AnsiText& path, const AnsiText& key) {
 
 int runExport(const AnsiText& path, const AnsiText& key, const ExportOptions& options,
               const std::optional<AnsiText>& output) {
-  if (!output) return writeEveryCard(path, key, *exportWriter(options));
-  const ExportReport report =
-      exportCardFile(path, CodecKey(key), options, *output, complainOfUndecodedCard);
+  if (!output || writesStandardOutput(*output))
+    return writeEveryCard(path, key, *exportWriter(options));
+  CardFileContent cards;
+  if (!readNamedCardFile(path, cards)) return kFailure;
+  const std::string out = toUtf8(*output);
+  if (path != ansi("-") && files::sameFile(path, *output)) {
+    complain(out + " is the card file " + toUtf8(path) + " itself, which is left as it was");
+    return kFailure;
+  }
+  const ExportReport report = exportCards(cards, CodecKey(key), options, *output);
+  tellOfCheck(cardFileName(path), report.check);
+  if (!report.check.sound()) {
+    complain(out + " is left as it was");
+    return kFailure;
+  }
   if (!report.status.ok()) {
     complain(report.status.reason());
     return kFailure;
   }
-  return report.undecoded.empty() ? kSuccess : kFailure;
+  return kSuccess;
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {

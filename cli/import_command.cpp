@@ -10,6 +10,7 @@
 #include "card/card_list.h"
 #include "card/codec.h"
 #include "card/contact_import.h"
+#include "cli/card_output.h"
 #include "cli/progress_bar.h"
 #include "cli/standard_streams.h"
 #include "system/file_lock.h"
@@ -147,24 +148,21 @@ std::string summary(const ImportReport& report, const std::string& where) {
   return text;
 }
 
-// The bytes of the input: a file mapped, so that only the part being read is in memory, or
-// else what came through standard input.
+// The bytes of the input: a regular file mapped, so that only the part being read is in
+// memory, or else what came through a pipe, a named pipe or standard input, read to its end.
 class Input {
  public:
+  // From the file at path, or from standard input when there is none.
   Status read(const std::optional<AnsiText>& path) {
-    if (path) {
-      const Status opened = mapped_.open(*path);
-      if (!opened.ok())
-        return Status::failure("cannot read " + toUtf8(*path) + ": " + opened.reason());
-      bytes_ = mapped_.bytes();
-      return opened;
-    }
-    if (mapped_.open(STDIN_FILENO).ok()) {
+    const bool named = path.has_value();
+    if (named ? mapped_.open(*path).ok() : mapped_.open(STDIN_FILENO).ok()) {
       bytes_ = mapped_.bytes();
       return Status::success();
     }
-    const Status read = readAll(stdin, piped_);
-    if (!read.ok()) return Status::failure("cannot read the standard input: " + read.reason());
+    const Status read = named ? readInput(*path, piped_) : readInput(STDIN_FILENO, piped_);
+    if (!read.ok())
+      return Status::failure("cannot read " + (named ? toUtf8(*path) : "the standard input") +
+                             ": " + read.reason());
     bytes_ = piped_;
     return read;
   }
@@ -182,30 +180,22 @@ class Input {
 // Loads the card file, or says why it cannot take cards.
 bool loaded(const AnsiText& path, CardList& cards) {
   cards.load(path);
-  const std::optional<Unopened> unopened = cards.unopened();
-  if (!unopened) return true;
-  switch (*unopened) {
-    case Unopened::Unreadable:
-      complain("cannot read " + toUtf8(path) + ": " + cards.status().reason());
-      break;
-    case Unopened::TooManyCards:
-      complain(toUtf8(path) + " holds more than " + std::to_string(kMostCards) +
-               " cards; nothing is added");
-      break;
-    case Unopened::OtherKey:
-      // Cards added with another key than the file's would not read back with either.
-      complain("card " + std::to_string(cards.firstUndecoded() + 1) + " of " + toUtf8(path) +
-               ": its name cannot be decoded: made with another key, or damaged; nothing is "
-               "added");
-      break;
-  }
+  if (!cards.unopened()) return true;
+  if (cards.unopened() == Unopened::Unreadable)
+    complain("cannot read " + toUtf8(path) + ": " + cards.status().reason());
+  else
+    tellOfCheck(toUtf8(path), cards.check());
+  // Cards added to what could not be read whole would be written over what it holds.
+  complain("nothing is added, and " + toUtf8(path) + " is left as it was");
   return false;
 }
 
 }  // namespace
 
 int runImport(const AnsiText& path, const AnsiText& key, InterchangeFormat format,
-              const std::optional<AnsiText>& input) {
+              const std::optional<AnsiText>& named) {
+  // "-" is standard input, as no IN is.
+  const std::optional<AnsiText> input = named == ansi("-") ? std::nullopt : named;
   Input bytes;
   if (const Status read = bytes.read(input); !read.ok()) {
     complain(read.reason());

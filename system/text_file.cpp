@@ -265,6 +265,28 @@ Status TextFileReader::open(const AnsiText& path) {
   return Status::success();
 }
 
+Status readInput(const AnsiText& path, std::string& data) {
+  const Descriptor file(fileHost().open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC, 0));
+  if (file.get() < 0) return Status::systemError(errno);
+  return readInput(file.get(), data);
+}
+
+Status readInput(int fd, std::string& data) {
+  data.clear();
+  struct stat info;
+  if (fileHost().fstat(fd, &info) != 0) return Status::systemError(errno);
+  if (S_ISDIR(info.st_mode)) return notRegularFile(info.st_mode);
+  // A pipe or a device tells no size: the buffer starts at a pipe's worth and grows.
+  const size_t expected =
+      S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : size_t{64 * 1024 - 1};
+  if (!readAll(fd, expected, data)) {
+    const Status failed = Status::systemError(errno);
+    data.clear();
+    return failed;
+  }
+  return Status::success();
+}
+
 MappedFile::~MappedFile() { unmap(); }
 
 void MappedFile::unmap() {
@@ -354,79 +376,6 @@ size_t lineCount(std::string_view data) {
 
 size_t TextFileReader::linesLeft() const {
   return atEnd() ? 0 : lineCount(std::string_view(data_).substr(pos_));
-}
-
-TextFileStream::TextFileStream(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 1)) {}
-
-TextFileStream::~TextFileStream() {
-  if (fd_ >= 0) fileHost().close(fd_);
-}
-
-Status TextFileStream::open(const AnsiText& path) {
-  if (fd_ >= 0) fileHost().close(fd_);
-  fd_ = -1;
-  begin_ = end_ = 0;
-  fileEnded_ = false;
-  struct stat info;
-  status_ = openRegularFile(path, info, fd_);
-  return status_;
-}
-
-bool TextFileStream::fill() {
-  if (fd_ < 0) return false;
-  // What is still to be read moves to the front; a line longer than the buffer makes it grow.
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (end_ == capacity_) {
-    const size_t larger = std::max(blockSize_, capacity_ * 2);
-    std::unique_ptr<char[]> grown(new char[larger]);  // no zero-fill: every byte is read into
-    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
-    buffer_ = std::move(grown);
-    capacity_ = larger;
-  }
-  for (;;) {
-    const ssize_t n = fileHost().read(fd_, buffer_.get() + end_, capacity_ - end_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) status_ = Status::systemError(errno);
-    if (n <= 0) return false;
-    end_ += static_cast<size_t>(n);
-    return true;
-  }
-}
-
-size_t TextFileStream::readLines(std::span<std::string_view> lines) {
-  // The lines are found as places in the buffer, which a fill may move, and only then seen.
-  found_.clear();
-  size_t first = begin_;
-  size_t scan = begin_;
-  while (found_.size() < lines.size() && status_.ok()) {
-    const char* held = buffer_.get();
-    const void* lineFeed = scan < end_ ? std::memchr(held + scan, '\n', end_ - scan) : nullptr;
-    if (lineFeed) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(lineFeed) - held);
-      const size_t end = at > scan && held[at - 1] == '\r' ? at - 1 : at;
-      found_.emplace_back(scan - first, end - scan);
-      scan = at + 1;
-    } else if (fileEnded_) {
-      if (scan < end_) found_.emplace_back(scan - first, end_ - scan);
-      scan = end_;
-      break;
-    } else {
-      // The lines found so far move with the bytes after them.
-      begin_ = first;
-      const size_t scanned = scan - first;
-      fileEnded_ = !fill();
-      scan = begin_ + scanned;
-      first = begin_;
-    }
-  }
-  begin_ = scan;
-  for (size_t i = 0; i < found_.size(); ++i)
-    lines[i] = std::string_view(buffer_.get() + first + found_[i].first, found_[i].second);
-  return found_.size();
 }
 
 // The new file of a write, once it is made, and the file it is to replace.

@@ -50,42 +50,12 @@ class TextFileReader {
   size_t pos_ = 0;
 };
 
-// A text file read a block at a time, for a reader that goes through it once and need not
-// hold it whole: only the block being read is held, and a line longer than a block. The file
-// stays open until the stream is dropped.
-class TextFileStream {
- public:
-  static constexpr size_t kBlockSize = 128 * 1024;
-  explicit TextFileStream(size_t blockSize = kBlockSize);
-  ~TextFileStream();
-  TextFileStream(const TextFileStream&) = delete;
-  TextFileStream& operator=(const TextFileStream&) = delete;
-
-  // As TextFileReader::open.
-  Status open(const AnsiText& path);
-  // A failure when the file could not be opened, or a read failed on the way.
-  const Status& status() const { return status_; }
-
-  // The next lines, as many as fit in lines, each as TextFileReader::readLine reads
-  // it; fewer at the end of the file, or when a read fails, which status() then says. The
-  // views are valid until the next call.
-  size_t readLines(std::span<std::string_view> lines);
-
- private:
-  // Reads more of the file onto the end of what is held. False at the end of the file and
-  // when the read fails.
-  bool fill();
-
-  int fd_ = -1;
-  size_t blockSize_;
-  std::unique_ptr<char[]> buffer_;
-  size_t capacity_ = 0;
-  size_t begin_ = 0;  // where the next line starts
-  size_t end_ = 0;    // the end of what has been read
-  bool fileEnded_ = false;
-  std::vector<std::pair<size_t, size_t>> found_;  // the lines of one call: start and length
-  Status status_ = Status::success();
-};
+// Every byte of what a path names, read as a command of the shell reads a file it is given:
+// its links followed, and a pipe, a named pipe or a device read to its end as a regular file
+// is. For inputs that are read and never written back; a folder is refused.
+Status readInput(const AnsiText& path, std::string& data);
+// The same of an open descriptor (standard input, say), which stays the caller's.
+Status readInput(int fd, std::string& data);
 
 // The bytes of a regular file, mapped for a reader that goes through them about once: each
 // page is read in when first touched, and the pages read through may be let go, to be read

@@ -1,6 +1,7 @@
 // The card window's view of the card list: the name list, the count and the card shown.
 #include "system/file_system.h"
 #include "system/path.h"
+#include "window/card_file_damage.h"
 #include "window/card_window.h"
 
 namespace vardelo {
@@ -15,10 +16,19 @@ void CardWindow::aff() {
     tell({ansi("يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ "
                "فيه :"),
           chemin_});
+  } else if (cards_.unopened() == Unopened::NotCardFile) {
+    tell({ansi("ليس هذا الملف ملف بطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :"), chemin_,
+          unopenedReason()});
   } else if (cards_.unopened() == Unopened::OtherKey) {
     tell({ansi("لا تُقرأ أسماء البطاقات في هذا الملف بمفتاح الترميز المضبوط في الإعدادات، فلعله "
                "صُنع بمفتاح آخر أو تلف. يُعرض الملف كما هو، ولا يُحفظ فيه شيء :"),
           chemin_, settingsSource_});
+  } else if (cards_.unopened() == Unopened::Damaged) {
+    std::vector<AnsiText> lines = {ansi("ملف البطاقات هذا تالف، فيُعرض كما هو ولا يُحفظ فيه شيء :"),
+                                   chemin_};
+    for (AnsiText& line : damageLines(cards_.check(), kMostDamageLinesShown))
+      lines.push_back(std::move(line));
+    tell(lines);
   }
   lister();
   filename.setCaption(nomFichier_);
@@ -69,8 +79,12 @@ AnsiText CardWindow::unopenedReason() const {
       return reasonOf(cards_.status());
     case Unopened::TooManyCards:
       return ansi("يحتوي الملف على أكثر من 32767 بطاقة");
+    case Unopened::NotCardFile:
+      return ansi("سطره الأول ليس نصاً مرمَّزاً كأسطر ملفات البطاقات");
     case Unopened::OtherKey:
       return ansi("لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات");
+    case Unopened::Damaged:
+      return ansi("فيه أسطر مقطوعة أو لا تُقرأ، فهو تالف");
   }
   return {};
 }

@@ -150,8 +150,8 @@ class CardWindow : public Window, public SplashHost {
   AnsiText joined(const std::vector<AnsiText>& lines) const;
   // Says why something failed or is refused: OK and the critical icon, under the window's
   // caption or this title.
-  void tell(std::initializer_list<AnsiText> lines);
-  void tell(std::initializer_list<AnsiText> lines, const AnsiText& title);
+  void tell(const std::vector<AnsiText>& lines);
+  void tell(const std::vector<AnsiText>& lines, const AnsiText& title);
   // Tells of something that the person should know: OK and the information icon.
   void inform(std::initializer_list<AnsiText> lines);
   void inform(std::initializer_list<AnsiText> lines, const AnsiText& title);

@@ -9,6 +9,7 @@
 #include "system/file_system.h"
 #include "system/path.h"
 #include "system/text_file.h"
+#include "window/card_file_damage.h"
 #include "window/card_window.h"
 #include "window/import_report.h"
 
@@ -154,6 +155,11 @@ void CardWindow::importContactsOf(const MappedFile& input, const AnsiText& sourc
 }
 
 void CardWindow::exporter_Click() {
+  // Only cards as they were made go out.
+  if (cards_.unopened()) {
+    tell({ansi("لا تُصدَّر البطاقات من ملف البطاقات هذا :"), chemin_, unopenedReason()});
+    return;
+  }
   // A new card file is on disk only once its first card is saved.
   if (!files::exists(chemin_)) {
     inform({ansi("لا بطاقة محفوظة في ملف البطاقات هذا بعد، فلا شيء يُصدَّر :"), chemin_});
@@ -182,14 +188,18 @@ void CardWindow::exporter_Click() {
     tell({ansi("تعذر تصدير البطاقات، فلم يُكتب شيء :"), target.path, reasonOf(report.status)});
     return;
   }
-  std::vector<AnsiText> lines = {ansi("صُدِّرت البطاقات إلى الملف :"), target.path,
-                                 ansi("عدد البطاقات المكتوبة : ") + count(report.written)};
-  if (!report.undecoded.empty()) {
-    AnsiText places;
-    for (const size_t card : report.undecoded)
-      places += (places.empty() ? AnsiText() : ansi("، ")) + count(card);
-    lines.push_back(ansi("بطاقات لم يُفك ترميزها، فكُتبت كما هي مخزنة : ") + places);
+  if (!report.check.sound()) {
+    // The file on disk is no longer the one the window read.
+    std::vector<AnsiText> lines = {ansi("تغيّر ملف البطاقات على القرص ولم يعد سليماً، فلم يُصدَّر "
+                                        "شيء :"),
+                                   chemin_};
+    for (AnsiText& line : damageLines(report.check, kMostDamageLinesShown))
+      lines.push_back(std::move(line));
+    tell(lines);
+    return;
   }
+  const std::vector<AnsiText> lines = {ansi("صُدِّرت البطاقات إلى الملف :"), target.path,
+                                       ansi("عدد البطاقات المكتوبة : ") + count(report.written)};
   services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Information,
                           ansi(kExportTitle));
   if (!report.status.ok()) warnNotFlushed(target.path, report.status);

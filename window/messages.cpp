@@ -20,9 +20,9 @@ AnsiText CardWindow::joined(const std::vector<AnsiText>& lines) const {
   return text;
 }
 
-void CardWindow::tell(std::initializer_list<AnsiText> lines) { tell(lines, caption()); }
+void CardWindow::tell(const std::vector<AnsiText>& lines) { tell(lines, caption()); }
 
-void CardWindow::tell(std::initializer_list<AnsiText> lines, const AnsiText& title) {
+void CardWindow::tell(const std::vector<AnsiText>& lines, const AnsiText& title) {
   services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Critical, title);
 }
 

@@ -8,10 +8,14 @@
 
 #include "tests/cli/run_cards.h"
 #include "tests/support/headless.h"
+#include "text/ansi_text.h"
 
 namespace vardelo {
 
 using test::Outcome;
+
+// The codec key of a settings file that names none.
+inline const AnsiText kDeliveredKey = ansi("§5");
 
 // Runs the built vardelo-cards, or another program, in a home of the test's own: its
 // settings folder, and files of its own beside it.

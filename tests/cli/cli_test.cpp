@@ -32,8 +32,6 @@ using test::readBytes;
 using test::redirect;
 using test::writeBytes;
 
-const AnsiText kDeliveredKey = ansi("§5");
-
 // What codeur gives for bytes, as the tool reads and writes them.
 std::string codedBytes(const AnsiText& key, std::string_view bytes) {
   return codeur(key, AnsiView::fromBytes(bytes)).bytes();
@@ -355,8 +353,8 @@ TEST_F(CliCodecTest, CodecSaysWhenAPipeCannotBeKeptAside) {
   EXPECT_NE(result.err.find("vardelo-cards codec < FILE"), std::string::npos) << result.err;
 }
 
-// A card that does not decode is shown as the card window shows it, and named on the
-// standard error: the run is not a success.
+// A card that does not decode is shown as the card window shows it, and each line at fault
+// is named on the standard error: the run is not a success.
 TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
   const std::vector<AnsiText> fields =
       test::ansiTexts({"سطر\r\nثان", "0550", "", "", "", "a@b.dz", "", "", "\"q\" \\"});
@@ -369,11 +367,13 @@ TEST_F(CliTest, DumpShowsEachCardAsTheCardWindowDoes) {
 
   const Outcome dump = run({"dump", path("cards.hat")});
   EXPECT_EQ(dump.status, 1);
-  EXPECT_EQ(dump.err,
-            "vardelo-cards: card 2: its name cannot be decoded: made with another key, or "
-            "damaged\n"
-            "vardelo-cards: card 3: its body cannot be decoded: made with another key, or "
-            "damaged\n");
+  const std::string file = "vardelo-cards: " + path("cards.hat");
+  EXPECT_EQ(dump.err, file +
+                          ", line 3 (the name of card 2): does not decode with the codec key: "
+                          "made with another key, or damaged\n" +
+                          file + ", line 4 (the body of card 2): not an encoded text\n" + file +
+                          ", line 6 (the body of card 3): does not decode with the codec key: "
+                          "made with another key, or damaged\n");
   EXPECT_EQ(dump.out,
             "[\n"
             "  {\"name\": \"أحمد\", \"info\": \"سطر\\u000d\\u000aثان\", \"mobile\": \"0550\", "

@@ -7,14 +7,13 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/cli/run_cards.h"
 #include "tests/support/headless.h"
 #include "tests/support/status.h"
 
 namespace vardelo {
 namespace {
-
-const AnsiText kDeliveredKey = ansi("§5");
 
 // The stored title and body of a card of UTF-8 texts, encoded with key.
 StoredCard stored(std::vector<const char*> texts, const AnsiText& key = kDeliveredKey) {
@@ -114,9 +113,13 @@ TEST_F(FindTest, NamesACardThatDoesNotDecode) {
   const test::Outcome result = find({"محمد"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(namesIn(result.out), std::vector<std::string>{"مُحَمَّد الأمين"}) << result.out;
-  EXPECT_EQ(result.err,
-            "vardelo-cards: card 5: its name and body cannot be decoded: made with another key, "
-            "or damaged\n");
+  const std::string file = "vardelo-cards: " + file_;
+  EXPECT_EQ(result.err, file +
+                            ", line 9 (the name of card 5): does not decode with the codec key: "
+                            "made with another key, or damaged\n" +
+                            file +
+                            ", line 10 (the body of card 5): does not decode with the codec key: "
+                            "made with another key, or damaged\n");
 }
 
 TEST_F(FindTest, RefusesATextWithNothingToFind) {

@@ -786,8 +786,9 @@ TEST_F(InterchangeTest, ImportThatAddsNothingLeavesTheCardFileAsItWas) {
 // A card file holds at most 32767 cards; with no terminal to show it on, a long run shows no
 // progress.
 TEST_F(InterchangeTest, ImportStopsAtTheMostCardsAFileHolds) {
-  std::vector<AnsiText> titles, bodies(32765);
-  for (int i = 0; i < 32765; ++i) titles.push_back(ansi("c" + std::to_string(i)));
+  std::vector<AnsiText> titles, bodies(32765, codeur(kDeliveredKey, ansi("¶¶¶¶¶¶¶¶¶")));
+  for (int i = 0; i < 32765; ++i)
+    titles.push_back(codeur(kDeliveredKey, ansi("c" + std::to_string(i))));
   ASSERT_TRUE(test::succeeded(writeCardFile(ansi(path("cards.hat")), titles, bodies)));
   std::string csv = "name\r\n";
   for (int i = 0; i < 2000; ++i) csv += "c" + std::to_string(i) + "\r\n";

@@ -3,11 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "card/card_file.h"
+#include "card/card_file_check.h"
+#include "card/codec.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
 
@@ -41,14 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(content.bodies[i].find('\n') == AnsiText::npos);
   }
 
-  // One card at a time, the same cards, whatever the size of the blocks it reads.
-  CardFileReader reader(1 + size % 16);
-  CHECK(reader.open(ansiPath).ok());
-  for (std::size_t i = 0; i < content.titles.size(); ++i) {
-    const std::optional<StoredCardView> card = reader.next();
-    CHECK(card && card->title == content.titles[i] && card->body == content.bodies[i]);
+  // Any bytes get one verdict; the lines it names are lines of the file, each once, in order,
+  // and a sound file is one whose every line decodes.
+  const CodecKey key(ansi("§5"));
+  const CardFileCheck check = checkCardFile(content, key);
+  std::size_t named = 0;
+  for (const DamagedLine& damaged : check.damaged) {
+    CHECK(damaged.line > named && damaged.line <= content.lines);
+    named = damaged.line;
   }
-  CHECK(!reader.next());
+  CHECK(check.verdict == CardFileVerdict::Damaged || check.damaged.empty());
+  if (check.sound()) {
+    for (std::size_t i = 0; i < content.titles.size(); ++i)
+      CHECK(decodes(key, content.titles[i]) && decodes(key, content.bodies[i]));
+  }
 
   // Written back, the cards read the same, each line ended by CR LF, with no temporary file
   // left behind.

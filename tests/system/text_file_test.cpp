@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "tests/support/failing_file_host.h"
@@ -95,58 +96,31 @@ TEST_F(TextFileTest, OpeningFailsOnAMissingFileAndOnAFolder) {
   }
 }
 
-// Blocks of a few bytes cut every line, and every line break, somewhere.
-TEST_F(TextFileTest, StreamReadsTheSameLinesWhateverTheBlockSize) {
-  for (const LinesCase& c : kLinesCases) {
-    for (const size_t blockSize : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{64}}) {
-      for (const size_t perCall : {size_t{1}, size_t{2}, size_t{3}}) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " +
-                     std::to_string(blockSize) + ", " + std::to_string(perCall) + " a call");
-        writeBytes(path("file.txt"), c.bytes);
-        TextFileStream stream(blockSize);
-        ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
-        std::vector<std::string> lines;
-        std::vector<std::string_view> batch(perCall);
-        for (size_t n; (n = stream.readLines(batch)) > 0;) {
-          lines.insert(lines.end(), batch.begin(), batch.begin() + static_cast<long>(n));
-          if (n < perCall) {
-            EXPECT_EQ(stream.readLines(batch), 0u);
-          }
-        }
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_TRUE(test::succeeded(stream.status()));
-      }
-    }
-  }
-}
-
-TEST_F(TextFileTest, StreamThatCannotReadOnSaysWhy) {
-  writeBytes(path("file.txt"), "first\r\nsecond\r\nthird\r\n");
-  test::FailingFileHost host(test::FileStep::Read, 2, EIO);
-  const test::FileHostScope scope(host);
-  TextFileStream stream(8);
-  ASSERT_TRUE(test::succeeded(stream.open(ansi(path("file.txt")))));
-  std::string_view line[1];
-  EXPECT_EQ(stream.readLines(line), 1u);
-  EXPECT_EQ(line[0], "first");
-  EXPECT_EQ(stream.readLines(line), 0u);
-  EXPECT_EQ(stream.status().reason(), "Input/output error");
-  EXPECT_TRUE(host.struck());
-}
-
-TEST_F(TextFileTest, StreamRefusesWhatIsNotARegularFile) {
+// An input the program only reads is read as the shell reads it: through a link, from a
+// named pipe as from a file; only a folder is refused, and a read that fails says why.
+TEST_F(TextFileTest, InputIsReadWhateverFileItIs) {
+  writeBytes(path("file.txt"), "first\r\nsecond\r\n");
+  std::filesystem::create_symlink(path("file.txt"), path("link.txt"));
   std::filesystem::create_directory(path("folder"));
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-  for (const std::string name : {"missing.txt", "folder", "pipe"}) {
-    SCOPED_TRACE(name);
-    TextFileStream stream;
-    const Status opened = stream.open(ansi(path(name)));
-    EXPECT_FALSE(opened.ok());
-    EXPECT_FALSE(opened.reason().empty());
-    EXPECT_FALSE(stream.status().ok());
-    std::string_view line[1];
-    EXPECT_EQ(stream.readLines(line), 0u);
+  std::thread writer([this] { writeBytes(path("pipe"), std::string(100000, 'p')); });
+  std::string data;
+  ASSERT_TRUE(test::succeeded(readInput(ansi(path("pipe")), data)));
+  writer.join();
+  EXPECT_EQ(data, std::string(100000, 'p'));
+  for (const std::string name : {"file.txt", "link.txt"}) {
+    ASSERT_TRUE(test::succeeded(readInput(ansi(path(name)), data))) << name;
+    EXPECT_EQ(data, "first\r\nsecond\r\n");
   }
+  EXPECT_EQ(readInput(ansi(path("folder")), data).error(), EISDIR);
+  EXPECT_EQ(readInput(ansi(path("missing")), data).error(), ENOENT);
+
+  test::FailingFileHost host(test::FileStep::Read, 1, EIO);
+  const test::FileHostScope scope(host);
+  const Status failed = readInput(ansi(path("file.txt")), data);
+  EXPECT_EQ(failed.reason(), "Input/output error");
+  EXPECT_EQ(data, "");
+  EXPECT_TRUE(host.struck());
 }
 
 // A mapped file gives its bytes, the same again once the pages read through are let go;
@@ -330,8 +304,6 @@ TEST_F(TextFileTest, WriterReplacesTheFileThatALinkNamesAndKeepsTheLink) {
     TextFileReader reader;
     ASSERT_TRUE(test::succeeded(reader.open(ansi(path(link)))));
     EXPECT_EQ(reader.takeAll(), "new " + link);
-    TextFileStream stream;
-    EXPECT_TRUE(test::succeeded(stream.open(ansi(path(link)))));
   }
   EXPECT_EQ(std::filesystem::read_symlink(path("absolute.hat")), path("cards/real.hat"));
   EXPECT_EQ(std::filesystem::read_symlink(path("relative.hat")), "cards/real.hat");
@@ -384,8 +356,6 @@ TEST_F(TextFileTest, LinksOfOtherUsersAndWhatIsNotARegularFileAreRefused) {
     TextFileReader reader;
     expectRefused(reader.open(ansi(path(r.name))));
     EXPECT_EQ(reader.length(), 0);
-    TextFileStream stream;
-    expectRefused(stream.open(ansi(path(r.name))));
   }
   EXPECT_EQ(readBytes(path("own.hat")), "the user's own cards\r\n");
   EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path("pipe"))));

@@ -100,15 +100,18 @@ TEST_F(CardList, ShortNamesStayListedAndSaved) {
             cardFileBytes({shortNames[0], shortNames[1], kNew}));
 }
 
-// A stored card without a name (a hand-made file) is not the blank entry of a missing file.
-TEST_F(CardList, AStoredCardWithoutANameIsKept) {
+// A stored card without a name (a hand-made file) is not the blank entry of a missing file:
+// it is listed, and its empty line makes the file one that is not written over.
+TEST_F(CardList, AStoredCardWithoutANameIsListed) {
   const std::vector<Card> cards = {card("ab", "ab1¶¶¶¶¶¶¶¶¶"), card("", "e1¶¶¶¶¶¶¶¶¶")};
+  const std::string file = programFolder() + "amis.hat";
+  h.messages.expect({ansi("ملف البطاقات هذا تالف، فيُعرض كما هو ولا يُحفظ فيه شيء :") + kCrLf +
+                         ansi(file) + kCrLf + ansi("السطر 3 (اسم البطاقة 2) : ليس نصاً مرمَّزاً"),
+                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                    MessageAnswer::Ok);
   startOn(cards);
   EXPECT_EQ(names(), (std::vector<std::string>{"", "ab"}));
   EXPECT_EQ(toUtf8(form->Text2.text()), "e1");
-  typeNewCard(*this);
-  form->saving.trigger();
-  EXPECT_EQ(readBytes(programFolder() + "amis.hat"), cardFileBytes({cards[0], cards[1], kNew}));
 }
 
 // The folder of the loaded card file goes away: the save says that the folder is gone and
@@ -225,38 +228,72 @@ std::vector<Card> numberedCards(size_t n) {
 
 // A card file that could not be opened whole is shown as far as it can be and never
 // written nor deleted: past 32,767 cards the window could not place them all; names that
-// do not decode were made with another key. Delete, save and save changes each refuse.
+// do not decode were made with another key; lines that are no card file's are not shown;
+// a damaged file names its lines at fault. Delete, save and save changes each refuse (a
+// name of another key shows in the codec's wrapper, which a save refuses first).
 TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
+  const std::string good = cardFileBytes(kFile);
+  const std::string otherKey =
+      (codeur(ansi("autre"), ansi("Karim")) + kCrLf + codeur(ansi("autre"), ansi("k1¶")) + kCrLf)
+          .bytes();
   struct Row {
     const char* what;
     std::string bytes;
-    std::string openingPrompt;  // UTF-8; the file's path follows it
-    std::string reason;         // why a save is refused
+    std::vector<std::string> openingLines;  // UTF-8, after which the file's path comes second
+    std::string reason;                     // why a save is refused
+    int listed;
     bool otherKey;
   };
   const Row rows[] = {
-      {"more than the most cards", cardFileBytes(numberedCards(kMostCards + 1)),
-       "يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ فيه :",
-       "يحتوي الملف على أكثر من 32767 بطاقة", false},
+      {"more than the most cards",
+       cardFileBytes(numberedCards(kMostCards + 1)),
+       {"يحتوي ملف البطاقات على أكثر من 32767 بطاقة، ولا يستطيع البرنامج فتحه ولا الحفظ فيه :"},
+       "يحتوي الملف على أكثر من 32767 بطاقة",
+       0,
+       false},
       {"made with another key",
-       (codeur(ansi("autre"), ansi("Karim")) + kCrLf + codeur(ansi("autre"), ansi("k1¶")) + kCrLf)
-               .bytes() +
-           cardFileBytes(kFile),
-       "", "لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات", true},
+       otherKey + otherKey.substr(0, otherKey.size() - 5),
+       {},
+       "لا تُقرأ أسماء بطاقاته بمفتاح الترميز المضبوط في الإعدادات",
+       2,
+       true},
+      {"not a card file",
+       "root:x:0:0:root:/root:/bin/bash\n" + good,
+       {"ليس هذا الملف ملف بطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :",
+        "سطره الأول ليس نصاً مرمَّزاً كأسطر ملفات البطاقات"},
+       "سطره الأول ليس نصاً مرمَّزاً كأسطر ملفات البطاقات",
+       0,
+       false},
+      {"damaged: a line of another key, a line removed, the last cut short",
+       good.substr(0, good.find('\n') + 1) + otherKey.substr(otherKey.find('\n') + 1) +
+           good.substr(good.find('\n') + 1, good.size() - good.find('\n') - 4),
+       {"ملف البطاقات هذا تالف، فيُعرض كما هو ولا يُحفظ فيه شيء :",
+        "السطر 2 (بيانات البطاقة 1) : لا يُفك ترميزه بمفتاح الترميز المضبوط في الإعدادات",
+        "السطر 3 (اسم البطاقة 2) : اسم في مكان البيانات أو بيانات في مكان الاسم، فقد نقص قبله سطر "
+        "أو زاد سطر",
+        "السطر 7 (اسم البطاقة 4) : مقطوع، ينتهي الملف في وسطه",
+        "السطر 7 (اسم البطاقة 4) : ينتهي الملف بعده بلا بيانات، فلا تتزاوج أسطره"},
+       "فيه أسطر مقطوعة أو لا تُقرأ، فهو تالف",
+       4,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
     const std::string file = s.programFolder() + "amis.hat";
     writeBytes(file, row.bytes);
-    s.h.messages.expect(
-        row.otherKey ? otherKeyBox(s)
-                     : ScriptedMessages::Box{ansi(row.openingPrompt) + kCrLf + ansi(file),
-                                             MessageButtons::Ok, MessageIcon::Critical, kCaption},
-        MessageAnswer::Ok);
+    AnsiText opening;
+    for (size_t line = 0; line < row.openingLines.size(); ++line)
+      opening +=
+          ansi(row.openingLines[line]) + kCrLf + (line == 0 ? ansi(file) + kCrLf : AnsiText());
+    if (!opening.empty()) opening.resize(opening.size() - 2);
+    s.h.messages.expect(row.otherKey ? otherKeyBox(s)
+                                     : ScriptedMessages::Box{opening, MessageButtons::Ok,
+                                                             MessageIcon::Critical, kCaption},
+                        MessageAnswer::Ok);
     s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
-    EXPECT_EQ(s.form->List2.count(), row.otherKey ? 4 : 0);
+    EXPECT_EQ(s.form->List2.count(), row.listed);
     s.enterPassword();
 
     s.h.messages.expect(deleteQuestion(s), MessageAnswer::Yes);
@@ -264,7 +301,7 @@ TEST(RefusedCardFile, IsNeitherWrittenNorDeleted) {
     s.form->killer.trigger();
     EXPECT_EQ(readBytes(file), row.bytes);
 
-    if (row.otherKey) {  // a card is shown, to be modified
+    if (row.listed > 0 && !row.otherKey) {  // a card is shown, to be modified
       s.form->modify.trigger();
       s.h.messages.expect(saveFailure(kOldFileKept, file, row.reason), MessageAnswer::Ok);
       s.form->savemod.trigger();

@@ -224,5 +224,32 @@ TEST_F(Interchange, ExportReplacesNoFileUnasked) {
   EXPECT_EQ(readBytes(other), "kept");
 }
 
+// Only cards as they were made go out: a card file damaged on disk since it was opened is not
+// exported, and one opened damaged is refused before any dialog.
+TEST_F(Interchange, ExportOfADamagedCardFileWritesNothing) {
+  const std::string bytes = readBytes(cardFile());
+  writeBytes(cardFile(), bytes.substr(0, bytes.size() - 3));
+  const std::string cut = "السطر 4 (بيانات البطاقة 2) : مقطوع، ينتهي الملف في وسطه";
+  h.messages.expect(
+      {lines({"تغيّر ملف البطاقات على القرص ولم يعد سليماً، فلم يُصدَّر شيء :", cardFile(), cut}),
+       MessageButtons::Ok, MessageIcon::Critical, kCaption},
+      MessageAnswer::Ok);
+  exportTo(inHome("out.vcf"), 0);
+  EXPECT_FALSE(std::filesystem::exists(inHome("out.vcf")));
+
+  h.messages.expect(
+      {lines({"ملف البطاقات هذا تالف، فيُعرض كما هو ولا يُحفظ فيه شيء :", cardFile(), cut}),
+       MessageButtons::Ok, MessageIcon::Critical, kCaption},
+      MessageAnswer::Ok);
+  crashAndStartAgain();
+  h.messages.expect({lines({"لا تُصدَّر البطاقات من ملف البطاقات هذا :", cardFile(),
+                            "فيه أسطر مقطوعة أو لا تُقرأ، فهو تالف"}),
+                     MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                    MessageAnswer::Ok);
+  const size_t asked = h.files.asked().size();
+  form->exporter.trigger();
+  EXPECT_EQ(h.files.asked().size(), asked);
+}
+
 }  // namespace
 }  // namespace vardelo::test

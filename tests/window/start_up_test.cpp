@@ -104,28 +104,33 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
   }
 }
 
-// A title that is not an encoded text of this program's key is listed, and shown, as it
-// is stored. One encoded with another key is said at the start: the file is then shown but
-// never written (the editing tests show that).
+// A card that is not an encoded text of this program's key is listed, and shown, as it is
+// stored, and the start says which lines are at fault: the file is then shown but never
+// written (the editing tests show that).
 TEST(StartUpCardFile, UndecodableTitleIsListedAsStored) {
   struct Row {
     const char* what;
     AnsiText title;
     AnsiText body;
     std::string shownText2;
-    bool otherKey;
+    std::string fault;
   };
   const std::vector<Row> rows = {
-      {"plain text", ansi("carte brute"), ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1", false},
+      {"plain text", ansi("carte brute"), ansi("r1¶r2¶r3¶r4¶r5¶r6¶r7¶r8¶r9¶"), "r1",
+       "ليس نصاً مرمَّزاً"},
       {"another key", codeur(ansi("autre"), ansi("Karim")), codeur(ansi("autre"), ansi("k1")), "",
-       true},
+       "لا يُفك ترميزه بمفتاح الترميز المضبوط في الإعدادات"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
-    writeBytes(s.programFolder() + "amis.hat",
-               (row.title + kCrLf + row.body + kCrLf).bytes() + cardFileBytes({kAhmed}));
-    if (row.otherKey) s.h.messages.expect(otherKeyBox(s), MessageAnswer::Ok);
+    const std::string file = s.programFolder() + "amis.hat";
+    writeBytes(file, cardFileBytes({kAhmed}) + (row.title + kCrLf + row.body + kCrLf).bytes());
+    s.h.messages.expect({ansi("ملف البطاقات هذا تالف، فيُعرض كما هو ولا يُحفظ فيه شيء :") + kCrLf +
+                             ansi(file) + kCrLf + ansi("السطر 3 (اسم البطاقة 2) : " + row.fault) +
+                             kCrLf + ansi("السطر 4 (بيانات البطاقة 2) : " + row.fault),
+                         MessageButtons::Ok, MessageIcon::Critical, kCaption},
+                        MessageAnswer::Ok);
     s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
 
