@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +18,8 @@
 #include "card/codec.h"
 #include "cli/commands.h"
 #include "cli/standard_streams.h"
+#include "system/descriptor_io.h"
+#include "system/file_host.h"
 #include "system/status.h"
 
 namespace vardelo::cli {
@@ -29,48 +30,19 @@ namespace {
 constexpr std::size_t kBlockSize = 128 * 1024;
 // How much of a pipe's input is held in memory; the rest of it goes to a temporary file.
 constexpr std::size_t kSpoolInMemory = 1 << 20;
-// The length of the codec's wrapper: a text's first and last this many characters tell
-// whether it is wrapped.
-constexpr std::size_t kWrapperLength = 4;
 
 std::string lastError() { return std::strerror(errno); }
 
 Status inputUnread() { return Status::failure("cannot read the standard input: " + lastError()); }
 Status inputChanged() { return Status::failure("the standard input changed while it was read"); }
 
-// Writes data to fd, through short writes and interruptions: how much of it was written,
-// all of it unless writing failed.
-std::size_t writeAll(int fd, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::write(fd, data + done, size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  return done;
-}
-
-// Reads from fd at offset until size bytes or the end of the file; how many it read, or
-// nothing on an error.
-std::optional<std::size_t> readAt(int fd, char* into, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
-
 // What tells whether a text of size characters is wrapped, as isWrapped reads it: the text
 // itself when it has at most two wrappers' worth of characters, which first then holds, else
 // its first and its last wrapper's worth.
 std::string endsOf(std::string_view first, std::string_view last, std::uint64_t size) {
-  if (size <= 2 * kWrapperLength) return std::string(first.substr(0, size));
-  return std::string(first.substr(0, kWrapperLength)).append(last.substr(0, kWrapperLength));
+  if (size <= 2 * kCodecWrapperLength) return std::string(first.substr(0, size));
+  return std::string(first.substr(0, kCodecWrapperLength))
+      .append(last.substr(0, kCodecWrapperLength));
 }
 
 // Page-aligned memory for one block or its result.
@@ -111,9 +83,7 @@ class Source {
     }
     if (fd_ < 0 || (left_ && *left_ == 0)) return Status::success();
     if (left_) size = static_cast<std::size_t>(std::min<std::uint64_t>(size, *left_));
-    ssize_t n;
-    do n = ::read(fd_, block, size);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = readSome(fd_, block, size);
     if (n < 0) return inputUnread();
     // A file that got shorter after its size and its ends were read.
     if (n == 0 && left_) return inputChanged();
@@ -136,64 +106,24 @@ struct Text {
   std::uint64_t size = 0;
 };
 
-// Standard output, written whole or reported. After a failure, what was written is taken
-// back when it is a regular file that the run only added to; else the run says that the
-// output is partial.
-class Output {
- public:
-  Output() {
-    if (::fstat(STDOUT_FILENO, &stat_) != 0 || !S_ISREG(stat_.st_mode)) return;
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    offsetBefore_ = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-    appends_ = flags >= 0 && (flags & O_APPEND) != 0;
-    addsOnly_ = flags >= 0 && (appends_ || (offsetBefore_ >= 0 && offsetBefore_ >= stat_.st_size));
-  }
-
-  // Whether the file of status other is this output's, a regular file.
-  bool isFile(const struct stat& other) const {
-    return S_ISREG(stat_.st_mode) && other.st_dev == stat_.st_dev && other.st_ino == stat_.st_ino;
-  }
-
-  bool write(const char* data, std::size_t size) {
-    const std::size_t done = writeAll(STDOUT_FILENO, data, size);
-    written_ += done;
-    return done == size;
-  }
-
-  void takeBack() {
-    if (written_ == 0) return;
-    if (addsOnly_ && ::ftruncate(STDOUT_FILENO, stat_.st_size) == 0 &&
-        (appends_ || ::lseek(STDOUT_FILENO, offsetBefore_, SEEK_SET) == offsetBefore_)) {
-      complain("what was written to the standard output is taken back");
-      return;
-    }
-    complain("the standard output holds a partial result: the " + std::to_string(written_) +
-             " bytes written before the failure are not the codec's result");
-  }
-
- private:
-  struct stat stat_ {};
-  off_t offsetBefore_ = -1;
-  bool appends_ = false;
-  bool addsOnly_ = false;
-  std::uint64_t written_ = 0;
-};
-
 // The text of a regular file from its offset, short of its size, read as it stands when the
 // run begins: its ends first, then the rest from its start. Its later growth is not read, so a run
 // that adds its output to its own input ends.
 Status fileText(off_t start, off_t fileSize, Text& text) {
   const auto size = static_cast<std::uint64_t>(fileSize - start);
   // Up to two wrappers' worth from the start, and one from the end when there is more.
-  char first[2 * kWrapperLength];
-  char last[kWrapperLength];
+  char first[2 * kCodecWrapperLength];
+  char last[kCodecWrapperLength];
   const auto firstLength = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof first));
-  const std::size_t lastLength = size > sizeof first ? kWrapperLength : 0;
-  const std::optional<std::size_t> gotFirst = readAt(STDIN_FILENO, first, firstLength, start);
-  const std::optional<std::size_t> gotLast =
-      readAt(STDIN_FILENO, last, lastLength, start + static_cast<off_t>(size - lastLength));
-  if (!gotFirst || !gotLast) return inputUnread();
-  if (*gotFirst != firstLength || *gotLast != lastLength) return inputChanged();
+  const std::size_t lastLength = size > sizeof first ? kCodecWrapperLength : 0;
+  const ssize_t gotFirst = readFullAt(STDIN_FILENO, first, firstLength, start);
+  if (gotFirst < 0) return inputUnread();
+  const ssize_t gotLast =
+      readFullAt(STDIN_FILENO, last, lastLength, start + static_cast<off_t>(size - lastLength));
+  if (gotLast < 0) return inputUnread();
+  if (static_cast<std::size_t>(gotFirst) != firstLength ||
+      static_cast<std::size_t>(gotLast) != lastLength)
+    return inputChanged();
   ::posix_fadvise(STDIN_FILENO, start, static_cast<off_t>(size), POSIX_FADV_SEQUENTIAL);
   const std::string ends =
       endsOf(std::string_view(first, firstLength), std::string_view(last, lastLength), size);
@@ -211,35 +141,29 @@ class Spool {
   Spool(const Spool&) = delete;
   Spool& operator=(const Spool&) = delete;
   ~Spool() {
-    if (file_ >= 0) ::close(file_);
+    if (file_ >= 0) fileHost().close(file_);
   }
 
   // Reads as many characters as a wrapper has, or all there are when there are fewer: the
   // first thing read.
   Status readHead() {
-    char head[kWrapperLength];
-    std::size_t got = 0;
-    while (got < kWrapperLength) {
-      const ssize_t n = ::read(STDIN_FILENO, head + got, kWrapperLength - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return inputUnread();
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return keep(head, got);
+    char head[kCodecWrapperLength];
+    const ssize_t got = readFull(STDIN_FILENO, head, kCodecWrapperLength);
+    if (got < 0) return inputUnread();
+    endSeen_ = got < static_cast<ssize_t>(kCodecWrapperLength);
+    return keep(head, static_cast<std::size_t>(got));
   }
 
   // Whether the head is a wrapper: then the text is wrapped or not as its end is.
   bool beginsWrapped() const {
-    return isWrapped(AnsiView::fromBytes(std::string_view(memory_).substr(0, kWrapperLength)));
+    return isWrapped(AnsiView::fromBytes(std::string_view(memory_).substr(0, kCodecWrapperLength)));
   }
 
   // Keeps the rest of the input, after the head if it was read, to its end.
   Status readRest() {
     const Buffer chunk(kBlockSize);
     for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, chunk.data(), kBlockSize);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = readSome(STDIN_FILENO, chunk.data(), kBlockSize);
       if (n < 0) return inputUnread();
       if (n == 0) return rewind();
       if (Status held = keep(chunk.data(), static_cast<std::size_t>(n)); !held.ok()) return held;
@@ -249,15 +173,18 @@ class Spool {
   std::uint64_t size() const { return memory_.size() + inFile_; }
   std::string ends() const { return endsOf(memory_, last_, size()); }
 
-  // The head, then the rest of the input as it comes.
-  Source headThenInput() const { return Source(memory_, STDIN_FILENO, std::nullopt); }
+  // The head, then the rest of the input as it comes. A terminal gives an end each time it
+  // is asked after one, so an input whose end came with its head is not read again.
+  Source headThenInput() const {
+    return Source(memory_, endSeen_ ? -1 : STDIN_FILENO, std::nullopt);
+  }
   // All of the input that the spool holds, from its start.
   Source whole() const { return Source(memory_, file_, inFile_); }
 
  private:
   Status keep(const char* data, std::size_t size) {
     last_.append(data, size);
-    last_.erase(0, last_.size() - std::min(last_.size(), kWrapperLength));
+    last_.erase(0, last_.size() - std::min(last_.size(), kCodecWrapperLength));
     if (file_ < 0 && memory_.size() + size <= kSpoolInMemory) {
       memory_.append(data, size);
       return Status::success();
@@ -265,7 +192,7 @@ class Spool {
     if (file_ < 0) {
       if (Status opened = openFile(); !opened.ok()) return opened;
     }
-    if (writeAll(file_, data, size) != size) {
+    if (writeAll(file_, std::string_view(data, size)) != size) {
       const std::string reason = lastError();
       return Status::failure("cannot keep the standard input aside in " + folder() + ": " + reason +
                              tip());
@@ -283,14 +210,14 @@ class Spool {
 
   Status openFile() {
     // Unnamed: it goes with the run, however the run ends.
-    file_ = ::open(folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    file_ = fileHost().open(folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (file_ >= 0) return Status::success();
     const std::string reason = lastError();
     return Status::failure("cannot make a temporary file in " + folder() + ": " + reason + tip());
   }
 
   Status rewind() {
-    if (file_ < 0 || ::lseek(file_, 0, SEEK_SET) == 0) return Status::success();
+    if (file_ < 0 || fileHost().lseek(file_, 0, SEEK_SET) == 0) return Status::success();
     const std::string reason = lastError();
     return Status::failure("cannot read back the temporary file in " + folder() + ": " + reason);
   }
@@ -298,6 +225,7 @@ class Spool {
   std::string memory_;
   int file_ = -1;
   std::uint64_t inFile_ = 0;
+  bool endSeen_ = false;
   // The last characters so far, as many as a wrapper has.
   std::string last_;
 };
@@ -325,27 +253,34 @@ Status pipeText(Spool& spool, Text& text) {
 // read as a pipe is, to its end. One that is also standard output goes whole into the spool
 // first: else the run would read its own output back as input, or write over what it has
 // still to read.
-Status inputText(const Output& output, Spool& spool, Text& text) {
+Status inputText(const StandardOutput& output, Spool& spool, Text& text) {
   struct stat input {};
-  if (::fstat(STDIN_FILENO, &input) != 0) return inputUnread();
+  if (fileHost().fstat(STDIN_FILENO, &input) != 0) return inputUnread();
   if (S_ISREG(input.st_mode) && output.isFile(input)) return spooledText(spool, text);
   if (S_ISREG(input.st_mode)) {
-    const off_t start = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    const off_t start = fileHost().lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (start >= 0 && start < input.st_size) return fileText(start, input.st_size, text);
   }
   return pipeText(spool, text);
 }
 
-int failure(const std::string& message, Output& output) {
+// A failed run's output is worthless: it is taken back, or said to be partial.
+int failure(const std::string& message, StandardOutput& output) {
   complain(message);
-  output.takeBack();
+  const std::uint64_t written = output.written();
+  if (written == 0) return kFailure;
+  if (output.takeBack())
+    complain("what was written to the standard output is taken back");
+  else
+    complain("the standard output holds a partial result: the " + std::to_string(written) +
+             " bytes written before the failure are not the codec's result");
   return kFailure;
 }
 
 }  // namespace
 
 int runStreamingCodec(const AnsiText& key) {
-  Output output;
+  StandardOutput& output = standardOutput();
   Spool spool;
   Text text;
   if (const Status found = inputText(output, spool, text); !found.ok())
@@ -363,8 +298,9 @@ int runStreamingCodec(const AnsiText& key) {
     const Status coded =
         got == 0 ? codec.finish(end) : codec.put(std::string_view(block.data(), got), end);
     if (!coded.ok()) return failure("the codec failed: " + coded.reason(), output);
-    if (!output.write(result.data(), static_cast<std::size_t>(end - result.data())))
-      return failure("cannot write the standard output", output);
+    const std::string_view bytes(result.data(), static_cast<std::size_t>(end - result.data()));
+    if (const Status written = output.write(bytes); !written.ok())
+      return failure(written.reason(), output);
     if (got == 0) return kSuccess;
   }
 }

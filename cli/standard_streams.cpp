@@ -1,9 +1,13 @@
 #include "cli/standard_streams.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "system/descriptor_io.h"
+#include "system/file_host.h"
 
 namespace vardelo::cli {
 
@@ -41,14 +45,41 @@ Status readAll(std::FILE* stream, std::string& data) {
   return Status::success();
 }
 
-Status writeStandardOutput(std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Status::failure("cannot write the standard output");
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return Status::success();
+StandardOutput::StandardOutput() {
+  FileHost& host = fileHost();
+  if (host.fstat(STDOUT_FILENO, &file_) != 0 || !S_ISREG(file_.st_mode)) return;
+  const int flags = host.fcntl(STDOUT_FILENO, F_GETFL, 0);
+  offsetBefore_ = host.lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  appends_ = flags >= 0 && (flags & O_APPEND) != 0;
+  addsOnly_ = flags >= 0 && (appends_ || (offsetBefore_ >= 0 && offsetBefore_ >= file_.st_size));
 }
+
+Status StandardOutput::write(std::string_view data) {
+  const size_t done = writeAll(STDOUT_FILENO, data);
+  written_ += done;
+  if (done == data.size()) return Status::success();
+  return Status::systemError(errno).after("cannot write the standard output: ");
+}
+
+bool StandardOutput::isFile(const struct stat& info) const {
+  return S_ISREG(file_.st_mode) && info.st_dev == file_.st_dev && info.st_ino == file_.st_ino;
+}
+
+bool StandardOutput::takeBack() {
+  if (written_ == 0) return true;
+  FileHost& host = fileHost();
+  if (!addsOnly_ || host.ftruncate(STDOUT_FILENO, file_.st_size) != 0) return false;
+  if (!appends_ && host.lseek(STDOUT_FILENO, offsetBefore_, SEEK_SET) != offsetBefore_)
+    return false;
+  written_ = 0;
+  return true;
+}
+
+StandardOutput& standardOutput() {
+  static StandardOutput output;
+  return output;
+}
+
+Status writeStandardOutput(std::string_view data) { return standardOutput().write(data); }
 
 }  // namespace vardelo::cli

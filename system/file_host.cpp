@@ -26,6 +26,20 @@ ssize_t SystemFileHost::write(int fd, const void* data, size_t size) {
   return ::write(fd, data, size);
 }
 
+ssize_t SystemFileHost::pread(int fd, void* data, size_t size, off_t offset) {
+  return ::pread(fd, data, size, offset);
+}
+
+off_t SystemFileHost::lseek(int fd, off_t offset, int whence) {
+  return ::lseek(fd, offset, whence);
+}
+
+int SystemFileHost::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+int SystemFileHost::fcntl(int fd, int command, int argument) {
+  return ::fcntl(fd, command, argument);
+}
+
 int SystemFileHost::fsync(int fd) { return ::fsync(fd); }
 
 int SystemFileHost::close(int fd) { return ::close(fd); }

@@ -10,15 +10,21 @@ namespace vardelo {
 
 // The host's file calls, each named and shaped as the POSIX call it stands for: a failure
 // gives -1 and sets errno. The file services (text files, atomic replacement, files by name,
-// the program's folders) reach the system only through here, so that a test can put a host
-// in between that makes any step of a read or a write fail. The current folder and the table
-// of mounted volumes are the process's state rather than files, and stay with the system.
+// the program's folders, the reads and writes of open descriptors) reach the system only
+// through here, so that a test can put a host in between that makes any step of a read or a
+// write fail. The current folder and the table of mounted volumes are the process's state
+// rather than files, and stay with the system; so do mere hints of how a file will be read.
 class FileHost {
  public:
   virtual ~FileHost() = default;
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t read(int fd, void* data, size_t size) = 0;
   virtual ssize_t write(int fd, const void* data, size_t size) = 0;
+  virtual ssize_t pread(int fd, void* data, size_t size, off_t offset) = 0;
+  virtual off_t lseek(int fd, off_t offset, int whence) = 0;
+  virtual int ftruncate(int fd, off_t length) = 0;
+  // Only the commands that take an int, or nothing, as their argument (F_GETFL, F_SETFL).
+  virtual int fcntl(int fd, int command, int argument) = 0;
   virtual int fsync(int fd) = 0;
   virtual int close(int fd) = 0;
   virtual int dup(int fd) = 0;
@@ -42,6 +48,10 @@ class SystemFileHost : public FileHost {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* data, size_t size) override;
   ssize_t write(int fd, const void* data, size_t size) override;
+  ssize_t pread(int fd, void* data, size_t size, off_t offset) override;
+  off_t lseek(int fd, off_t offset, int whence) override;
+  int ftruncate(int fd, off_t length) override;
+  int fcntl(int fd, int command, int argument) override;
   int fsync(int fd) override;
   int close(int fd) override;
   int dup(int fd) override;

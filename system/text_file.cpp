@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "system/descriptor_io.h"
 #include "system/file_host.h"
 #include "system/path.h"
 
@@ -133,16 +134,6 @@ bool readAll(int fd, size_t expectedSize, std::string& data) {
     used += static_cast<size_t>(n);
   }
   data.resize(used);
-  return true;
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = fileHost().write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
   return true;
 }
 
@@ -423,7 +414,8 @@ Status AtomicFileWriter::start() {
 
 Status AtomicFileWriter::flush() {
   if (status_.ok() && !file_) status_ = start();
-  if (status_.ok() && !writeAll(file_->temp.fd(), buffer_)) status_ = Status::systemError(errno);
+  if (status_.ok() && writeAll(file_->temp.fd(), buffer_) != buffer_.size())
+    status_ = Status::systemError(errno);
   buffer_.clear();
   return status_;
 }

@@ -41,6 +41,11 @@ ssize_t FailingFileHost::read(int fd, void* data, size_t size) {
   return SystemFileHost::read(fd, data, size);
 }
 
+ssize_t FailingFileHost::pread(int fd, void* data, size_t size, off_t offset) {
+  if (strikes(FileStep::Read)) return -1;
+  return SystemFileHost::pread(fd, data, size, offset);
+}
+
 ssize_t FailingFileHost::write(int fd, const void* data, size_t size) {
   if (diskFull_) {
     diskFull_ = false;

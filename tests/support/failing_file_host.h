@@ -15,7 +15,7 @@ enum class FileStep {
   Close,       // closing the new file
   Rename,      // putting it in place of the old one
   SyncFolder,  // flushing the folder, which makes the rename durable
-  Read,        // a read of a file's bytes
+  Read,        // a read of a file's bytes, from where it stands or at an offset
 };
 
 // Forwards every call to the system, but makes the n-th call of one step fail with an errno.
@@ -34,6 +34,7 @@ class FailingFileHost : public SystemFileHost {
 
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* data, size_t size) override;
+  ssize_t pread(int fd, void* data, size_t size, off_t offset) override;
   ssize_t write(int fd, const void* data, size_t size) override;
   int fsync(int fd) override;
   int close(int fd) override;

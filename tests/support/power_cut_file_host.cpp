@@ -128,6 +128,22 @@ ssize_t PowerCutFileHost::write(int fd, const void* data, size_t size) {
   return step([&] { return SystemFileHost::write(fd, data, size); });
 }
 
+ssize_t PowerCutFileHost::pread(int fd, void* data, size_t size, off_t offset) {
+  return step([&] { return SystemFileHost::pread(fd, data, size, offset); });
+}
+
+off_t PowerCutFileHost::lseek(int fd, off_t offset, int whence) {
+  return step([&] { return SystemFileHost::lseek(fd, offset, whence); });
+}
+
+int PowerCutFileHost::ftruncate(int fd, off_t length) {
+  return step([&] { return SystemFileHost::ftruncate(fd, length); });
+}
+
+int PowerCutFileHost::fcntl(int fd, int command, int argument) {
+  return step([&] { return SystemFileHost::fcntl(fd, command, argument); });
+}
+
 int PowerCutFileHost::flock(int fd, int operation) {
   return step([&] { return SystemFileHost::flock(fd, operation); });
 }

@@ -39,6 +39,10 @@ class PowerCutFileHost : public SystemFileHost {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* data, size_t size) override;
   ssize_t write(int fd, const void* data, size_t size) override;
+  ssize_t pread(int fd, void* data, size_t size, off_t offset) override;
+  off_t lseek(int fd, off_t offset, int whence) override;
+  int ftruncate(int fd, off_t length) override;
+  int fcntl(int fd, int command, int argument) override;
   int fsync(int fd) override;
   int close(int fd) override;
   int dup(int fd) override;

@@ -115,15 +115,14 @@ TEST_F(TextFileTest, InputIsReadWhateverFileItIs) {
   EXPECT_EQ(input.open(ansi(path("folder"))).error(), EISDIR);
   EXPECT_EQ(input.open(ansi(path("missing"))).error(), ENOENT);
 
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  ASSERT_EQ(::write(pipe[1], "p", 1), 1);
+  ::close(pipe[1]);
   test::FailingFileHost host(test::FileStep::Read, 1, EIO);
   const test::FileHostScope scope(host);
-  // The reader that fails may close the pipe before the writer's byte is in: the write then
-  // fails rather than killing the test.
-  const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
-  writer = std::thread([this] { writeBytes(path("pipe"), "p"); });
-  const Status failed = input.open(ansi(path("pipe")));
-  writer.join();
-  std::signal(SIGPIPE, oldHandler);
+  const Status failed = input.open(pipe[0]);
+  ::close(pipe[0]);
   EXPECT_EQ(failed.reason(), "Input/output error");
   EXPECT_EQ(input.bytes(), "");
   EXPECT_TRUE(host.struck());
