@@ -207,6 +207,9 @@ Status readArguments(std::string_view command, const CommandShape& shape,
     if (const Status named = readOperand(shape.operands[i], parsed.operands[i], request);
         !named.ok())
       return named;
+  // "-" is standard input wherever a card file is only read.
+  if (shape.writesFile && parsed.operands.front() == "-")
+    return Status::failure(name + " writes FILE, which cannot be the standard input");
   if (parsed.output) {
     if (const Status named = pathOf(*parsed.output, "OUT", request.out.emplace()); !named.ok())
       return named;

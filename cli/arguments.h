@@ -27,6 +27,7 @@ struct CommandShape {
   std::vector<std::string_view> formats{};  // the values of --format; none when it takes none
   bool takesHeader = false;                 // --header, with --format csv
   bool takesOutput = false;                 // -o OUT
+  bool writesFile = false;                  // FILE is written, so it cannot be standard input
   // The codec key, from --key or vardelo.conf. A command that needs none and names no
   // operand takes no argument at all.
   bool needsKey = true;

@@ -59,7 +59,7 @@ std::span<const Command> commands() {
         kReadsCardFile},
        [](Request& request) { return runDump(request.file, *request.key); }},
       {"build",
-       {.operands = {Operand::File}},
+       {.operands = {Operand::File}, .writesFile = true},
        "writes the card file FILE from such a JSON array on standard input",
        {"Writes the card file FILE from a JSON array of cards on standard input, at most 32767 "
         "of them; FILE is replaced whole or not at all. " +
@@ -104,7 +104,9 @@ std::span<const Command> commands() {
          return runExport(request.file, *request.key, exportOptions(request), request.out);
        }},
       {"import",
-       {.operands = {Operand::File, Operand::OptionalIn}, .formats = {"vcard", "csv"}},
+       {.operands = {Operand::File, Operand::OptionalIn},
+        .formats = {"vcard", "csv"},
+        .writesFile = true},
        "adds the contacts of a vCard or CSV file IN, or of standard input, to the card file "
        "FILE, made when it is missing",
        {"Adds the contacts of IN, a file or a pipe, or of standard input when IN is \"-\" or left "

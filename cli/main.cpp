@@ -11,6 +11,7 @@
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/standard_streams.h"
 
 namespace {
 
@@ -22,7 +23,13 @@ int usageError(const std::string& message) {
   return kUsage;
 }
 
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Prints a text of the tool's own, failing as any output of it does.
+int print(const std::string& text) {
+  const Status written = writeStandardOutput(text);
+  if (written.ok()) return kSuccess;
+  complain(written.reason());
+  return kFailure;
+}
 
 // The codec key of vardelo.conf; none, said on standard error, when there is none to use.
 std::optional<AnsiText> settingsKey() {
@@ -44,19 +51,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return usageError("a command is needed");
   if (args[0] == "--help" || args[0] == "-h") {
-    print(usageText());
-    return kSuccess;
+    return print(usageText());
   }
   if (args[0] == "--version") {
-    std::printf("vardelo-cards %s\n", VARDELO_VERSION);
-    return kSuccess;
+    return print(std::string("vardelo-cards ") + VARDELO_VERSION + "\n");
   }
   const Command* command = commandNamed(args[0]);
   if (command == nullptr) return usageError("unknown command: " + std::string(args[0]));
   const std::vector<std::string_view> given(args.begin() + 1, args.end());
   if (asksHelp(given)) {
-    print(commandHelp(*command));
-    return kSuccess;
+    return print(commandHelp(*command));
   }
   Request request;
   if (const Status read = readArguments(command->name, command->takes, given, request); !read.ok())

@@ -585,6 +585,8 @@ TEST_F(CliTest, WrongArgumentsGetTheUsageAndStatusTwo) {
       {"import", "a.hat", "--format", "vcard3"},
       {"import", "a.hat", "--format", "csv", "-o", "out"},
       {"import", "a.hat", "in.csv", "more.csv", "--format", "csv"},
+      {"import", "-", "--format", "csv"},
+      {"build", "-"},
   };
   for (const std::vector<std::string>& args : wrong) {
     SCOPED_TRACE(testing::PrintToString(args));
