@@ -47,10 +47,10 @@ CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key)
   bool aNameDecodes = false, aNameIsOfAnotherKey = false;
   const auto checkLine = [&](AnsiView text, size_t line) {
     std::optional<LineFault> fault;
-    if (!isWrapped(text))
-      fault = line == content.lines && !lastLineEnded ? LineFault::CutShort : LineFault::NotEncoded;
-    else if (!decodes(key, text))
-      fault = LineFault::Undecodable;
+    if (!decodes(key, text))
+      fault = isWrapped(text) ? LineFault::Undecodable : LineFault::NotEncoded;
+    // A last line with no line end that is no whole encoded text is where the file was cut.
+    if (fault && line == content.lines && !lastLineEnded) fault = LineFault::CutShort;
     const bool name = line % 2 == 1;
     if (name && !fault) aNameDecodes = true;
     if (name && fault == LineFault::Undecodable) aNameIsOfAnotherKey = true;

@@ -11,7 +11,7 @@ namespace vardelo {
 
 // What is wrong with one line of a card file.
 enum class LineFault {
-  CutShort,     // the last line, with no line end, that is not a whole encoded text
+  CutShort,     // the last line, with no line end, that is not a whole encoded text that decodes
   NotEncoded,   // not an encoded text: not in the codec's wrapper
   Undecodable,  // in the wrapper, but it does not decode with the key
   OutOfPlace,   // a name where a body should be, or a body where a name should be: the
