@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "cli/standard_streams.h"
 #include "system/file_lock.h"
 #include "system/file_system.h"
+#include "system/text_file.h"
 
 namespace vardelo::cli {
 namespace {
@@ -77,13 +80,13 @@ int runExport(const AnsiText& path, const AnsiText& key, const ExportOptions& op
 }
 
 int runBuild(const AnsiText& path, const AnsiText& key) {
-  std::string input;
-  if (const Status read = readAll(stdin, input); !read.ok()) {
+  InputBytes input;
+  if (const Status read = input.open(STDIN_FILENO); !read.ok()) {
     complain("cannot read the standard input: " + read.reason());
     return kFailure;
   }
   std::vector<Card> cards;
-  if (const Status parsed = cardsFromJson(input, cards); !parsed.ok()) {
+  if (const Status parsed = cardsFromJson(input.bytes(), cards); !parsed.ok()) {
     complain(parsed.reason());
     return kFailure;
   }

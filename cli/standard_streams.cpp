@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "system/descriptor_io.h"
 #include "system/file_host.h"
@@ -34,15 +33,6 @@ void Complaints::flush() {
   std::fwrite(held_.data(), 1, held_.size(), stderr);
   std::fflush(stderr);
   held_.clear();
-}
-
-Status readAll(std::FILE* stream, std::string& data) {
-  data.clear();
-  char chunk[1 << 16];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, stream)) > 0) data.append(chunk, n);
-  if (std::ferror(stream)) return Status::failure(std::strerror(errno));
-  return Status::success();
 }
 
 StandardOutput::StandardOutput() {

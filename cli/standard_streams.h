@@ -32,9 +32,6 @@ class Complaints {
   std::string held_;
 };
 
-// Puts into data every byte of a stream to its end; fails when a read fails on the way.
-Status readAll(std::FILE* stream, std::string& data);
-
 // Standard output, which every command writes through: each write whole or failed, with
 // the system's reason, since a full disk or a closed pipe is no success. It writes straight
 // to the descriptor, since the texts are large: no copy through the stream's buffer. It

@@ -127,8 +127,7 @@ bool readAll(int fd, size_t expectedSize, std::string& data) {
   size_t used = 0;
   for (;;) {
     if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = fileHost().read(fd, data.data() + used, data.size() - used);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = readSome(fd, data.data() + used, data.size() - used);
     if (n < 0) return false;
     if (n == 0) break;
     used += static_cast<size_t>(n);
