@@ -9,7 +9,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "bench/minimal_qt_window.h"
 #include "bench/sample_cards.h"
 #include "card/card_list.h"
 #include "controls/qt/qt_backend.h"
@@ -190,6 +193,61 @@ void BM_StartUpProcessFullAgainstEmpty(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The floor of the empty start: a window of plain Qt widgets with the same controls, shown
+// in a process of its own, counted as a start is.
+constexpr const char* kMinimalWindow = "--minimal-window";
+
+int showMinimalWindowOnce(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  bench::showMinimalQtWindow();
+  return 0;
+}
+
+// This program run again in a process of its own with these arguments, which must end well:
+// its processor time (user and system) and its peak memory.
+ProcessCost costOfAProcess(std::vector<std::string> arguments) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::vector<char*> argv{const_cast<char*>("vardelo")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss / 1024.0};
+}
+
+// A start on an empty card file beside the minimal window, in turn: how many times the
+// processor time and the peak memory of the floor the start takes.
+void BM_EmptyStartAgainstMinimalQt(benchmark::State& state) {
+  test::TemporaryHome home;
+  writeCardFileOf(0, home.programFolder() + "/contacts.hat");
+  setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1);
+  double emptyCpu = 0, minimalCpu = 0, emptyMemory = 0, minimalMemory = 0;
+  for (auto _ : state) {
+    const ProcessCost empty = costOfAProcess({kOneStart, "0"});
+    const ProcessCost minimal = costOfAProcess({kMinimalWindow});
+    emptyCpu += empty.cpuMilliseconds;
+    minimalCpu += minimal.cpuMilliseconds;
+    emptyMemory = std::max(emptyMemory, empty.peakMegabytes);
+    minimalMemory = std::max(minimalMemory, minimal.peakMegabytes);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["empty_cpu_ms"] = emptyCpu / runs;
+  state.counters["minimal_cpu_ms"] = minimalCpu / runs;
+  state.counters["x_cpu"] = emptyCpu / minimalCpu;
+  state.counters["empty_peak_MB"] = emptyMemory;
+  state.counters["minimal_peak_MB"] = minimalMemory;
+  state.counters["x_memory"] = emptyMemory / minimalMemory;
+}
+BENCHMARK(BM_EmptyStartAgainstMinimalQt)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vardelo
 
@@ -197,6 +255,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == vardelo::kOneStart)
     return vardelo::startOnce(argc, argv, std::atoi(argv[2]));
+  if (argc == 2 && std::string(argv[1]) == vardelo::kMinimalWindow)
+    return vardelo::showMinimalWindowOnce(argc, argv);
   QApplication qt(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
