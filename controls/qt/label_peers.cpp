@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "controls/qt/conversions.h"
 #include "controls/qt/pictures.h"
@@ -38,12 +39,12 @@ void LabelPeer::changed(Property what) {
   switch (what) {
     case Property::Text:
       widget_->setText(toQt(label_.caption()));
-      showSize();
+      showSizeLater();
       break;
     case Property::Bounds:
     case Property::Font:
     case Property::AutoSize:
-      showSize();
+      showSizeLater();
       break;
     case Property::ReadingOrder:
     case Property::Alignment:
@@ -52,6 +53,22 @@ void LabelPeer::changed(Property what) {
     default:
       break;
   }
+}
+
+void LabelPeer::showSizeLater() {
+  if (std::exchange(sizeWaits_, true)) return;
+  // Posted at the usual priority, this comes before the window's paint, which Qt posts at a
+  // lower one. A label out of sight is measured as it is shown.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (widget() && widget_->isVisible()) showSizeNow();
+      },
+      Qt::QueuedConnection);
+}
+
+void LabelPeer::showSizeNow() {
+  if (std::exchange(sizeWaits_, false) && widget()) showSize();
 }
 
 void LabelPeer::showSize() {
@@ -74,7 +91,10 @@ void LabelPeer::showSize() {
 }
 
 bool LabelPeer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget_ && isClickOn(*widget_, *event)) label_.userClicked();
+  if (watched != widget_) return false;
+  // A window shows its labels before it is first painted.
+  if (event->type() == QEvent::Show) showSizeNow();
+  if (isClickOn(*widget_, *event)) label_.userClicked();
   return false;
 }
 

@@ -27,12 +27,18 @@ class LabelPeer : public WidgetPeer {
   void changed(Property what) override;
 
  private:
+  // A change of caption, place, font or auto-size: the label is measured once for all the
+  // changes of one turn of the event loop, before it is painted, or as it is shown.
+  void showSizeLater();
+  // The size of the changes waiting, if any, at once.
+  void showSizeNow();
   // The size the caption takes, or the box's width with the height its wrapped lines need.
   void showSize();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Label& label_;
   LabelWidget* widget_;
+  bool sizeWaits_ = false;
 };
 
 // A Button as a QPushButton.

@@ -125,7 +125,11 @@ TEST_F(WindowTest, PropertiesSetInCodeShowAtOnce) {
        [&] { return bool(inPanel.alignment() & Qt::AlignHCenter); }},
       {"label right to left", [&] { form.inPanel.setRightToLeft(true); },
        [&] { return inPanel.layoutDirection() == Qt::RightToLeft; }},
-      {"label wrapping in its box", [&] { form.caption.setAutoSize(false); },
+      {"label wrapping in its box",
+       [&] {
+         form.caption.setAutoSize(false);
+         QApplication::processEvents();  // a label takes its size at the next turn
+       },
        [&] { return caption.wordWrap() && caption.width() == 60; }},
       {"label opaque", [&] { form.caption.setTransparent(false); },
        [&] { return caption.autoFillBackground(); }},
@@ -141,16 +145,41 @@ TEST_F(WindowTest, PropertiesSetInCodeShowAtOnce) {
   }
 }
 
+// A label changed in several ways at once takes the size of them all: at the next turn of
+// the event loop, or as its window is shown, before the window is painted.
 TEST_F(WindowTest, AutoSizeLabelTakesItsCaptionsSize) {
   auto* label = static_cast<QLabel*>(backend.widget(form.caption));
-  form.caption.setCaption(ansi("إسم طويل جدا جدا"));
-  EXPECT_EQ(label->size(), label->sizeHint());
-  EXPECT_FALSE(label->wordWrap());
+  const struct {
+    const char* caption;
+    Font font;
+    bool windowHidden;  // while the label changes, and shown after; else the loop turns
+  } rows[] = {
+      {"إسم طويل جدا جدا", {"Tahoma", 14.25, true}, false},
+      {"قصير", {"Tahoma", 9, false}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    form.caption.setAutoSize(false);  // wrapping in its box
+    QApplication::processEvents();
+    if (row.windowHidden) form.window.hide();
+    form.caption.setCaption(ansi(row.caption));
+    form.caption.setFont(row.font);
+    form.caption.move(750, 1500);
+    form.caption.setAutoSize(true);
+    if (row.windowHidden)
+      form.window.show();
+    else
+      QApplication::processEvents();
+    EXPECT_EQ(label->pos(), QPoint(50, 100));
+    EXPECT_EQ(label->size(), label->sizeHint());
+    EXPECT_FALSE(label->wordWrap());
+  }
 }
 
 TEST_F(WindowTest, FixedLabelWrapsInsideItsWidthAndShowsEveryLine) {
   auto* label = static_cast<QLabel*>(backend.widget(form.inPanel));
   form.inPanel.setCaption(ansi("معلومات عامة عن صاحب البطاقة"));
+  QApplication::processEvents();
   EXPECT_TRUE(label->wordWrap());
   EXPECT_EQ(label->width(), 80);
   EXPECT_GE(label->height(), label->heightForWidth(80));
