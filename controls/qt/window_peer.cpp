@@ -58,7 +58,8 @@ void ClientArea::setBackColour(QColor colour) {
 }
 
 void ClientArea::drawImage(const std::vector<DrawnPicture>& image) {
-  if (size().isEmpty()) return;
+  // A window that has drawn no picture keeps no image the size of itself.
+  if (image.empty() || size().isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   if (image_.isNull() || image_.deviceIndependentSize() != QSizeF(size()) ||
       image.size() < drawn_) {
