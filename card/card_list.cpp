@@ -54,7 +54,7 @@ void CardList::load(const AnsiText& path) {
     status_ = std::move(content.status);
     return;
   }
-  check_ = checkCardFile(content, key_);
+  check_ = checkAndDecode(content);
   switch (check_.verdict) {
     case CardFileVerdict::Sound:
       break;
@@ -75,27 +75,41 @@ void CardList::load(const AnsiText& path) {
   texts_->file = std::move(content.holder);
   titles_ = std::move(content.titles);
   bodies_ = std::move(content.bodies);
-  decodeNames();
 }
 
-void CardList::decodeNames() {
-  // One text for all the names rather than one each: a list of many cards would spend more
-  // in allocations than in decoding.
+CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
+  if (std::optional<CardFileCheck> refused = CardFileChecker::refused(content)) return *refused;
+  // One pass through the file, letting go of it behind: each card's lines checked and its
+  // name decoded. The names go into one text rather than one each, as a list of many cards
+  // would spend more in allocations than in decoding.
+  CardFileChecker checker(content, key_);
   std::vector<size_t> ends;
-  ends.reserve(titles_.size());
+  ends.reserve(content.titles.size());
   AnsiText name;
-  for (const AnsiView title : titles_) {
-    readStored(key_, title, name);
+  const char* passed = content.bytes.data();
+  for (size_t card = 0; card < content.titles.size(); ++card) {
+    // A plain text reads as itself, but is no encoded text.
+    const AnsiView title = content.titles[card];
+    checker.card(card, readStored(key_, title, name) && isWrapped(title));
     texts_->names.append(name);
     ends.push_back(texts_->names.size());
+    // The body given to a name the file ends after is no line of the file.
+    const AnsiView last =
+        2 * card + 2 <= content.lines ? content.bodies[card] : content.titles[card];
+    const char* const cardEnd = last.data() + last.size();
+    if (content.letGo && cardEnd - passed >= static_cast<std::ptrdiff_t>(kReadThroughStep)) {
+      content.letGo(std::string_view(passed, static_cast<size_t>(cardEnd - passed)));
+      passed = cardEnd;
+    }
   }
-  names_.reserve(titles_.size());
+  names_.reserve(ends.size());
   const AnsiView all(texts_->names);
   size_t start = 0;
   for (const size_t end : ends) {
     names_.push_back(all.substr(start, end - start));
     start = end;
   }
+  return checker.finish();
 }
 
 Card CardList::card(size_t index) const {

@@ -144,7 +144,8 @@ class CardList {
   std::optional<files::FileStamp> stamp_;
   // Keeps a copy of a text added for as long as the list holds what it loaded.
   AnsiView keep(AnsiView text);
-  void decodeNames();
+  // Checks the lines of content as it decodes their names, which it keeps.
+  CardFileCheck checkAndDecode(const CardFileContent& content);
 
   // What the titles, bodies and names look into, made anew at each load and shared with
   // whoever shows the names.
