@@ -14,8 +14,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
-#include <memory>
 
 #include "resources/help_page.h"
 
@@ -507,9 +505,6 @@ std::unique_ptr<QWidget> makeSplash() {
              QPixmap(QStringLiteral(":/vardelo/icon.png"))
                  .scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   for (const LabelRow& row : kSplashLabels) addLabel(splash.get(), row);
-  // Its tick shows the card window.
-  auto* tick = new QTimer(splash.get());
-  tick->start(500);
   centre(*splash);
   return splash;
 }
@@ -565,19 +560,20 @@ std::unique_ptr<QWidget> makeCardWindow() {
 
 }  // namespace
 
-void showMinimalQtWindow() {
-  const std::unique_ptr<QWidget> splash = makeSplash();
-  const std::unique_ptr<QWidget> window = makeCardWindow();
-  splash->show();
-  QApplication::processEvents();
-  window->show();
-  window->activateWindow();
-  window->findChild<QWidget*>(QStringLiteral("Text2"))->setFocus();
-  splash->hide();
-  QApplication::processEvents();
-  window->findChild<QWidget*>(QStringLiteral("Text1"))->repaint();
-  window->findChild<QWidget*>(QStringLiteral("List2"))->repaint();
-  QApplication::processEvents();
+MinimalQtWindow::MinimalQtWindow() : splash_(makeSplash()), card_(makeCardWindow()) {}
+
+void MinimalQtWindow::show() {
+  splash_->show();
+  QTimer::singleShot(500, splash_.get(), [this] {
+    card_->show();
+    card_->activateWindow();
+    card_->findChild<QWidget*>(QStringLiteral("Text2"))->setFocus();
+    splash_->hide();
+  });
+}
+
+QWidget& MinimalQtWindow::nameField() const {
+  return *card_->findChild<QWidget*>(QStringLiteral("Text1"));
 }
 
 }  // namespace vardelo::bench

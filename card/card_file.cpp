@@ -9,18 +9,38 @@ namespace {
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
+// About how many cards held has, from the lines of its beginning, a little over rather than
+// under: room for them is made at once, and a count of every line would be a pass through
+// the whole file of its own.
+size_t cardsReckoned(std::string_view held) {
+  constexpr size_t kSample = 256 * 1024;
+  const std::string_view sample = held.substr(0, kSample);
+  const size_t lines = lineCount(sample);
+  const size_t reckoned =
+      sample.size() == held.size() ? lines : lines * (held.size() / sample.size() + 1);
+  return (reckoned + 1) / 2;
+}
+
 // The cards in bytes, which holder keeps.
-CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held) {
+CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held,
+                        std::function<void(std::string_view)> letGo = {}) {
   CardFileContent content;
   content.holder = std::move(holder);
   content.bytes = held;
-  content.lines = lineCount(held);
-  const size_t cards = (content.lines + 1) / 2;
+  content.letGo = std::move(letGo);
+  const size_t cards = cardsReckoned(held);
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
+  size_t passed = 0;
   for (size_t at = 0; at < held.size();) {
     content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
-    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
+    const bool bodyLine = at < held.size();
+    content.bodies.push_back(AnsiView::fromBytes(bodyLine ? nextLine(held, at) : ""));
+    content.lines += bodyLine ? 2 : 1;
+    if (content.letGo && at - passed >= kReadThroughStep) {
+      content.letGo(held.substr(passed, at - passed));
+      passed = at;
+    }
   }
   return content;
 }
@@ -28,8 +48,8 @@ CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view hel
 }  // namespace
 
 CardFileContent readCardFile(const AnsiText& path) {
-  TextFileReader reader;
-  if (Status opened = reader.open(path); !opened.ok()) {
+  auto file = std::make_shared<MappedFile>();
+  if (Status opened = file->open(path); !opened.ok()) {
     CardFileContent content;
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
     content.status = std::move(opened);
@@ -37,7 +57,9 @@ CardFileContent readCardFile(const AnsiText& path) {
     content.bodies.emplace_back();
     return content;
   }
-  return cardFileContent(reader.takeAll());
+  const std::string_view bytes = file->bytes();
+  const MappedFile& mapped = *file;
+  return cardsIn(std::move(file), bytes, [&mapped](std::string_view part) { mapped.letGo(part); });
 }
 
 CardFileContent cardFileContent(std::string bytes) {
@@ -48,7 +70,8 @@ CardFileContent cardFileContent(std::string bytes) {
 
 CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input) {
   const std::string_view view = input->bytes();
-  return cardsIn(std::move(input), view);
+  const InputBytes& bytes = *input;
+  return cardsIn(std::move(input), view, [&bytes](std::string_view part) { bytes.letGo(part); });
 }
 
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,
