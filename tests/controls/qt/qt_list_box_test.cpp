@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 
 #include "tests/controls/qt/test_form.h"
 #include "text/ansi_text.h"
@@ -114,7 +115,8 @@ TEST_F(ListBoxTest, KeysMoveThePickAndKeepItInSight) {
   };
   int clicks = form.listClicks, before = 0;
   for (const auto& [key, picked] : keys) {
-    SCOPED_TRACE(QTest::toString(key));
+    const std::unique_ptr<char[]> name(QTest::toString(key));  // the caller's to free
+    SCOPED_TRACE(name.get());
     QTest::keyClick(&view, key);
     EXPECT_EQ(form.names.selectedIndex(), picked);
     EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.model()->index(picked, 0))));
