@@ -32,9 +32,10 @@ const std::vector<AnsiText>& names() {
 }
 
 // The floor: one ICU sort key per name, then a sort on the keys.
-std::vector<AnsiText> sortedByIcuKeys(const Collation& order, std::vector<AnsiText> texts) {
-  order.sortByKeys(texts);
-  return texts;
+std::vector<AnsiView> sortedByIcuKeys(const Collation& order, const std::vector<AnsiText>& texts) {
+  std::vector<AnsiView> views(texts.begin(), texts.end());
+  order.sortByKeys(views);
+  return views;
 }
 
 void BM_SortByIcuKeys(benchmark::State& state) {
@@ -96,7 +97,7 @@ void BM_FirstSort(benchmark::State& state) {
       state,
       [&] {
         const Collation fresh;
-        std::vector<AnsiText> texts = names();
+        std::vector<AnsiView> texts(names().begin(), names().end());
         fresh.sort(texts);
         benchmark::DoNotOptimize(texts.data());
       },

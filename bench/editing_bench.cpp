@@ -35,7 +35,7 @@ struct FullWindow {
 
 void BM_SearchKeystroke(benchmark::State& state) {
   FullWindow w;
-  const AnsiText name = w.form->List2.item(w.form->List2.count() / 2);
+  const AnsiText name(w.form->List2.item(w.form->List2.count() / 2));
   // A prefix found half way down the list, and one that no name has, which reads them all.
   const AnsiText found = name.substr(0, 2), none = ansi("#");
   const AnsiText& typed = state.range(0) ? found : none;

@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bench/sample_cards.h"
 #include "card/card_list.h"
@@ -22,6 +26,12 @@ namespace {
 
 using bench::writeCardFileOf;
 using bench::writeLongNameCardFile;
+
+double nowMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // One start on the headless backend, up to the first card shown. False when there are cards
 // and none was shown.
@@ -45,6 +55,27 @@ void BM_StartUpHeadless(benchmark::State& state) {
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_StartUpHeadless)->Arg(0)->Arg(kMostCards)->Unit(benchmark::kMillisecond);
+
+// What the start does on its own thread while the splash shows, for a full card file: the
+// read with the check of every line and the names decoded, then their sort.
+void BM_LoadAndSortFull(benchmark::State& state) {
+  test::TemporaryHome home;
+  const std::string path = home.programFolder() + "/contacts.hat";
+  writeCardFileOf(kMostCards, path);
+  double loading = 0, sorting = 0;
+  for (auto _ : state) {
+    const double start = nowMilliseconds();
+    CardList cards(test::windowSettings().codecKey);
+    cards.load(ansi(path));
+    const double loaded = nowMilliseconds();
+    benchmark::DoNotOptimize(ListBox::sort(cards.names(), cards.namesHolder()));
+    sorting += nowMilliseconds() - loaded;
+    loading += loaded - start;
+  }
+  state.counters["load_ms"] = loading / static_cast<double>(state.iterations());
+  state.counters["sort_ms"] = sorting / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadAndSortFull)->Unit(benchmark::kMillisecond);
 
 // A name of 1, 2 and 4 MB: each step of the start is to cost in proportion to the name's
 // bytes, which the bytes per second and the fitted complexity show.
@@ -124,71 +155,128 @@ void BM_StartUpQtLongName(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpQtLongName)->Apply(longNames);
 
-// What one whole start of the program costs, as the system counts it: a process of its own
-// makes the Qt application, the backend and the windows, shows the first card, paints and
-// ends; its processor time (user and system) and its peak memory come back.
+// What one whole start of the program costs, as a person meets it: a process of its own
+// makes the Qt application, the backend and the windows, and runs the event loop with the
+// splash's own timer; when the card window's first card has been painted and the program has
+// nothing left to do, it tells how long the first card took from the moment the process was
+// made, and the processor time (every thread's, user and system) and the peak memory spent
+// until then.
 struct ProcessCost {
+  double firstCardMilliseconds;
   double cpuMilliseconds;
   double peakMegabytes;
 };
 
-// One start in this process, the Qt application made first. The exit status says whether a
-// card was shown where there are cards.
-int startOnce(int argc, char** argv, int cards) {
+// The peak memory of this process so far, from the system's own count.
+double peakMegabytes() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+double cpuMilliseconds() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Watches the name field: its first paint is the first card shown. The first time the event
+// loop is about to wait after it, the start is over.
+class FirstCardWatch : public QObject {
+ public:
+  FirstCardWatch(QWidget* field, int reportTo) : reportTo_(reportTo) {
+    field->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && firstCard_ == 0) {
+      firstCard_ = nowMilliseconds();
+      connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+              &FirstCardWatch::idle);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void idle() {
+    const double costs[] = {firstCard_, cpuMilliseconds(), peakMegabytes()};
+    if (::write(reportTo_, costs, sizeof costs) != sizeof costs) ::_exit(2);
+    ::_exit(0);  // as it is when idle: what ending costs is not the start's
+  }
+
+  int reportTo_;
+  double firstCard_ = 0;
+};
+
+// One start in this process, reported on the descriptor reportTo.
+int startOnce(int argc, char** argv, int reportTo) {
   QApplication qt(argc, argv);
-  return startWithWidgets(cards) ? 0 : 1;
+  Application app;
+  QtBackend backend(app);
+  CardWindow form(app, backend.services(), test::windowSettings());
+  backend.attach(form);
+  backend.attach(form.aboutWindow());
+  const FirstCardWatch watch(backend.widget(form.Text1), reportTo);
+  form.start();
+  return QApplication::exec();
 }
 
 constexpr const char* kOneStart = "--one-start";
 
-ProcessCost startInAProcess(int cards) {
+// A start in a process of its own, in the home whose settings and data folders are given.
+ProcessCost startInAProcess(const test::TemporaryHome& home) {
+  int report[2];
+  if (::pipe(report) != 0) std::abort();
+  const double made = nowMilliseconds();
   const pid_t child = ::fork();
   if (child == 0) {
-    std::string count = std::to_string(cards);
-    char* argv[] = {const_cast<char*>("vardelo"), const_cast<char*>(kOneStart), count.data(),
-                    nullptr};
+    ::close(report[0]);
+    ::setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1);
+    std::string to = std::to_string(report[1]);
+    char* argv[] = {const_cast<char*>("vardelo"), const_cast<char*>(kOneStart), to.data(), nullptr};
     ::execv("/proc/self/exe", argv);
     ::_exit(127);
   }
+  ::close(report[1]);
+  double costs[3] = {};
+  const bool told = ::read(report[0], costs, sizeof costs) == sizeof costs;
+  ::close(report[0]);
   int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss / 1024.0};
+  ::waitpid(child, &status, 0);
+  if (!told || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return {costs[0] - made, costs[1], costs[2]};
 }
 
-// A start on 32,767 cards beside a start on an empty card file, in turn: the ratios of their
-// processor time and peak memory.
+// A start on 32,767 cards beside a start on an empty card file, in turn: the ratios of the
+// time to the first card, of the processor time until idle and of the peak memory.
 void BM_StartUpProcessFullAgainstEmpty(benchmark::State& state) {
   test::TemporaryHome emptyHome;
   writeCardFileOf(0, emptyHome.programFolder() + "/contacts.hat");
   test::TemporaryHome fullHome;
   writeCardFileOf(kMostCards, fullHome.programFolder() + "/contacts.hat");
-  const auto inHome = [](const test::TemporaryHome& home) {
-    setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1);
-  };
-  double emptyCpu = 0, fullCpu = 0, emptyMemory = 0, fullMemory = 0;
+  std::vector<ProcessCost> empty, full;
   for (auto _ : state) {
-    inHome(emptyHome);
-    const ProcessCost empty = startInAProcess(0);
-    inHome(fullHome);
-    const ProcessCost full = startInAProcess(kMostCards);
-    emptyCpu += empty.cpuMilliseconds;
-    fullCpu += full.cpuMilliseconds;
-    emptyMemory = std::max(emptyMemory, empty.peakMegabytes);
-    fullMemory = std::max(fullMemory, full.peakMegabytes);
+    empty.push_back(startInAProcess(emptyHome));
+    full.push_back(startInAProcess(fullHome));
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["empty_cpu_ms"] = emptyCpu / runs;
-  state.counters["full_cpu_ms"] = fullCpu / runs;
-  state.counters["x_cpu"] = fullCpu / emptyCpu;
-  state.counters["empty_peak_MB"] = emptyMemory;
-  state.counters["full_peak_MB"] = fullMemory;
-  state.counters["x_memory"] = fullMemory / emptyMemory;
+  // Medians: a start now and then delayed by the machine says nothing of the program.
+  const auto median = [](std::vector<ProcessCost> runs, double ProcessCost::*of) {
+    std::sort(runs.begin(), runs.end(),
+              [&](const ProcessCost& a, const ProcessCost& b) { return a.*of < b.*of; });
+    return runs[runs.size() / 2].*of;
+  };
+  const auto ratio = [&](const char* name, double ProcessCost::*of) {
+    const double e = median(empty, of), f = median(full, of);
+    state.counters[std::string("empty_") + name] = e;
+    state.counters[std::string("full_") + name] = f;
+    state.counters[std::string("x_") + name] = f / e;
+  };
+  ratio("first_card_ms", &ProcessCost::firstCardMilliseconds);
+  ratio("cpu_ms", &ProcessCost::cpuMilliseconds);
+  ratio("peak_MB", &ProcessCost::peakMegabytes);
 }
-BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardelo
@@ -197,6 +285,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == vardelo::kOneStart)
     return vardelo::startOnce(argc, argv, std::atoi(argv[2]));
+  // The card files the benchmarks start on, for a whole start of the program itself.
+  if (argc == 4 && std::string(argv[1]) == "--write-card-file") {
+    vardelo::bench::writeCardFileOf(std::atoi(argv[2]), argv[3]);
+    return 0;
+  }
   QApplication qt(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -9,18 +9,39 @@ namespace {
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
+// How many lines the bytes hold, counted a step at a time, each let go once counted.
+size_t linesIn(std::string_view bytes, const CardFileContent& content) {
+  if (bytes.empty()) return 0;
+  size_t breaks = 0;
+  for (size_t at = 0; at < bytes.size(); at += kReadThroughStep) {
+    const std::string_view step = bytes.substr(at, kReadThroughStep);
+    for (size_t found = step.find('\n'); found != std::string_view::npos;
+         found = step.find('\n', found + 1))
+      ++breaks;
+    if (content.letGo) content.letGo(step);
+  }
+  return bytes.back() == '\n' ? breaks : breaks + 1;
+}
+
 // The cards in bytes, which holder keeps.
-CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held) {
+CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held,
+                        std::function<void(std::string_view)> letGo = {}) {
   CardFileContent content;
   content.holder = std::move(holder);
   content.bytes = held;
-  content.lines = lineCount(held);
+  content.letGo = std::move(letGo);
+  content.lines = linesIn(held, content);
   const size_t cards = (content.lines + 1) / 2;
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
+  size_t passed = 0;
   for (size_t at = 0; at < held.size();) {
     content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
     content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
+    if (content.letGo && at - passed >= kReadThroughStep) {
+      content.letGo(held.substr(passed, at - passed));
+      passed = at;
+    }
   }
   return content;
 }
@@ -28,8 +49,8 @@ CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view hel
 }  // namespace
 
 CardFileContent readCardFile(const AnsiText& path) {
-  TextFileReader reader;
-  if (Status opened = reader.open(path); !opened.ok()) {
+  auto file = std::make_shared<MappedFile>();
+  if (Status opened = file->open(path); !opened.ok()) {
     CardFileContent content;
     content.state = files::exists(path) ? CardFileState::Unreadable : CardFileState::Missing;
     content.status = std::move(opened);
@@ -37,7 +58,9 @@ CardFileContent readCardFile(const AnsiText& path) {
     content.bodies.emplace_back();
     return content;
   }
-  return cardFileContent(reader.takeAll());
+  const std::string_view bytes = file->bytes();
+  const MappedFile& mapped = *file;
+  return cardsIn(std::move(file), bytes, [&mapped](std::string_view part) { mapped.letGo(part); });
 }
 
 CardFileContent cardFileContent(std::string bytes) {
@@ -48,7 +71,8 @@ CardFileContent cardFileContent(std::string bytes) {
 
 CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input) {
   const std::string_view view = input->bytes();
-  return cardsIn(std::move(input), view);
+  const InputBytes& bytes = *input;
+  return cardsIn(std::move(input), view, [&bytes](std::string_view part) { bytes.letGo(part); });
 }
 
 Status writeCardFile(const AnsiText& path, std::span<const AnsiView> titles,

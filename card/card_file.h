@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,9 @@ enum class CardFileState {
 struct CardFileContent {
   std::shared_ptr<const void> holder;  // what holds the bytes, for as long as the views live
   std::string_view bytes;              // the file's bytes: what the views look into
+  // Where the bytes are a file's pages, lets go of a part read through, to be read in again
+  // from the file when looked at once more; empty where they are in memory.
+  std::function<void(std::string_view part)> letGo;
   std::vector<AnsiView> titles;
   std::vector<AnsiView> bodies;
   size_t lines = 0;  // how many lines the file has: twice the cards, or one less
@@ -35,8 +39,14 @@ struct CardFileContent {
 // Every card of a card file, with no copy of a line: every pair of lines is one card, to the
 // end of the file, so that a later save keeps every line; after an odd number of lines the
 // last title gets an empty body. A file of zero bytes holds no card. A file that is missing
-// or cannot be read gives one card with an empty title and body, its state saying why.
+// or cannot be read gives one card with an empty title and body, its state saying why. The
+// file is mapped, and gone through with its pages let go behind, so that even a large one is
+// never in memory whole; it must keep its length while its cards are held, as it does
+// under every writer of card files, which put a new file in its place.
 CardFileContent readCardFile(const AnsiText& path);
+
+// How much of a mapped card file a reader goes through before it lets go of what it passed.
+inline constexpr size_t kReadThroughStep = 1 << 20;
 // The same of the bytes of a card file read elsewhere (from a pipe, say).
 CardFileContent cardFileContent(std::string bytes);
 CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input);

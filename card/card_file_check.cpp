@@ -32,7 +32,7 @@ std::optional<size_t> firstOutOfPlace(const CardFileContent& content, const Code
 
 }  // namespace
 
-CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key) {
+std::optional<CardFileCheck> CardFileChecker::refused(const CardFileContent& content) {
   CardFileCheck check;
   if (content.state != CardFileState::Read || content.lines == 0) return check;
   if (!beginsWrapped(content.titles.front())) {
@@ -43,40 +43,56 @@ CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key)
     check.verdict = CardFileVerdict::TooManyCards;
     return check;
   }
-  const bool lastLineEnded = content.bytes.back() == '\n';
-  bool aNameDecodes = false, aNameIsOfAnotherKey = false;
-  const auto checkLine = [&](AnsiView text, size_t line) {
-    std::optional<LineFault> fault;
-    if (!decodes(key, text))
-      fault = isWrapped(text) ? LineFault::Undecodable : LineFault::NotEncoded;
-    // A last line with no line end that is no whole encoded text is where the file was cut.
-    if (fault && line == content.lines && !lastLineEnded) fault = LineFault::CutShort;
-    const bool name = line % 2 == 1;
-    if (name && !fault) aNameDecodes = true;
-    if (name && fault == LineFault::Undecodable) aNameIsOfAnotherKey = true;
-    if (fault) check.damaged.push_back({line, *fault});
-  };
-  for (size_t card = 0; card < content.titles.size(); ++card) {
-    checkLine(content.titles[card], 2 * card + 1);
-    // The body given to a name the file ends after is no line of the file.
-    if (2 * card + 2 <= content.lines) checkLine(content.bodies[card], 2 * card + 2);
-  }
-  if (content.lines % 2 == 1) {
-    check.nameWithoutBody = content.lines;
-    if (const std::optional<size_t> line = firstOutOfPlace(content, key)) {
-      const auto after = std::find_if(check.damaged.begin(), check.damaged.end(),
+  return std::nullopt;
+}
+
+CardFileChecker::CardFileChecker(const CardFileContent& content, const CodecKey& key)
+    : content_(content), key_(key) {}
+
+void CardFileChecker::checkLine(AnsiView text, size_t line, bool decoded) {
+  std::optional<LineFault> fault;
+  if (!decoded) fault = isWrapped(text) ? LineFault::Undecodable : LineFault::NotEncoded;
+  // A last line with no line end that is no whole encoded text is where the file was cut.
+  if (fault && line == content_.lines && content_.bytes.back() != '\n') fault = LineFault::CutShort;
+  const bool name = line % 2 == 1;
+  if (name && !fault) aNameDecodes_ = true;
+  if (name && fault == LineFault::Undecodable) aNameIsOfAnotherKey_ = true;
+  if (fault) check_.damaged.push_back({line, *fault});
+}
+
+void CardFileChecker::card(size_t index) { card(index, decodes(key_, content_.titles[index])); }
+
+void CardFileChecker::card(size_t index, bool titleDecodes) {
+  checkLine(content_.titles[index], 2 * index + 1, titleDecodes);
+  // The body given to a name the file ends after is no line of the file.
+  if (const AnsiView body = content_.bodies[index]; 2 * index + 2 <= content_.lines)
+    checkLine(body, 2 * index + 2, decodes(key_, body));
+}
+
+CardFileCheck CardFileChecker::finish() {
+  if (content_.lines % 2 == 1) {
+    check_.nameWithoutBody = content_.lines;
+    if (const std::optional<size_t> line = firstOutOfPlace(content_, key_)) {
+      const auto after = std::find_if(check_.damaged.begin(), check_.damaged.end(),
                                       [&](const DamagedLine& d) { return d.line > *line; });
-      check.damaged.insert(after, {*line, LineFault::OutOfPlace});
+      check_.damaged.insert(after, {*line, LineFault::OutOfPlace});
     }
   }
-  if (!aNameDecodes && aNameIsOfAnotherKey) {
-    check.verdict = CardFileVerdict::OtherKey;
-    check.damaged.clear();
-    check.nameWithoutBody.reset();
-  } else if (!check.damaged.empty() || check.nameWithoutBody) {
-    check.verdict = CardFileVerdict::Damaged;
+  if (!aNameDecodes_ && aNameIsOfAnotherKey_) {
+    check_.verdict = CardFileVerdict::OtherKey;
+    check_.damaged.clear();
+    check_.nameWithoutBody.reset();
+  } else if (!check_.damaged.empty() || check_.nameWithoutBody) {
+    check_.verdict = CardFileVerdict::Damaged;
   }
-  return check;
+  return std::move(check_);
+}
+
+CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key) {
+  if (std::optional<CardFileCheck> check = CardFileChecker::refused(content)) return *check;
+  CardFileChecker checker(content, key);
+  for (size_t card = 0; card < content.titles.size(); ++card) checker.card(card);
+  return checker.finish();
 }
 
 }  // namespace vardelo

@@ -52,4 +52,28 @@ struct CardFileCheck {
 // or whose body reads as a name (no separator) is named OutOfPlace.
 CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key);
 
+// The same check made line by line, for a reader that goes through the lines of a file once
+// and does its own work on them on the way. Its first line is checked before it begins.
+class CardFileChecker {
+ public:
+  // Whether the lines of content are for a checker at all: none when they are not a card
+  // file's, or too many, which is then the whole check.
+  static std::optional<CardFileCheck> refused(const CardFileContent& content);
+  CardFileChecker(const CardFileContent& content, const CodecKey& key);
+  // The title and the body of the card at index, in file order from the first card.
+  void card(size_t index);
+  // The same for a reader that has decoded the title, and knows whether it decodes.
+  void card(size_t index, bool titleDecodes);
+  // Once every card has been checked.
+  CardFileCheck finish();
+
+ private:
+  void checkLine(AnsiView text, size_t line, bool decoded);
+
+  const CardFileContent& content_;
+  const CodecKey& key_;
+  CardFileCheck check_;
+  bool aNameDecodes_ = false, aNameIsOfAnotherKey_ = false;
+};
+
 }  // namespace vardelo

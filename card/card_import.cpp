@@ -216,7 +216,7 @@ ImportVerdict CardImport::take(PreparedContact&& contact) {
   if (contact.verdict.leftOut) return contact.verdict;
   if (cards_.nameTaken(contact.name)) return {LeftOut::NameTaken};
   if (cards_.size() >= kMostCards) return {LeftOut::FileFull};
-  cards_.append(std::move(contact.title), std::move(contact.body), std::move(contact.name));
+  cards_.append(contact.title, contact.body, contact.name);
   return {};
 }
 

@@ -1,22 +1,34 @@
 #include "card/card_list.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "card/card_file.h"
 #include "system/file_lock.h"
 
 namespace vardelo {
 
+// The file's bytes as read, its names decoded one after the other, and the texts added
+// since, in blocks that each keep the room they were made with, so that nothing they hold
+// ever moves (a deque, which never moves what it holds).
+struct CardList::Texts {
+  std::shared_ptr<const void> file;
+  AnsiText names;
+  std::deque<AnsiText> added;
+  size_t room = 0;  // what the last block may still take
+};
+
+CardList::CardList(CodecKey key) : key_(std::move(key)), texts_(std::make_shared<Texts>()) {}
+
 void CardList::startNew(const AnsiText& path) {
   path_ = path;
   unopened_.reset();
   status_ = Status::success();
-  owned_.clear();
-  ownedRoom_ = 0;
+  // Whoever still shows the names of the file before keeps them.
+  texts_ = std::make_shared<Texts>();
   titles_.clear();
   bodies_.clear();
   names_.clear();
-  bytes_.reset();
   nameIndex_.clear();
   namesIndexed_ = false;
   stamp_.reset();
@@ -42,7 +54,7 @@ void CardList::load(const AnsiText& path) {
     status_ = std::move(content.status);
     return;
   }
-  check_ = checkCardFile(content, key_);
+  check_ = checkAndDecode(content);
   switch (check_.verdict) {
     case CardFileVerdict::Sound:
       break;
@@ -60,22 +72,51 @@ void CardList::load(const AnsiText& path) {
       unopened_ = Unopened::Damaged;
       break;
   }
-  bytes_ = std::move(content.holder);
+  texts_->file = std::move(content.holder);
   titles_ = std::move(content.titles);
   bodies_ = std::move(content.bodies);
-  names_.reserve(titles_.size());
+}
+
+CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
+  if (std::optional<CardFileCheck> refused = CardFileChecker::refused(content)) return *refused;
+  // One pass through the file, letting go of it behind: each card's lines checked and its
+  // name decoded. The names go into one text rather than one each, as a list of many cards
+  // would spend more in allocations than in decoding.
+  CardFileChecker checker(content, key_);
+  std::vector<size_t> ends;
+  ends.reserve(content.titles.size());
   AnsiText name;
-  for (const AnsiView title : titles_) {
-    readStored(key_, title, name);
-    names_.emplace_back(name);
+  const char* passed = content.bytes.data();
+  for (size_t card = 0; card < content.titles.size(); ++card) {
+    // A plain text reads as itself, but is no encoded text.
+    const AnsiView title = content.titles[card];
+    checker.card(card, readStored(key_, title, name) && isWrapped(title));
+    texts_->names.append(name);
+    ends.push_back(texts_->names.size());
+    // The body given to a name the file ends after is no line of the file.
+    const AnsiView last =
+        2 * card + 2 <= content.lines ? content.bodies[card] : content.titles[card];
+    const char* const cardEnd = last.data() + last.size();
+    if (content.letGo && cardEnd - passed >= static_cast<std::ptrdiff_t>(kReadThroughStep)) {
+      content.letGo(std::string_view(passed, static_cast<size_t>(cardEnd - passed)));
+      passed = cardEnd;
+    }
   }
+  names_.reserve(ends.size());
+  const AnsiView all(texts_->names);
+  size_t start = 0;
+  for (const size_t end : ends) {
+    names_.push_back(all.substr(start, end - start));
+    start = end;
+  }
+  return checker.finish();
 }
 
 Card CardList::card(size_t index) const {
-  return Card::fromPlain(names_[index], decodedOrUnchanged(key_, bodies_[index]));
+  return Card::fromPlain(AnsiText(names_[index]), decodedOrUnchanged(key_, bodies_[index]));
 }
 
-std::optional<size_t> CardList::lastNamed(const AnsiText& name) const {
+std::optional<size_t> CardList::lastNamed(AnsiView name) const {
   for (size_t i = names_.size(); i-- > 0;)
     if (names_[i] == name) return i;
   return std::nullopt;
@@ -101,12 +142,12 @@ std::optional<CardRefusal> CardList::refusal(const Card& card, std::optional<siz
   return std::nullopt;
 }
 
-void CardList::insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name) {
+void CardList::insertAt(size_t index, AnsiView title, AnsiView body, AnsiView name) {
   const auto at = static_cast<std::ptrdiff_t>(index);
   titles_.insert(titles_.begin() + at, title);
   bodies_.insert(bodies_.begin() + at, body);
   const bool last = index == names_.size();
-  names_.insert(names_.begin() + at, std::move(name));
+  names_.insert(names_.begin() + at, name);
   if (!namesIndexed_) return;
   if (last)
     nameIndex_.addLast(names_);
@@ -126,21 +167,22 @@ AnsiView CardList::keep(AnsiView text) {
   // Blocks of many cards: one for each card would cost more in its keeping than most cards
   // hold.
   constexpr size_t kBlock = 64 * 1024;
-  if (owned_.empty() || text.size() > ownedRoom_) {
-    ownedRoom_ = std::max(kBlock, text.size());
-    owned_.emplace_back().reserve(ownedRoom_);
+  Texts& texts = *texts_;
+  if (texts.added.empty() || text.size() > texts.room) {
+    texts.room = std::max(kBlock, text.size());
+    texts.added.emplace_back().reserve(texts.room);
   }
-  AnsiText& block = owned_.back();
+  AnsiText& block = texts.added.back();
   const size_t start = block.size();
   block.append(text);
-  ownedRoom_ -= text.size();
+  texts.room -= text.size();
   return AnsiView(block).substr(start, text.size());
 }
 
-void CardList::append(AnsiText title, AnsiText body, AnsiText name) {
+void CardList::append(AnsiView title, AnsiView body, AnsiView name) {
   const AnsiView storedTitle = keep(title);
   const AnsiView storedBody = keep(body);
-  insertAt(size(), storedTitle, storedBody, std::move(name));
+  insertAt(size(), storedTitle, storedBody, keep(name));
 }
 
 Status CardList::write() const { return writeCardFile(path_, titles_, bodies_); }
@@ -166,7 +208,7 @@ bool CardList::catchUp(ChangeResult& result) {
 }
 
 CardList::Held CardList::held(size_t index) const {
-  return {{AnsiText(titles_[index]), AnsiText(bodies_[index])}, names_[index]};
+  return {{AnsiText(titles_[index]), AnsiText(bodies_[index])}, AnsiText(names_[index])};
 }
 
 std::optional<size_t> CardList::lockAndFind(FileLock& lock, const Held& card, size_t index,
@@ -185,7 +227,7 @@ std::optional<size_t> CardList::lockAndFind(FileLock& lock, const Held& card, si
 }
 
 void CardList::putBack(size_t index, const Held& card) {
-  insertAt(index, keep(card.stored.title), keep(card.stored.body), card.name);
+  insertAt(index, keep(card.stored.title), keep(card.stored.body), keep(card.name));
 }
 
 ChangeResult CardList::add(const Card& card) {
@@ -197,7 +239,7 @@ ChangeResult CardList::add(const Card& card) {
   if ((result.refusal = refusal(card, std::nullopt))) return result;
   StoredCard stored = card.encoded(key_);
   const size_t at = size();
-  append(std::move(stored.title), std::move(stored.body), card.name());
+  append(stored.title, stored.body, card.name());
   if (!(result.written = store(result)).ok()) {
     eraseAt(at);
     return result;
@@ -219,7 +261,7 @@ ChangeResult CardList::replace(std::optional<size_t> wanted, const Card& card) {
     return result;
   if (at) eraseAt(*at);
   StoredCard stored = card.encoded(key_);
-  append(std::move(stored.title), std::move(stored.body), card.name());
+  append(stored.title, stored.body, card.name());
   if (!(result.written = store(result)).ok()) {
     eraseAt(size() - 1);
     if (at) putBack(*at, was);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +51,8 @@ struct ChangeResult {
 
 // The cards of one card file, in file order, and the one way they change. Each card is
 // held as stored (its title and body, encoded) with its name decoded for the name list.
+// A list is moved, never copied: a list loaded elsewhere (on another thread) takes the
+// place of one in use in one step.
 // Every change (add a card, replace one, remove one) is applied to the file as it is on
 // disk at that moment: under the file's lock, the file is read again when someone else
 // wrote it since, the change is made on what is there, and the file is written again in
@@ -59,7 +60,9 @@ struct ChangeResult {
 // file thus never drop each other's cards.
 class CardList {
  public:
-  explicit CardList(CodecKey key) : key_(std::move(key)) {}
+  explicit CardList(CodecKey key);
+  CardList(CardList&&) = default;
+  CardList& operator=(CardList&&) = default;
   // The key its cards are encoded with.
   const CodecKey& key() const { return key_; }
 
@@ -67,6 +70,8 @@ class CardList {
   // first one.
   void load(const AnsiText& path);
   std::optional<Unopened> unopened() const { return unopened_; }
+  // The file as it was just before the last read or write of it; none when it was missing.
+  const std::optional<files::FileStamp>& stamp() const { return stamp_; }
   // The read of the file: a failure when it is Unreadable.
   const Status& status() const { return status_; }
   // What the lines of the file said of it when it was last read.
@@ -74,11 +79,13 @@ class CardList {
 
   size_t size() const { return titles_.size(); }
   // The decoded names, in file order; a title that does not decode appears as it is stored.
-  const std::vector<AnsiText>& names() const { return names_; }
+  // They stay valid, even past the next load, for as long as namesHolder() is kept.
+  const std::vector<AnsiView>& names() const { return names_; }
+  std::shared_ptr<const void> namesHolder() const { return texts_; }
   // The card at a place of the file, decoded.
   Card card(size_t index) const;
   // The last card of the file with this name, which is the one shown for it.
-  std::optional<size_t> lastNamed(const AnsiText& name) const;
+  std::optional<size_t> lastNamed(AnsiView name) const;
 
   // Why this card may not be stored in the list: the card's own refusal, a name that
   // another card has (the one at own, which it replaces, does not count), or a full list.
@@ -102,7 +109,7 @@ class CardList {
   // (its title and body encoded); write writes every card to the file.
   void startNew(const AnsiText& path);
   void reserve(size_t more);
-  void append(AnsiText title, AnsiText body, AnsiText name);
+  void append(AnsiView title, AnsiView body, AnsiView name);
   Status write() const;
 
  private:
@@ -122,7 +129,7 @@ class CardList {
                                     ChangeResult& result);
   void putBack(size_t index, const Held& card);
   void eraseAt(size_t index);
-  void insertAt(size_t index, AnsiView title, AnsiView body, AnsiText name);
+  void insertAt(size_t index, AnsiView title, AnsiView body, AnsiView name);
   // Writes the list, or deletes the file when it holds no card.
   // A write in place that could not be flushed is made, and result.flushed says so.
   Status store(ChangeResult& result);
@@ -137,15 +144,15 @@ class CardList {
   std::optional<files::FileStamp> stamp_;
   // Keeps a copy of a text added for as long as the list holds what it loaded.
   AnsiView keep(AnsiView text);
+  // Checks the lines of content as it decodes their names, which it keeps.
+  CardFileCheck checkAndDecode(const CardFileContent& content);
 
-  // What the titles and bodies look into: the file's bytes as read, and the texts added
-  // since, one after the other in blocks that each keep the room they were made with, so
-  // that nothing they hold ever moves (a deque, which never moves what it holds).
-  std::shared_ptr<const void> bytes_;
-  std::deque<AnsiText> owned_;
-  size_t ownedRoom_ = 0;  // what the last block may still take
+  // What the titles, bodies and names look into, made anew at each load and shared with
+  // whoever shows the names.
+  struct Texts;
+  std::shared_ptr<Texts> texts_;
   std::vector<AnsiView> titles_, bodies_;
-  std::vector<AnsiText> names_;
+  std::vector<AnsiView> names_;
   // Where each name stands, made when first asked for, and again after a card left or came
   // in between others, which moves the places of those after it.
   mutable NameIndex nameIndex_;

@@ -33,22 +33,8 @@ class CodecKey {
   std::shared_ptr<const Tables> tables_;
 };
 
-// Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure. Runs
-// on the fastest kernel that this processor runs.
+// Encodes a plain text, or decodes a text in the codec wrapper; empty on every failure.
 AnsiText codeur(const CodecKey& key, AnsiView text);
-
-// The instructions the codec runs on: plain ones that every build has, or AVX2 where the
-// processor has it. All give the same texts.
-enum class CodecKernel { kPortable, kAvx2 };
-
-// Whether the kernel runs on this build and processor.
-bool kernelRuns(CodecKernel kernel);
-
-// codeur on a chosen kernel, which must run here; for comparing the kernels.
-AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text);
-
-// The fastest kernel that runs on this processor: the one codeur runs on.
-CodecKernel fastestCodecKernel();
 
 // codeur over a text that comes in blocks of any size, so that a long text is never held
 // whole: what the blocks give, one after the other, is what codeur gives for the whole text.
@@ -58,11 +44,10 @@ CodecKernel fastestCodecKernel();
 class CodecStream {
  public:
   // Encoding a text.
-  static CodecStream encoding(const CodecKey& key, CodecKernel kernel = fastestCodecKernel());
+  static CodecStream encoding(const CodecKey& key);
   // Decoding a text of size characters in the wrapper: the blocks are all of it, the wrapper
   // included, which is checked and not decoded.
-  static CodecStream decoding(const CodecKey& key, std::size_t size,
-                              CodecKernel kernel = fastestCodecKernel());
+  static CodecStream decoding(const CodecKey& key, std::size_t size);
 
   // The most bytes that put writes for a block of size characters, and that finish writes
   // after the last block.
@@ -80,23 +65,20 @@ class CodecStream {
 
  private:
   // A stream in either direction; size is that of the stored text that decoding takes.
-  CodecStream(const CodecKey& key, CodecKernel kernel, bool decodes, std::size_t size);
+  CodecStream(const CodecKey& key, bool decodes, std::size_t size);
 
   // The work of put and of finish: the end of what they wrote, or null once the text gives
   // no result. The one-text helpers call them straight, since making and checking a Status
   // for each short text makes decoding a card's name half as slow again.
   char* putBlock(std::string_view block, char* out);
   char* finishAt(char* out);
-  friend AnsiText codeurOn(CodecKernel kernel, const CodecKey& key, AnsiView text);
+  friend AnsiText codeur(const CodecKey& key, AnsiView text);
   friend bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
 
   // Marks the stream failed; null, for the steps to return.
   char* fail();
 
-  CodecKernel kernel_;
   bool decodes_;
-  // The key's tables, read by the kernels through locals made for each block, where they
-  // keep the stream's position in registers.
   std::shared_ptr<const CodecKey::Tables> tables_;
   // Where the key stream stands: one code further for each code of the header and the text.
   std::size_t streamPosition_ = 0;

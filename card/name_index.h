@@ -13,17 +13,17 @@ namespace vardelo {
 class NameIndex {
  public:
   // Indexes every name of names, with room for as many as names has room for.
-  void build(const std::vector<AnsiText>& names);
+  void build(const std::vector<AnsiView>& names);
   // Indexes the last name of names, just added to them.
-  void addLast(const std::vector<AnsiText>& names);
+  void addLast(const std::vector<AnsiView>& names);
   // How many names of names are this one.
-  size_t count(AnsiView name, const std::vector<AnsiText>& names) const;
+  size_t count(AnsiView name, const std::vector<AnsiView>& names) const;
   void clear();
 
  private:
   // The first slot to look in for a name.
   size_t home(AnsiView name) const;
-  void place(uint32_t index, const std::vector<AnsiText>& names);
+  void place(uint32_t index, const std::vector<AnsiView>& names);
 
   std::vector<uint32_t> slots_;  // each a place in names and one more, 0 when free
   size_t used_ = 0;

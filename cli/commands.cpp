@@ -106,7 +106,7 @@ int runBuild(const AnsiText& path, const AnsiText& key) {
       return kFailure;
     }
     StoredCard stored = card.encoded(codec);
-    made.append(std::move(stored.title), std::move(stored.body), card.name());
+    made.append(stored.title, stored.body, card.name());
   }
   // The file is written under its lock, which a window saving into it waits for.
   FileLock lock;

@@ -7,27 +7,53 @@
 
 namespace vardelo {
 
+ListBox::Sorted ListBox::sort(std::vector<AnsiView> texts, std::shared_ptr<const void> holder) {
+  Collation::instance().sort(texts);
+  Sorted sorted;
+  sorted.texts_ = std::move(texts);
+  sorted.holder_ = std::move(holder);
+  return sorted;
+}
+
 ListBox::ListBox(Window* owner, std::string name, bool sorted)
     : Control(owner, std::move(name)), sorted_(sorted) {}
 
-int ListBox::addItem(AnsiText text) {
+int ListBox::addItem(AnsiView text) {
+  const AnsiView kept = added_.emplace_back(text);
   auto at = items_.end();
   if (sorted_) {
     const Collation& order = Collation::instance();
-    at = std::upper_bound(
-        items_.begin(), items_.end(), text,
-        [&](const AnsiText& a, const AnsiText& b) { return order.compare(a, b) < 0; });
+    at = std::upper_bound(items_.begin(), items_.end(), kept,
+                          [&](AnsiView a, AnsiView b) { return order.compare(a, b) < 0; });
   }
   const int index = static_cast<int>(at - items_.begin());
-  items_.insert(at, std::move(text));
+  items_.insert(at, kept);
   if (selected_ >= index) ++selected_;
   if (peer()) peer()->itemInserted(index);
   return index;
 }
 
 void ListBox::setItems(std::vector<AnsiText> texts) {
-  if (sorted_) Collation::instance().sort(texts);
-  items_ = std::move(texts);
+  auto held = std::make_shared<const std::vector<AnsiText>>(std::move(texts));
+  std::vector<AnsiView> views(held->begin(), held->end());
+  setItems(std::move(views), std::move(held));
+}
+
+void ListBox::setItems(std::vector<AnsiView> texts, std::shared_ptr<const void> holder) {
+  if (sorted_) {
+    setItems(sort(std::move(texts), std::move(holder)));
+    return;
+  }
+  Sorted inOrder;
+  inOrder.texts_ = std::move(texts);
+  inOrder.holder_ = std::move(holder);
+  setItems(std::move(inOrder));
+}
+
+void ListBox::setItems(Sorted texts) {
+  items_ = std::move(texts.texts_);
+  holder_ = std::move(texts.holder_);
+  added_.clear();
   selected_ = -1;
   notify(Property::Items);
 }
@@ -56,12 +82,14 @@ void ListBox::removeItem(int index) {
 void ListBox::clear() {
   if (items_.empty() && selected_ == -1) return;
   items_.clear();
+  holder_.reset();
+  added_.clear();
   selected_ = -1;
   notify(Property::Items);
 }
 
 AnsiText ListBox::selectedText() const {
-  return selected_ >= 0 && selected_ < count() ? items_[static_cast<size_t>(selected_)]
+  return selected_ >= 0 && selected_ < count() ? AnsiText(items_[static_cast<size_t>(selected_)])
                                                : AnsiText();
 }
 

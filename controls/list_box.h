@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/control.h"
@@ -10,15 +12,27 @@ namespace vardelo {
 // A list of texts the user picks from, kept in the case-insensitive order when sorted.
 // Setting the selection in code raises onClick at once, every time, also to the entry
 // already selected: callers rely on the handler having run when the setter returns.
+// The entries are views: of texts the list was given to keep, or of texts that a holder it
+// keeps alive holds, so that a list of many names is shown with no copy of them.
 class ListBox : public Control {
  public:
+  // Texts in the order of a sorted list, put in it ahead of time, on any thread: a list of
+  // many is then shown in one step.
+  class Sorted {
+   private:
+    friend class ListBox;
+    std::vector<AnsiView> texts_;
+    std::shared_ptr<const void> holder_;
+  };
+  static Sorted sort(std::vector<AnsiView> texts, std::shared_ptr<const void> holder);
+
   ListBox(Window* owner, std::string name, bool sorted);
   ControlKind kind() const override { return ControlKind::ListBox; }
 
   bool sorted() const { return sorted_; }
   int count() const { return static_cast<int>(items_.size()); }
-  const AnsiText& item(int index) const { return items_.at(static_cast<size_t>(index)); }
-  const std::vector<AnsiText>& items() const { return items_; }
+  AnsiView item(int index) const { return items_.at(static_cast<size_t>(index)); }
+  const std::vector<AnsiView>& items() const { return items_; }
   // The most characters an entry shows: a longer text shows its beginning and stays whole as
   // the entry's item. 0, as at first, shows every text whole.
   int shownLength() const { return shownLength_; }
@@ -26,11 +40,15 @@ class ListBox : public Control {
   // What the entry at index shows of its text.
   AnsiView shownItem(int index) const;
 
-  // Adds at the sorted place (after equal entries), or at the end when unsorted.
-  // Returns the position taken.
-  int addItem(AnsiText text);
+  // Adds a copy of text at the sorted place (after equal entries), or at the end when
+  // unsorted. Returns the position taken.
+  int addItem(AnsiView text);
   // Replaces every entry in one step, sorting them when the list is sorted.
   void setItems(std::vector<AnsiText> texts);
+  // The same with texts that holder holds, which the list keeps for as long as it shows them.
+  void setItems(std::vector<AnsiView> texts, std::shared_ptr<const void> holder);
+  // The same with texts already in the list's order.
+  void setItems(Sorted texts);
   void removeItem(int index);  // an index out of range is ignored
   void clear();
 
@@ -56,7 +74,10 @@ class ListBox : public Control {
 
  private:
   bool sorted_;
-  std::vector<AnsiText> items_;
+  std::vector<AnsiView> items_;
+  std::shared_ptr<const void> holder_;  // what the entries set in one step look into
+  std::deque<AnsiText> added_;          // the entries added one by one: a deque moves none
+
   int shownLength_ = 0;
   int selected_ = -1;
 };

@@ -43,7 +43,7 @@ class PairSet {
 unsigned pairOf(unsigned char first, unsigned char second) { return (first << 8) | second; }
 
 // The UTF-16 form of a text, written into units.
-void toUtf16(const AnsiText& text, std::u16string& units) {
+void toUtf16(AnsiView text, std::u16string& units) {
   units.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i)
     units[i] = unicodeOf(static_cast<unsigned char>(text[i]));
@@ -81,12 +81,12 @@ std::uint64_t headOf(const std::uint8_t* bytes, size_t size) {
 }
 
 // Sorts by one ICU sort key per text; equal keys keep their order.
-void sortByIcuKeys(const Collation& order, std::vector<AnsiText>& texts) {
+void sortByIcuKeys(const Collation& order, std::vector<AnsiView>& texts) {
   std::vector<std::string> keys;
   std::vector<Entry> entries;
   keys.reserve(texts.size());
   entries.reserve(texts.size());
-  for (const AnsiText& t : texts) {
+  for (const AnsiView t : texts) {
     const std::string& key = keys.emplace_back(order.sortKey(t));
     entries.push_back({headOf(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()),
                        static_cast<std::uint32_t>(entries.size())});
@@ -96,9 +96,9 @@ void sortByIcuKeys(const Collation& order, std::vector<AnsiText>& texts) {
     const int c = keys[a.index].compare(keys[b.index]);
     return c != 0 ? c < 0 : a.index < b.index;
   });
-  std::vector<AnsiText> sorted;
+  std::vector<AnsiView> sorted;
   sorted.reserve(texts.size());
-  for (const Entry& e : entries) sorted.push_back(std::move(texts[e.index]));
+  for (const Entry& e : entries) sorted.push_back(texts[e.index]);
   texts = std::move(sorted);
 }
 
@@ -144,7 +144,7 @@ struct Collation::Impl {
   void buildTable();
   CharacterRanks spelled(char16_t c, const std::vector<char16_t>& representatives) const;
   bool ask(const unsigned* pairs, size_t count);
-  void sort(const Collation& order, std::vector<AnsiText>& texts);
+  void sort(const Collation& order, std::vector<AnsiView>& texts);
 };
 
 // The ranks of the primary weights come from ICU's own sort keys at primary strength, one per
@@ -273,14 +273,14 @@ bool Collation::Impl::ask(const unsigned* pairs, size_t count) {
 // each into one buffer for the whole list: where those differ, so does ICU's primary level,
 // which decides. ICU itself compares texts whose ranks tie (they may differ in accents and
 // marks) and places the texts the table cannot; ties left keep the order of the list.
-void Collation::Impl::sort(const Collation& order, std::vector<AnsiText>& texts) {
+void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts) {
   const size_t n = texts.size();
   std::lock_guard<std::mutex> lock(pairsLock);
 
   // Text i's ranks are ranks[starts[i], starts[i + 1]). Each character writes four bytes
   // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
   size_t characters = 0;
-  for (const AnsiText& t : texts) characters += t.size();
+  for (const AnsiView t : texts) characters += t.size();
   std::vector<std::uint8_t> ranks(characters * CharacterRanks::kMost + 8);
   std::vector<std::uint32_t> starts(n + 1);
   enum Way : std::uint8_t { kTable, kUnsure, kIcu };
@@ -390,7 +390,7 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiText>& texts)
   // texts that come before it.
   std::stable_sort(byIcu.begin(), byIcu.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return compareTexts(a, b) < 0; });
-  std::vector<AnsiText> sorted;
+  std::vector<AnsiView> sorted;
   sorted.reserve(n);
   auto next = byTable.begin();
   for (const std::uint32_t placed : byIcu) {
@@ -398,10 +398,10 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiText>& texts)
       const int c = compareTexts(e.index, placed);
       return c < 0 || (c == 0 && e.index < placed);
     });
-    for (; next != after; ++next) sorted.push_back(std::move(texts[next->index]));
-    sorted.push_back(std::move(texts[placed]));
+    for (; next != after; ++next) sorted.push_back(texts[next->index]);
+    sorted.push_back(texts[placed]);
   }
-  for (; next != byTable.end(); ++next) sorted.push_back(std::move(texts[next->index]));
+  for (; next != byTable.end(); ++next) sorted.push_back(texts[next->index]);
   texts = std::move(sorted);
 }
 
@@ -427,7 +427,7 @@ const Collation& Collation::instance() {
   return shared;
 }
 
-int Collation::compare(const AnsiText& a, const AnsiText& b) const {
+int Collation::compare(AnsiView a, AnsiView b) const {
   // Called inside sorts: no allocation once the buffers have grown.
   thread_local std::u16string left, right;
   toUtf16(a, left);
@@ -437,18 +437,18 @@ int Collation::compare(const AnsiText& a, const AnsiText& b) const {
                                   static_cast<int32_t>(right.size()), status);
 }
 
-std::string Collation::sortKey(const AnsiText& text) const {
+std::string Collation::sortKey(AnsiView text) const {
   // Called for every text of a list: no allocation but the key's own.
   thread_local std::u16string units;
   toUtf16(text, units);
   return keyOf(*impl_->collator, units.data(), static_cast<int32_t>(units.size()));
 }
 
-void Collation::sort(std::vector<AnsiText>& texts) const {
+void Collation::sort(std::vector<AnsiView>& texts) const {
   if (texts.size() > 1) impl_->sort(*this, texts);
 }
 
-void Collation::sortByKeys(std::vector<AnsiText>& texts) const { sortByIcuKeys(*this, texts); }
+void Collation::sortByKeys(std::vector<AnsiView>& texts) const { sortByIcuKeys(*this, texts); }
 
 const CharacterRanks& Collation::ranksOf(unsigned char byte) const { return impl_->table[byte]; }
 

@@ -35,17 +35,17 @@ class Collation {
   static const Collation& instance();
 
   // Negative, zero or positive as a sorts before, with or after b.
-  int compare(const AnsiText& a, const AnsiText& b) const;
+  int compare(AnsiView a, AnsiView b) const;
 
   // A byte key whose plain byte order is the collation order.
-  std::string sortKey(const AnsiText& text) const;
+  std::string sortKey(AnsiView text) const;
 
   // Puts texts in the collation order, equal texts keeping the order they came in: exactly
-  // what a stable sort on compare gives, at a fraction of its cost.
-  void sort(std::vector<AnsiText>& texts) const;
+  // what a stable sort on compare gives, at a fraction of its cost. Safe on any thread.
+  void sort(std::vector<AnsiView>& texts) const;
 
   // The same order by one ICU sort key per text: slower, but it places any text.
-  void sortByKeys(std::vector<AnsiText>& texts) const;
+  void sortByKeys(std::vector<AnsiView>& texts) const;
 
   // What the quick order of sort knows of one character.
   const CharacterRanks& ranksOf(unsigned char byte) const;

@@ -8,7 +8,11 @@ namespace vardelo {
 
 void CardWindow::aff() {
   chemin_ = road.caption() + nomFichier_;
-  cards_.load(chemin_);
+  std::optional<StartUpLoad::Loaded> loaded = startUpLoad_.take(chemin_);
+  if (loaded)
+    cards_ = std::move(loaded->cards);
+  else
+    cards_.load(chemin_);
   if (cards_.unopened() == Unopened::Unreadable) {
     tell({ansi("تعذرت قراءة ملف البطاقات، فلا يُعرض منه شيء ولا يُكتب فوقه شيء :"), chemin_,
           unopenedReason()});
@@ -30,13 +34,18 @@ void CardWindow::aff() {
       lines.push_back(std::move(line));
     tell(lines);
   }
-  lister();
+  if (loaded)
+    lister(std::move(loaded->names));
+  else
+    lister();
   filename.setCaption(nomFichier_);
   Labgnd.setCaption(nomFichier_);
 }
 
-void CardWindow::lister() {
-  List2.setItems(cards_.names());
+void CardWindow::lister() { lister(ListBox::sort(cards_.names(), cards_.namesHolder())); }
+
+void CardWindow::lister(ListBox::Sorted names) {
+  List2.setItems(std::move(names));
   if (List2.count() > 0) List2.setSelectedIndex(0);
   counter.setCaption(ansi(" عـدد المسجلـين : ") + ansi(std::to_string(List2.count())));
 }
@@ -45,7 +54,7 @@ bool CardWindow::sauver(const ChangeResult& change) {
   const AnsiText highlighted = List2.selectedText();
   // Read again, the list is shown whole as it now is; else only the change is shown.
   if (change.reread) {
-    List2.setItems(cards_.names());
+    List2.setItems(cards_.names(), cards_.namesHolder());
   } else if (change.done()) {
     if (change.removed) List2.removeItem(posListe_);
     if (change.saved) List2.addItem(cards_.names()[*change.saved]);
@@ -112,7 +121,7 @@ void CardWindow::trouver() {
 }
 
 int CardWindow::entryOf(const AnsiText& name) const {
-  const std::vector<AnsiText>& names = List2.items();
+  const std::vector<AnsiView>& names = List2.items();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<int>(i);
   return -1;

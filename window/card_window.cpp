@@ -70,6 +70,8 @@ void CardWindow::Form_Load() {
   lineBreak_ = ansi("\r\n");
   opendir();
   elcamino();
+  // The card file is known: it is read while the splash is shown, and shown when it ends.
+  startUpLoad_.begin(road.caption() + nomFichier_, cards_.key());
   centreOn(services_.screen.widthTwips(), services_.screen.heightTwips());
   Clearall();
   List2.setBackColour(Colour::rgb(255, 227, 167));

@@ -23,6 +23,7 @@
 #include "controls/timer.h"
 #include "controls/window.h"
 #include "window/edit_states.h"
+#include "window/start_up_load.h"
 
 namespace vardelo {
 
@@ -168,6 +169,8 @@ class CardWindow : public Window, public SplashHost {
   void aff();
   // Shows the names of the card list, selects the first, shows the count.
   void lister();
+  // The same with the names already in the list's order.
+  void lister(ListBox::Sorted names);
   // Shows the card list as a change left it, the card saved or the entry removed, and
   // returns to browsing; or says why the change was not made, and the edit goes on. True
   // when it was made.
@@ -340,6 +343,7 @@ class CardWindow : public Window, public SplashHost {
 
   // The cards of the current card file: the name list shows their names.
   CardList cards_;
+  StartUpLoad startUpLoad_;
   // The window state.
   EditState state_ = EditState::Browsing;
   AnsiText lineBreak_;

@@ -131,7 +131,7 @@ void CardWindow::killer_Click() {
     return;
   const AnsiText question = ansi("هـل تريـد فـعلاً حـذف هـذه البطاقـة");
   if (!confirmLoss(posListe_ >= 0 && posListe_ < List2.count()
-                       ? joined({question, List2.item(posListe_)})
+                       ? joined({question, AnsiText(List2.item(posListe_))})
                        : question))
     return;
   if (!sauver(cards_.remove(cardOfEntry(posListe_)))) return;

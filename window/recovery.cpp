@@ -46,9 +46,10 @@ void CardWindow::Timetemp_Timer() {
     if (recording_ == Recording::Marked) return;
     const std::optional<size_t> modified =
         state_ == EditState::Modifying ? cardOfEntry(posListe_) : std::nullopt;
-    if (writeUnendedEdit(unendedEditPath(),
-                         {recoveryPath(), chemin_,
-                          modified ? std::optional(cards_.names()[*modified]) : std::nullopt})
+    if (writeUnendedEdit(
+            unendedEditPath(),
+            {recoveryPath(), chemin_,
+             modified ? std::optional(AnsiText(cards_.names()[*modified])) : std::nullopt})
             .ok())
       recording_ = Recording::Marked;
   } else if (first && written.kind() != Failure::Other) {

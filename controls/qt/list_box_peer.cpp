@@ -1,11 +1,11 @@
 #include "controls/qt/list_box_peer.h"
 
-#include <QListView>
 #include <QScopedValueRollback>
 #include <algorithm>
 
 #include "controls/qt/conversions.h"
 #include "controls/qt/reading_order.h"
+#include "controls/qt/uniform_rows_view.h"
 
 namespace vardelo {
 
@@ -61,11 +61,10 @@ QSize TallRowDelegate::sizeHint(const QStyleOptionViewItem& option,
 }
 
 ListBoxPeer::ListBoxPeer(ListBox& list, QWidget* parent, QFont font)
-    : WidgetPeer(list, new QListView(parent), kListRoles, std::move(font)),
+    : WidgetPeer(list, new UniformRowsView(parent), kListRoles, std::move(font)),
       list_(list),
       view_(static_cast<QListView*>(widget())),
       model_(new ListBoxModel(list, this)) {
-  view_->setUniformItemSizes(true);  // lays out 32,767 names without measuring each
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setModel(model_);

@@ -1,5 +1,5 @@
 // CodecStream against codeur: the same texts cut into blocks in every way give what codeur
-// gives for the whole text, on every kernel.
+// gives for the whole text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +19,15 @@ constexpr char kGuard = '\x5A';
 // Bytes past the maxOutputSize bytes that a block is given, which put must leave alone.
 constexpr std::size_t kGuardLength = 64;
 
-std::vector<CodecKernel> runningKernels() {
-  std::vector<CodecKernel> kernels;
-  for (const CodecKernel kernel : {CodecKernel::kPortable, CodecKernel::kAvx2})
-    if (kernelRuns(kernel)) kernels.push_back(kernel);
-  return kernels;
-}
-
 // How a text is cut: the size of each next block, given how much of the text is left.
 using Cutter = std::function<std::size_t(std::size_t left)>;
 
 // What a stream gives for the text cut by cut, or "" when it gives no result, as codeur does.
 // Checks on the way that each block stays within maxOutputSize and that a stream that failed
 // keeps failing.
-AnsiText streamed(CodecKernel kernel, const AnsiText& key, AnsiView text, const Cutter& cut) {
-  CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
-                                      : CodecStream::encoding(key, kernel);
+AnsiText streamed(const AnsiText& key, AnsiView text, const Cutter& cut) {
+  CodecStream codec =
+      isWrapped(text) ? CodecStream::decoding(key, text.size()) : CodecStream::encoding(key);
   AnsiText result;
   bool failed = false;
   // Each block, and at last finish, written into maxOutputSize bytes followed by a guard.
@@ -157,15 +150,11 @@ TEST_F(CodecStreamTest, GivesWhatCodeurGivesForAnyBlocks) {
   const std::vector<std::size_t> sizes = {1, 2, 3, 5, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4096};
   for (const auto& [key, text] : keysAndTexts()) {
     const AnsiText whole = codeur(key, text);
-    ASSERT_EQ(whole, codeurOn(CodecKernel::kPortable, key, text));
-    for (const CodecKernel kernel : runningKernels()) {
-      SCOPED_TRACE(testing::Message()
-                   << "kernel " << static_cast<int>(kernel) << ", text of " << text.size()
-                   << ", wrapped " << isWrapped(text) << ", key of " << key.size());
-      for (const std::size_t size : sizes)
-        ASSERT_EQ(streamed(kernel, key, text, blocksOf(size)), whole) << "blocks of " << size;
-      ASSERT_EQ(streamed(kernel, key, text, randomBlocks(random_, 70)), whole);
-    }
+    SCOPED_TRACE(testing::Message() << "text of " << text.size() << ", wrapped " << isWrapped(text)
+                                    << ", key of " << key.size());
+    for (const std::size_t size : sizes)
+      ASSERT_EQ(streamed(key, text, blocksOf(size)), whole) << "blocks of " << size;
+    ASSERT_EQ(streamed(key, text, randomBlocks(random_, 70)), whole);
   }
 }
 
@@ -179,16 +168,12 @@ TEST_F(CodecStreamTest, GivesWhatCodeurGivesCutAnywhere) {
     for (const AnsiText& text :
          {plain, encoded, encoded.substr(0, encoded.size() - 5) + kWrapper}) {
       const AnsiText whole = codeur(key, text);
-      for (const CodecKernel kernel : runningKernels()) {
-        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-          bool first = true;
-          const Cutter atCut = [&](std::size_t left) {
-            return std::exchange(first, false) ? cut : left;
-          };
-          ASSERT_EQ(streamed(kernel, key, text, atCut), whole)
-              << "kernel " << static_cast<int>(kernel) << ", cut at " << cut << " of "
-              << text.size();
-        }
+      for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        bool first = true;
+        const Cutter atCut = [&](std::size_t left) {
+          return std::exchange(first, false) ? cut : left;
+        };
+        ASSERT_EQ(streamed(key, text, atCut), whole) << "cut at " << cut << " of " << text.size();
       }
     }
   }
@@ -227,12 +212,10 @@ TEST_F(CodecStreamTest, WhatCodeurRefusesGivesNoResult) {
       {AnsiText(), encoded},
       {AnsiText(kLongestCodecKey + 1, 'k'), encoded},
   };
-  for (const CodecKernel kernel : runningKernels()) {
-    for (const auto& [key, text] : refused) {
-      ASSERT_EQ(codeurOn(kernel, key, text), AnsiText());
-      EXPECT_EQ(streamed(kernel, key, text, blocksOf(1)), AnsiText())
-          << "key of " << key.size() << ", text of " << text.size();
-    }
+  for (const auto& [key, text] : refused) {
+    ASSERT_EQ(codeur(key, text), AnsiText());
+    EXPECT_EQ(streamed(key, text, blocksOf(1)), AnsiText())
+        << "key of " << key.size() << ", text of " << text.size();
   }
 }
 

@@ -264,8 +264,8 @@ TEST_F(CodecProperties, PlainTextInTheWrapperIsTakenAsEncoded) {
   }
 }
 
-// The codec written as plainly as it reads, one character at a time, for comparing the
-// kernels with.
+// The codec written as plainly as it reads, one character at a time, from the layout of the
+// stored text, for comparing the codec with.
 class PlainCodec {
  public:
   explicit PlainCodec(const AnsiText& key) : key_(expand(key)) {}
@@ -339,18 +339,10 @@ class PlainCodec {
   Codes key_;
 };
 
-// Every kernel that runs here against PlainCodec, over texts of every length up to 300 and
-// some long ones, with from none to all of their characters escaped.
-class CodecKernels : public CodecProperties {
+// The codec against PlainCodec, over texts of every length up to 300 and some long ones, with
+// from none to all of their characters escaped.
+class CodecAgainstPlainCodec : public CodecProperties {
  protected:
-  std::vector<CodecKernel> runningKernels() const {
-    std::vector<CodecKernel> kernels;
-    for (const CodecKernel kernel : {CodecKernel::kPortable, CodecKernel::kAvx2}) {
-      if (kernelRuns(kernel)) kernels.push_back(kernel);
-    }
-    return kernels;
-  }
-
   std::vector<std::size_t> lengths() const {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 300; ++length) lengths.push_back(length);
@@ -373,39 +365,32 @@ class CodecKernels : public CodecProperties {
   double randomChance() { return std::uniform_real_distribution<double>(0, 1)(random_); }
 };
 
-TEST_F(CodecKernels, EncodeAsThePlainCodec) {
-  for (const CodecKernel kernel : runningKernels()) {
-    for (const std::size_t length : lengths()) {
-      const AnsiText key = randomText(randomLength(255));
-      const PlainCodec plainCodec(key);
-      // Drawn after the XOR pass, so that the chance is the share of escaped characters.
-      AnsiText passed = textOf(length + 9, {0, 1, 10, 13, 26}, randomChance());
-      AnsiText plain = plainCodec.xorPass(passed).substr(9);
-      if (plain.size() >= 4 && plain[0] == '\x01') plain[0] = 'x';
-      SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", text of "
-                                      << length << ", key of " << key.size());
-      ASSERT_EQ(codeurOn(kernel, key, plain),
-                plain.empty() ? AnsiText() : plainCodec.encode(plain));
-    }
+TEST_F(CodecAgainstPlainCodec, EncodesAsThePlainCodec) {
+  for (const std::size_t length : lengths()) {
+    const AnsiText key = randomText(randomLength(255));
+    const PlainCodec plainCodec(key);
+    // Drawn after the XOR pass, so that the chance is the share of escaped characters.
+    AnsiText passed = textOf(length + 9, {0, 1, 10, 13, 26}, randomChance());
+    AnsiText plain = plainCodec.xorPass(passed).substr(9);
+    if (plain.size() >= 4 && plain[0] == '\x01') plain[0] = 'x';
+    SCOPED_TRACE(testing::Message() << "text of " << length << ", key of " << key.size());
+    ASSERT_EQ(codeur(key, plain), plain.empty() ? AnsiText() : plainCodec.encode(plain));
   }
 }
 
-TEST_F(CodecKernels, DecodeAsThePlainCodec) {
-  for (const CodecKernel kernel : runningKernels()) {
-    for (const std::size_t length : lengths()) {
-      const AnsiText key = randomText(randomLength(255));
-      const PlainCodec plainCodec(key);
-      const AnsiText header = plainCodec.encode(AnsiText());
-      // Runs of escapes of every length, partners of code 0 now and then.
-      const double chance = randomChance();
-      AnsiText inner = textOf(length, {1, 1, 1, 1, 1, 1, 1, 1, 2, 0}, chance);
-      if (chance > 0.5 && !inner.empty())
-        inner.erase(std::remove(inner.begin(), inner.end(), '\0'), inner.end());
-      const AnsiText stored = header.substr(0, header.size() - 4) + inner + kWrapper;
-      SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", inner of "
-                                      << length << ", key of " << key.size());
-      ASSERT_EQ(codeurOn(kernel, key, stored), plainCodec.decode(stored));
-    }
+TEST_F(CodecAgainstPlainCodec, DecodesAsThePlainCodec) {
+  for (const std::size_t length : lengths()) {
+    const AnsiText key = randomText(randomLength(255));
+    const PlainCodec plainCodec(key);
+    const AnsiText header = plainCodec.encode(AnsiText());
+    // Runs of escapes of every length, partners of code 0 now and then.
+    const double chance = randomChance();
+    AnsiText inner = textOf(length, {1, 1, 1, 1, 1, 1, 1, 1, 2, 0}, chance);
+    if (chance > 0.5 && !inner.empty())
+      inner.erase(std::remove(inner.begin(), inner.end(), '\0'), inner.end());
+    const AnsiText stored = header.substr(0, header.size() - 4) + inner + kWrapper;
+    SCOPED_TRACE(testing::Message() << "inner of " << length << ", key of " << key.size());
+    ASSERT_EQ(codeur(key, stored), plainCodec.decode(stored));
   }
 }
 

@@ -34,7 +34,7 @@ TEST(SortedListBox, KeepsCaseInsensitiveOrderWhetherAddedOneByOneOrInBulk) {
   // Equal names keep the order they came in; case does not separate them.
   const std::vector<AnsiText> expected =
       test::ansiTexts({"أحمد", "ياسين", "Alpha", "alpha", "Bravo", "charlie", "delta"});
-  EXPECT_EQ(bulk.items(), expected);
+  EXPECT_EQ(bulk.items(), std::vector<AnsiView>(expected.begin(), expected.end()));
 }
 
 TEST(ListBox, SelectionSetInCodeRaisesClickAtOnceEveryTime) {

@@ -124,30 +124,15 @@ class PlainCodec {
   AnsiText header_;
 };
 
-std::vector<CodecKernel> runningKernels() {
-  std::vector<CodecKernel> kernels;
-  for (const CodecKernel kernel : {CodecKernel::kPortable, CodecKernel::kAvx2})
-    if (kernelRuns(kernel)) kernels.push_back(kernel);
-  return kernels;
-}
-
-// codeur's result, checked to be the same on every kernel that runs here.
-AnsiText codeurOnAll(AnsiView key, AnsiView text) {
-  static const std::vector<CodecKernel> kernels = runningKernels();
-  const AnsiText result = codeur(key, text);
-  for (const CodecKernel kernel : kernels) CHECK(codeurOn(kernel, key, text) == result);
-  return result;
-}
-
 // Encodes a plain text that the codec takes as plain, and checks what it gives: one line in
 // the wrapper, of the length of the formula, that decodes back to the text.
 AnsiText checkedEncoding(const PlainCodec& plain, AnsiView key, AnsiView text) {
-  const AnsiText encoded = codeurOnAll(key, text);
+  const AnsiText encoded = codeur(key, text);
   CHECK(isWrapped(encoded));
   CHECK(std::none_of(encoded.begin(), encoded.end(),
                      [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }));
   CHECK(encoded.size() == plain.encodedLength(text));
-  CHECK(codeurOnAll(key, encoded) == text);
+  CHECK(codeur(key, encoded) == text);
   CHECK(decodedOrUnchanged(key, encoded) == text);
   return encoded;
 }
@@ -155,9 +140,9 @@ AnsiText checkedEncoding(const PlainCodec& plain, AnsiView key, AnsiView text) {
 // What CodecStream gives for the text in blocks whose sizes are the key's codes over and over
 // (code 0: an empty block, then one of one character), or "" when it gives no result; each
 // block is checked to stay within maxOutputSize.
-AnsiText streamedInBlocks(CodecKernel kernel, AnsiView key, AnsiView text) {
-  CodecStream codec = isWrapped(text) ? CodecStream::decoding(key, text.size(), kernel)
-                                      : CodecStream::encoding(key, kernel);
+AnsiText streamedInBlocks(AnsiView key, AnsiView text) {
+  CodecStream codec =
+      isWrapped(text) ? CodecStream::decoding(key, text.size()) : CodecStream::encoding(key);
   AnsiText result;
   bool failed = false;
   // Gives one block, or finish for none, maxOutputSize bytes followed by guard bytes.
@@ -186,11 +171,9 @@ AnsiText streamedInBlocks(CodecKernel kernel, AnsiView key, AnsiView text) {
   return failed ? AnsiText() : result;
 }
 
-// Checks that the stream in blocks gives codeur's result on every kernel.
+// Checks that the stream in blocks gives codeur's result.
 void checkStreaming(AnsiView key, AnsiView text) {
-  static const std::vector<CodecKernel> kernels = runningKernels();
-  const AnsiText result = codeur(key, text);
-  for (const CodecKernel kernel : kernels) CHECK(streamedInBlocks(kernel, key, text) == result);
+  CHECK(streamedInBlocks(key, text) == codeur(key, text));
 }
 
 // A card cut from the text at its line breaks: it is stored and read back the same, unless
@@ -222,9 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view(reinterpret_cast<const char*>(data) + 1 + keyLength, size - 1 - keyLength));
   const PlainCodec plain(key);
 
-  // Any text: the kernels agree, the stream in blocks of any sizes gives the same, and the
-  // helpers follow codeur.
-  const AnsiText result = codeurOnAll(key, text);
+  // Any text: the stream in blocks of any sizes gives what codeur gives, and the helpers
+  // follow codeur.
+  const AnsiText result = codeur(key, text);
   checkStreaming(key, text);
   CHECK(codeurOrUnchanged(key, text) == (result.empty() ? AnsiText(text) : result));
   const bool decodes = !isWrapped(text) || !result.empty();
@@ -246,9 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The text as the inner part after this key's header: decoding runs through every escape
-  // of it, on every kernel, as the plain decoder does.
+  // of it as the plain decoder does.
   const AnsiText stored = plain.storedHeader() + AnsiText(text) + kWrapper;
-  CHECK(codeurOnAll(key, stored) == plain.decode(stored));
+  CHECK(codeur(key, stored) == plain.decode(stored));
   checkStreaming(key, stored);
 
   checkCardRoundTrip(key, text);

@@ -160,9 +160,16 @@ class NameMaker {
   std::vector<AnsiText> made_;
 };
 
+// Texts put in order by the quick sort of order, which sorts views of them.
+void sortTexts(const Collation& order, std::vector<AnsiText>& texts) {
+  std::vector<AnsiView> views(texts.begin(), texts.end());
+  order.sort(views);
+  texts = std::vector<AnsiText>(views.begin(), views.end());
+}
+
 // The bulk sort, the way a sorted list box gets the names of a card file.
 std::vector<AnsiText> sortedInBulk(std::vector<AnsiText> names) {
-  Collation::instance().sort(names);
+  sortTexts(Collation::instance(), names);
   return names;
 }
 
@@ -179,7 +186,7 @@ TEST(CollationSort, GivesIcuOrderOnRandomLists) {
     names += texts.size();
     const std::vector<AnsiText> expected = icu.stableSorted(texts);
     if (list % 2 == 0) {
-      fresh.sort(texts);
+      sortTexts(fresh, texts);
       expectSameOrder(texts, expected, "list " + std::to_string(list));
     } else {
       expectSameOrder(sortedInBulk(texts), expected, "list " + std::to_string(list));
@@ -241,7 +248,7 @@ TEST(CollationSort, PlacesEveryPairAndRowOfThreeOfTrickyCharacters) {
     const Collation fresh;
     std::vector<AnsiText> mixed = amongPlainNames(*names);
     const std::vector<AnsiText> expected = icu.stableSorted(mixed);
-    fresh.sort(mixed);
+    sortTexts(fresh, mixed);
     expectSameOrder(mixed, expected, what + " among plain names");
   }
 }
@@ -290,7 +297,7 @@ TEST(CollationSort, PlacesEveryContractionAndPreContextIcuHasForTheCodePage) {
   const std::vector<AnsiText> mixed = amongPlainNames(names);
   const Collation fresh;
   std::vector<AnsiText> sorted = mixed;
-  fresh.sort(sorted);
+  sortTexts(fresh, sorted);
   expectSameOrder(sorted, IcuOrder().stableSorted(mixed), "contexts");
 }
 

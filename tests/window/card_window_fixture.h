@@ -119,7 +119,7 @@ class Session {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> texts;
-    for (const AnsiText& name : form->List2.items()) texts.push_back(toUtf8(name));
+    for (const AnsiView name : form->List2.items()) texts.push_back(toUtf8(name));
     return texts;
   }
   // Clicks the name at this place of the name list.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <thread>
 
 #include "tests/window/card_window_fixture.h"
 
@@ -101,6 +104,39 @@ TEST(StartUpSplash, ClickOnTheSplashLoadsTheCardFileOnce) {
     EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "bernard"}));
     EXPECT_EQ(s.shownCard(), kAhmedShown);
     EXPECT_EQ(s.h.keyboard.focusedAtEachStroke(), (std::vector<std::string>{"Text1", "Text2"}));
+  }
+}
+
+// The card file is read while the splash shows; when it changes before the splash ends,
+// what the window shows is the file as it then is.
+TEST(StartUpSplash, ACardFileChangedWhileTheSplashShowsIsReadAgain) {
+  const Card kBernard = card("bernard", "b1¶¶¶¶¶¶¶¶¶");
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes = {
+      {"replaced",
+       [&](const std::string& file) {
+         ASSERT_TRUE(writeCardFile(ansi(file), std::vector<AnsiText>{kBernard.encoded(kKey).title},
+                                   std::vector<AnsiText>{kBernard.encoded(kKey).body})
+                         .ok());
+       }},
+      {"written over",
+       [&](const std::string& file) {
+         writeBytes(file, cardFileBytes({kBernard, card("Zoé", "¶¶¶¶¶¶¶¶¶")}));
+       }},
+      {"removed", [](const std::string& file) { std::filesystem::remove(file); }},
+  };
+  const std::map<std::string, std::vector<std::string>> listed = {
+      {"replaced", {"bernard"}}, {"written over", {"bernard", "Zoé"}}, {"removed", {}}};
+  for (const auto& [how, change] : changes) {
+    SCOPED_TRACE(how);
+    Session s;
+    const std::string cardFile = s.programFolder() + "amis.hat";
+    writeBytes(cardFile, cardFileBytes({kAhmed}));
+    s.start(s.programFolder() + "\r\namis.hat\r\n");
+    // Long enough for the read of a card of one file to be over: what it read is then old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    change(cardFile);
+    s.h.clock.advance(500);
+    EXPECT_EQ(s.names(), listed.at(how));
   }
 }
 

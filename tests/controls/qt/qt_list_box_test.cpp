@@ -1,6 +1,9 @@
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QListView>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "tests/controls/qt/test_form.h"
 #include "text/ansi_text.h"
@@ -24,7 +27,7 @@ class ListBoxTest : public QtBackendTest {
   }
   void clickRow(int row) { clickEntry(view, view.model()->index(row, 0)); }
 
-  QListView& view;
+  QListView& view;  // the names, as the desktop sees them
 };
 
 TEST_F(ListBoxTest, ThousandNamesSetInOneCallShowAtOnceInOrder) {
@@ -95,6 +98,36 @@ TEST_F(ListBoxTest, HandlerThatPutsTheSelectionBackIsShown) {
   clickRow(5);
   EXPECT_EQ(rowShownSelected(), 2);
   EXPECT_EQ(view.currentIndex().row(), 2);
+}
+
+// The keys move the pick as in any list, and what they pick is in sight, each pick raising
+// one click; the wheel scrolls without picking.
+TEST_F(ListBoxTest, KeysMoveThePickAndKeepItInSight) {
+  form.names.setItems(someNames(1000));
+  clickRow(0);
+  const int page = view.viewport()->height() / view.visualRect(view.model()->index(0, 0)).height();
+  ASSERT_GT(page, 1);
+  const std::vector<std::pair<Qt::Key, int>> keys = {
+      {Qt::Key_Down, 1},   {Qt::Key_Down, 2}, {Qt::Key_PageDown, 2 + page}, {Qt::Key_End, 999},
+      {Qt::Key_Down, 999}, {Qt::Key_Up, 998}, {Qt::Key_PageUp, 998 - page}, {Qt::Key_Home, 0},
+      {Qt::Key_Up, 0},
+  };
+  int clicks = form.listClicks, before = 0;
+  for (const auto& [key, picked] : keys) {
+    SCOPED_TRACE(QTest::toString(key));
+    QTest::keyClick(&view, key);
+    EXPECT_EQ(form.names.selectedIndex(), picked);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.model()->index(picked, 0))));
+    if (picked != before) ++clicks;
+    EXPECT_EQ(form.listClicks, clicks);
+    before = picked;
+  }
+  EXPECT_EQ(view.indexAt(view.visualRect(view.model()->index(0, 0)).center()).row(), 0);
+  QWheelEvent wheel(QPointF(5, 5), view.viewport()->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+  EXPECT_GT(view.indexAt(QPoint(5, 5)).row(), 0);
+  EXPECT_EQ(form.names.selectedIndex(), 0);
 }
 
 TEST_F(ListBoxTest, EntriesAddedAndRemovedOneByOneShow) {
