@@ -9,18 +9,16 @@ namespace {
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
 
-// How many lines the bytes hold, counted a step at a time, each let go once counted.
-size_t linesIn(std::string_view bytes, const CardFileContent& content) {
-  if (bytes.empty()) return 0;
-  size_t breaks = 0;
-  for (size_t at = 0; at < bytes.size(); at += kReadThroughStep) {
-    const std::string_view step = bytes.substr(at, kReadThroughStep);
-    for (size_t found = step.find('\n'); found != std::string_view::npos;
-         found = step.find('\n', found + 1))
-      ++breaks;
-    if (content.letGo) content.letGo(step);
-  }
-  return bytes.back() == '\n' ? breaks : breaks + 1;
+// About how many cards held has, from the lines of its beginning, a little over rather than
+// under: room for them is made at once, and a count of every line would be a pass through
+// the whole file of its own.
+size_t cardsReckoned(std::string_view held) {
+  constexpr size_t kSample = 256 * 1024;
+  const std::string_view sample = held.substr(0, kSample);
+  const size_t lines = lineCount(sample);
+  const size_t reckoned =
+      sample.size() == held.size() ? lines : lines * (held.size() / sample.size() + 1);
+  return (reckoned + 1) / 2;
 }
 
 // The cards in bytes, which holder keeps.
@@ -30,14 +28,15 @@ CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view hel
   content.holder = std::move(holder);
   content.bytes = held;
   content.letGo = std::move(letGo);
-  content.lines = linesIn(held, content);
-  const size_t cards = (content.lines + 1) / 2;
+  const size_t cards = cardsReckoned(held);
   content.titles.reserve(cards);
   content.bodies.reserve(cards);
   size_t passed = 0;
   for (size_t at = 0; at < held.size();) {
     content.titles.push_back(AnsiView::fromBytes(nextLine(held, at)));
-    content.bodies.push_back(AnsiView::fromBytes(at < held.size() ? nextLine(held, at) : ""));
+    const bool bodyLine = at < held.size();
+    content.bodies.push_back(AnsiView::fromBytes(bodyLine ? nextLine(held, at) : ""));
+    content.lines += bodyLine ? 2 : 1;
     if (content.letGo && at - passed >= kReadThroughStep) {
       content.letGo(held.substr(passed, at - passed));
       passed = at;
