@@ -281,14 +281,17 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
   // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
   size_t characters = 0;
   for (const AnsiView t : texts) characters += t.size();
-  std::vector<std::uint8_t> ranks(characters * CharacterRanks::kMost + 8);
+  // Left unset: only what the characters write is read, and room never written is never
+  // touched, so that it costs no memory.
+  const std::unique_ptr<std::uint8_t[]> ranks =
+      std::make_unique_for_overwrite<std::uint8_t[]>(characters * CharacterRanks::kMost + 8);
   std::vector<std::uint32_t> starts(n + 1);
   enum Way : std::uint8_t { kTable, kUnsure, kIcu };
   std::vector<Way> ways(n, kTable);
-  std::uint8_t* out = ranks.data();
+  std::uint8_t* out = ranks.get();
   for (size_t i = 0; i < n; ++i) {
     std::uint8_t* const first = out;
-    starts[i] = static_cast<std::uint32_t>(first - ranks.data());
+    starts[i] = static_cast<std::uint32_t>(first - ranks.get());
     const auto* c = reinterpret_cast<const unsigned char*>(texts[i].data());
     const auto* const end = c + texts[i].size();
     unsigned flags = 0;
@@ -311,7 +314,7 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
       ways[i] = kUnsure;
     }
   }
-  starts[n] = static_cast<std::uint32_t>(out - ranks.data());
+  starts[n] = static_cast<std::uint32_t>(out - ranks.get());
 
   // Pairs not seen before are asked now; a text with a pair that weighs otherwise than its
   // two characters apart goes to ICU.
