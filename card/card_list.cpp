@@ -83,16 +83,21 @@ CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
   // name decoded. The names go into one text rather than one each, as a list of many cards
   // would spend more in allocations than in decoding.
   CardFileChecker checker(content, key_);
-  std::vector<size_t> ends;
-  ends.reserve(content.titles.size());
+  // A name reads in no more characters than it is stored in: the text never grows, and the
+  // names can be viewed in it as they come. Of its room, only what they fill is ever touched.
+  size_t room = 0;
+  for (const AnsiView title : content.titles) room += title.size();
+  AnsiText& names = texts_->names;
+  names.reserve(room);
+  names_.reserve(content.titles.size());
   AnsiText name;
   const char* passed = content.bytes.data();
   for (size_t card = 0; card < content.titles.size(); ++card) {
     // A plain text reads as itself, but is no encoded text.
     const AnsiView title = content.titles[card];
     checker.card(card, readStored(key_, title, name) && isWrapped(title));
-    texts_->names.append(name);
-    ends.push_back(texts_->names.size());
+    names.append(name);
+    names_.push_back(AnsiView(names).substr(names.size() - name.size()));
     // The body given to a name the file ends after is no line of the file.
     const AnsiView last =
         2 * card + 2 <= content.lines ? content.bodies[card] : content.titles[card];
@@ -101,13 +106,6 @@ CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
       content.letGo(std::string_view(passed, static_cast<size_t>(cardEnd - passed)));
       passed = cardEnd;
     }
-  }
-  names_.reserve(ends.size());
-  const AnsiView all(texts_->names);
-  size_t start = 0;
-  for (const size_t end : ends) {
-    names_.push_back(all.substr(start, end - start));
-    start = end;
   }
   return checker.finish();
 }

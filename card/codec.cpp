@@ -316,12 +316,21 @@ bool decodes(const CodecKey& key, AnsiView stored) {
       headerRead != kHeaderLength || text == end)
     return false;
   // Past the header only the escapes can fail: one with no partner, or a partner of code 0.
-  for (const Byte* escape; (escape = static_cast<const Byte*>(
-                                std::memchr(text, kEscape, static_cast<std::size_t>(end - text))));
-       text = escape + 2) {
-    if (end - escape < 2 || escape[1] == 0) return false;
+  // Every character but an escape leaves the reading between pairs, so a character is an
+  // escape's partner exactly when an odd run of escapes comes just before it. Only the codes
+  // 0 and the end are looked at: about one stored character in eight is an escape, too many
+  // to go from one to the next.
+  const auto partnered = [&](const Byte* at) {
+    std::size_t run = 0;
+    while (at != text && at[-1] == kEscape) --at, ++run;
+    return run % 2 == 1;
+  };
+  for (const Byte* zero = text; (zero = static_cast<const Byte*>(
+                                     std::memchr(zero, 0, static_cast<std::size_t>(end - zero))));
+       ++zero) {
+    if (partnered(zero)) return false;
   }
-  return true;
+  return !partnered(end);
 }
 
 bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {

@@ -2,11 +2,8 @@
 
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
-#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
-#include <unicode/uniset.h>
 #include <unicode/unistr.h>
-#include <unicode/usetiter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,24 +65,31 @@ std::string keyOf(const icu::Collator& collator, const icu::UnicodeString& text)
   return keyOf(collator, text.getBuffer(), text.length());
 }
 
-// Sorts by one ICU sort key per text; equal keys keep their order. The first eight bytes of a
-// key, as a number, settle most comparisons without touching the key itself.
+// A text to sort: its first eight bytes of key (or ranks) as a number, which settles most
+// comparisons, and its place in the list.
+struct Entry {
+  std::uint64_t head;
+  std::uint32_t index;
+};
+
+// The first eight of size bytes as a number, zeros after the last: bytes that begin longer
+// ones come before them.
+std::uint64_t headOf(const std::uint8_t* bytes, size_t size) {
+  std::uint64_t head = 0;
+  for (size_t i = 0; i < 8; ++i) head = (head << 8) | (i < size ? bytes[i] : 0u);
+  return head;
+}
+
+// Sorts by one ICU sort key per text; equal keys keep their order.
 void sortByIcuKeys(const Collation& order, std::vector<AnsiView>& texts) {
-  struct Entry {
-    std::uint64_t head;
-    std::uint32_t index;
-  };
   std::vector<std::string> keys;
   std::vector<Entry> entries;
   keys.reserve(texts.size());
   entries.reserve(texts.size());
   for (const AnsiView t : texts) {
-    keys.push_back(order.sortKey(t));
-    std::uint64_t head = 0;
-    const std::string& key = keys.back();
-    for (size_t i = 0; i < 8; ++i)
-      head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    entries.push_back({head, static_cast<std::uint32_t>(entries.size())});
+    const std::string& key = keys.emplace_back(order.sortKey(t));
+    entries.push_back({headOf(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()),
+                       static_cast<std::uint32_t>(entries.size())});
   }
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.head != b.head) return a.head < b.head;
@@ -97,13 +101,6 @@ void sortByIcuKeys(const Collation& order, std::vector<AnsiView>& texts) {
   for (const Entry& e : entries) sorted.push_back(texts[e.index]);
   texts = std::move(sorted);
 }
-
-// A text placed by the table: the first eight ranks of its characters, and its place in the
-// list to sort.
-struct Entry {
-  std::uint64_t head;
-  std::uint32_t index;
-};
 
 // Sorts entries, at least one, on the first four ranks of their heads, a byte at a time from the
 // fourth, each pass keeping the order of the one before. Four passes leave few ties among the
@@ -138,7 +135,9 @@ struct Collation::Impl {
   // Pairs of neighbours already asked of ICU, and those of them that weigh what their two
   // characters weigh apart. ICU finds a pre-context mapping (the middle dot after "L" weighs
   // nothing) only pair by pair, and the 65,536 pairs would cost milliseconds at start: a pair
-  // is asked the first time a list to sort holds it.
+  // is asked the first time a list to sort holds it. None of ICU's contractions and
+  // pre-contexts spans more than two characters of the code page (a test holds this against
+  // ICU's list of them, which takes milliseconds to make), so pairs are all there is to ask.
   std::mutex pairsLock;
   PairSet asked, plain;
 
@@ -149,8 +148,7 @@ struct Collation::Impl {
 };
 
 // The ranks of the primary weights come from ICU's own sort keys at primary strength, one per
-// character; the characters only ICU can place from its contraction data and from the
-// canonical reordering of marks.
+// character, and so do the characters only ICU can place.
 void Collation::Impl::buildTable() {
   std::array<std::string, 256> weights;
   for (int b = 0; b < 256; ++b) weights[b] = keyOf(*primary, &units[b], 1);
@@ -196,38 +194,19 @@ void Collation::Impl::buildTable() {
   }
   for (const unsigned char b : extending) table[b] = spelled(units[b], representatives);
 
-  // The units ICU may see for the code page's characters, their canonical decompositions
-  // included. A mark with a primary weight could trade places with another mark in ICU's
-  // canonical reordering, carrying its weight away from the table's place for it.
+  // A mark with a primary weight, itself or in the canonical decomposition of a character,
+  // could trade places with another mark in ICU's canonical reordering, carrying its weight
+  // away from the table's place for it.
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  icu::UnicodeSet seen;
   for (int b = 0; b < 256; ++b) {
     icu::UnicodeString parts(units[b]);
     if (nfd) nfd->getDecomposition(units[b], parts);
     for (int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) {
       const UChar32 c = parts.char32At(i);
-      seen.add(c);
       if (u_getCombiningClass(c) != 0 && !keyOf(*primary, icu::UnicodeString(c)).empty())
         table[b].onlyIcu = true;
     }
-  }
-
-  // A character that continues a contraction weighs, after the contraction's first
-  // character, something else than alone. ICU lists contractions for one starting character
-  // at a time at no cost (its list for the whole collator walks all of Unicode, 6 ms).
-  const auto& rules = dynamic_cast<const icu::RuleBasedCollator&>(*collator);
-  icu::UnicodeSet contractions;
-  for (int32_t r = 0; r < seen.getRangeCount(); ++r)
-    for (UChar32 c = seen.getRangeStart(r); c <= seen.getRangeEnd(r); ++c)
-      rules.internalAddContractions(c, contractions, status);
-  icu::UnicodeSetIterator each(contractions);
-  while (each.next()) {
-    if (!each.isString()) continue;
-    const icu::UnicodeString& s = each.getString();
-    for (int32_t i = s.moveIndex32(0, 1); i < s.length(); i = s.moveIndex32(i, 1))
-      for (int b = 0; b < 256; ++b)
-        if (units[b] == s.char32At(i)) table[b].onlyIcu = true;
   }
   for (int b = 0; b < 256; ++b) {
     const CharacterRanks& r = table[b];
@@ -302,14 +281,17 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
   // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
   size_t characters = 0;
   for (const AnsiView t : texts) characters += t.size();
-  std::vector<std::uint8_t> ranks(characters * CharacterRanks::kMost + 8);
+  // Left unset: only what the characters write is read, and room never written is never
+  // touched, so that it costs no memory.
+  const std::unique_ptr<std::uint8_t[]> ranks =
+      std::make_unique_for_overwrite<std::uint8_t[]>(characters * CharacterRanks::kMost + 8);
   std::vector<std::uint32_t> starts(n + 1);
   enum Way : std::uint8_t { kTable, kUnsure, kIcu };
   std::vector<Way> ways(n, kTable);
-  std::uint8_t* out = ranks.data();
+  std::uint8_t* out = ranks.get();
   for (size_t i = 0; i < n; ++i) {
     std::uint8_t* const first = out;
-    starts[i] = static_cast<std::uint32_t>(first - ranks.data());
+    starts[i] = static_cast<std::uint32_t>(first - ranks.get());
     const auto* c = reinterpret_cast<const unsigned char*>(texts[i].data());
     const auto* const end = c + texts[i].size();
     unsigned flags = 0;
@@ -332,7 +314,7 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
       ways[i] = kUnsure;
     }
   }
-  starts[n] = static_cast<std::uint32_t>(out - ranks.data());
+  starts[n] = static_cast<std::uint32_t>(out - ranks.get());
 
   // Pairs not seen before are asked now; a text with a pair that weighs otherwise than its
   // two characters apart goes to ICU.
@@ -370,17 +352,14 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
     return;
   }
 
-  // The first eight ranks as a number: no rank is zero, so the padding of a short text sorts
-  // it before a longer one it begins.
+  // No rank is zero, so the padding of a short text's head sorts it before a longer one it
+  // begins.
   std::vector<Entry> byTable;
   byTable.reserve(n - byIcu.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (ways[i] == kIcu) continue;
-    std::uint64_t head = 0;
-    for (std::uint32_t k = starts[i]; k < starts[i] + 8; ++k)
-      head = (head << 8) | (k < starts[i + 1] ? ranks[k] : 0u);
-    byTable.push_back({head, static_cast<std::uint32_t>(i)});
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (ways[i] != kIcu)
+      byTable.push_back(
+          {headOf(&ranks[starts[i]], starts[i + 1] - starts[i]), static_cast<std::uint32_t>(i)});
   radixSortByFirstRanks(byTable);
 
   const auto compareTexts = [&](std::uint32_t a, std::uint32_t b) {

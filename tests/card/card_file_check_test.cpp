@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST(CardFileCheck, DecodesAgreesWithReadStored) {
                   AnsiText::fromBytes(std::string("\x01\0", 2)) + ansi("\x01\x01\x01\x01"));
   for (size_t cut = 5; cut < encoded.size(); ++cut)
     texts.push_back(encoded.substr(0, cut) + ansi("\x01\x01\x01\x01"));
+  // Texts thick with escapes, with codes 0 and escapes put in at random: runs of escapes of
+  // every length, before a code 0 and at the end.
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string plainText;
+    for (int i = 0; i < 12; ++i)
+      plainText += static_cast<char>(random() % 4 == 0 ? 1 : random() % 256);
+    AnsiText text = codeur(kKey, AnsiText::fromBytes(plainText));
+    const size_t inner = text.size() - 8;
+    for (int change = static_cast<int>(random() % 4); change > 0; --change) {
+      const size_t at = 4 + random() % inner;
+      text[at] = random() % 2 ? '\0' : '\x01';
+    }
+    texts.push_back(text);
+  }
   for (const AnsiText& text : texts) {
     AnsiText plain;
     EXPECT_EQ(decodes(kKey, text), isWrapped(text) && readStored(kKey, text, plain))

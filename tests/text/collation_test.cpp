@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uniset.h>
 #include <unicode/usetiter.h>
@@ -251,26 +253,47 @@ TEST(CollationSort, PlacesEveryPairAndRowOfThreeOfTrickyCharacters) {
   }
 }
 
-TEST(CollationSort, PlacesEveryContractionAndPreContextIcuHasForTheCodePage) {
-  // ICU's whole list, costly to make and so not what Collation reads, of the strings it
-  // weighs otherwise than their characters one by one; those the code page can write, amid
-  // other letters.
+// ICU's whole list, costly to make and so not what Collation reads, of the strings it weighs
+// otherwise than their characters one by one (contractions, and pre-contexts with the
+// character they change): those the code page can write once composed. No text of the code
+// page holds the others, as alef maksura with hamza below: the marks of a decomposition come
+// only after the letter they belong to.
+std::vector<AnsiText> contextsOfTheCodePage() {
   UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance("ar", status));
   icu::UnicodeSet contexts;
   ucol_getContractionsAndExpansions(collator->toUCollator(), contexts.toUSet(), nullptr, true,
                                     &status);
-  ASSERT_TRUE(U_SUCCESS(status));
-  std::vector<AnsiText> names;
+  EXPECT_TRUE(U_SUCCESS(status));
+  std::vector<AnsiText> written;
   icu::UnicodeSetIterator each(contexts);
   while (each.next()) {
     std::string utf8;
-    each.getString().toUTF8String(utf8);
-    const std::optional<AnsiText> context = fromUtf8(utf8);
-    if (!context) continue;
-    for (const AnsiText& around : {AnsiText(), ansi("a"), ansi("L"), ansi("ب")})
-      names.insert(names.end(), {around + *context, *context + around, around + *context + around});
+    nfc->normalize(each.getString(), status).toUTF8String(utf8);
+    if (const std::optional<AnsiText> text = fromUtf8(utf8)) written.push_back(*text);
   }
+  EXPECT_FALSE(written.empty());
+  return written;
+}
+
+TEST(CollationSort, MeetsNoContractionNorPreContextBeyondAPairOfNeighbours) {
+  // The quick order asks ICU about pairs of neighbours and nothing longer: each context must
+  // be one character or two, the second no mark, which ICU would also find after other marks.
+  for (const AnsiText& context : contextsOfTheCodePage()) {
+    ASSERT_LE(context.size(), 2u) << toUtf8(context);
+    if (context.size() == 2) {
+      EXPECT_EQ(u_getCombiningClass(unicodeOf(static_cast<unsigned char>(context[1]))), 0)
+          << toUtf8(context);
+    }
+  }
+}
+
+TEST(CollationSort, PlacesEveryContractionAndPreContextIcuHasForTheCodePage) {
+  std::vector<AnsiText> names;
+  for (const AnsiText& context : contextsOfTheCodePage())
+    for (const AnsiText& around : {AnsiText(), ansi("a"), ansi("L"), ansi("ب")})
+      names.insert(names.end(), {around + context, context + around, around + context + around});
   const std::vector<AnsiText> mixed = amongPlainNames(names);
   const Collation fresh;
   std::vector<AnsiText> sorted = mixed;
