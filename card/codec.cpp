@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace vardelo {
 namespace {
@@ -157,14 +158,39 @@ std::string_view within(std::string_view block, std::size_t at, std::size_t from
   return block.substr(begin - at, end - begin);
 }
 
+// The header of every text a key encodes: its codes, and the same as the encoder stores
+// them, which every text of the key begins with, and where the key stream stands after it.
+struct Header {
+  explicit Header(const ExpandedKey& key) : codes(key.header()) {
+    KeyStream stream(key, 0);
+    std::array<Byte, 2 * kHeaderLength> written;
+    Byte* const end = encodeRun(codes.begin(), codes.end(), stream, written.data());
+    stored.assign(written.data(), end);
+    streamAfter = stream.position();
+  }
+  std::array<Byte, kHeaderLength> codes;
+  std::vector<Byte> stored;
+  std::size_t streamAfter;
+};
+
 // Reads the stored header on from its first read codes, checking each against header;
 // false at the first that is wrong. Stops when the header is whole, at end, or before an
 // escape whose partner lies past end, and leaves text there.
-bool readHeader(const Byte*& text, const Byte* end, KeyStream& stream,
-                const std::array<Byte, kHeaderLength>& header, std::size_t& read) {
+bool readHeader(const Byte*& text, const Byte* end, KeyStream& stream, const Header& header,
+                const ExpandedKey& key, std::size_t& read) {
+  // A whole header as the encoder writes it, as in every text of a card file, is taken at
+  // once; any other form, escapes the encoder would not write included, code by code.
+  const std::size_t storedLength = header.stored.size();
+  if (read == 0 && static_cast<std::size_t>(end - text) >= storedLength &&
+      std::equal(header.stored.begin(), header.stored.end(), text)) {
+    text += storedLength;
+    stream = KeyStream(key, header.streamAfter);
+    read = kHeaderLength;
+    return true;
+  }
   for (; read < kHeaderLength && text != end && !partnerBeyond(text, end); ++read) {
     Byte code;
-    if (!takeOne(text, code) || (code ^ stream.next()) != header[read]) return false;
+    if (!takeOne(text, code) || (code ^ stream.next()) != header.codes[read]) return false;
   }
   return true;
 }
@@ -173,7 +199,8 @@ bool readHeader(const Byte*& text, const Byte* end, KeyStream& stream,
 // before: how much of the header is read, found right, and whether an escape waits for its
 // partner.
 struct InnerDecoding {
-  const std::array<Byte, kHeaderLength>& header;
+  const Header& header;
+  const ExpandedKey& key;
   KeyStream& stream;
   std::size_t& headerRead;
   bool& escapePending;
@@ -182,7 +209,7 @@ struct InnerDecoding {
   // empty range leaves an escape waiting.
   Byte* run(const Byte* text, const Byte* end, Byte* out) {
     if (text == end) return out;
-    if (!readHeader(text, end, stream, header, headerRead)) return nullptr;
+    if (!readHeader(text, end, stream, header, key, headerRead)) return nullptr;
     if (headerRead == kHeaderLength) out = decodeRun(text, end, stream, out);
     escapePending = text != end;
     return out;
@@ -199,9 +226,9 @@ Status noResult() {
 }  // namespace
 
 struct CodecKey::Tables {
-  explicit Tables(std::string_view key) : expanded(key), header(expanded.header()) {}
+  explicit Tables(std::string_view key) : expanded(key), header(expanded) {}
   ExpandedKey expanded;
-  std::array<Byte, kHeaderLength> header;
+  Header header;
 };
 
 CodecKey::CodecKey(AnsiView key)
@@ -229,14 +256,14 @@ char* CodecStream::fail() {
 
 char* CodecStream::putBlock(std::string_view block, char* out) {
   if (failed_) return nullptr;
-  const std::array<Byte, kHeaderLength>& header = tables_->header;
+  const Header& header = tables_->header;
   KeyStream stream(tables_->expanded, streamPosition_);
   Byte* const start = reinterpret_cast<Byte*>(out);
   Byte* end = start;
   if (!decodes_) {
     if (block.empty()) return out;
     if (!gave_) {
-      end = encodeRun(header.begin(), header.end(), stream, putWrapper(end));
+      end = encodeRun(header.codes.begin(), header.codes.end(), stream, putWrapper(end));
     }
     end = encodeRun(bytes(block), bytes(block) + block.size(), stream, end);
   } else {
@@ -249,7 +276,7 @@ char* CodecStream::putBlock(std::string_view block, char* out) {
       return fail();
     }
     const std::string_view inner = within(block, at, kWrapperLength, innerEnd);
-    InnerDecoding decoding{header, stream, headerRead_, escapePending_};
+    InnerDecoding decoding{header, tables_->expanded, stream, headerRead_, escapePending_};
     const Byte* text = bytes(inner);
     const Byte* const textEnd = text + inner.size();
     if (escapePending_ && text != textEnd) {
@@ -312,7 +339,7 @@ bool decodes(const CodecKey& key, AnsiView stored) {
   const Byte* const end = text + inner.size();
   KeyStream stream(key.tables_->expanded, 0);
   std::size_t headerRead = 0;
-  if (!readHeader(text, end, stream, key.tables_->header, headerRead) ||
+  if (!readHeader(text, end, stream, key.tables_->header, key.tables_->expanded, headerRead) ||
       headerRead != kHeaderLength || text == end)
     return false;
   // Past the header only the escapes can fail: one with no partner, or a partner of code 0.

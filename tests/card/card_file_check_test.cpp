@@ -126,6 +126,21 @@ TEST(CardFileCheck, DecodesAgreesWithReadStored) {
                   AnsiText::fromBytes(std::string("\x01\0", 2)) + ansi("\x01\x01\x01\x01"));
   for (size_t cut = 5; cut < encoded.size(); ++cut)
     texts.push_back(encoded.substr(0, cut) + ansi("\x01\x01\x01\x01"));
+  // A header whose first code is written as an escape, which the encoder would not write:
+  // it decodes all the same, to the same text.
+  const AnsiText plainName = ansi("Karim");
+  const AnsiText encodedName = codeur(kKey, plainName);
+  size_t raw = 4;  // past the wrapper, the first code of the header not escaped
+  while (encodedName[raw] == '\x01') raw += 2;
+  ASSERT_LT(raw, 4 + 18u);
+  const AnsiText escapedHeader =
+      encodedName.substr(0, raw) +
+      AnsiText::fromBytes(std::string{'\x01', char(encodedName[raw] + 1)}) +
+      encodedName.substr(raw + 1);
+  AnsiText read;
+  EXPECT_TRUE(readStored(kKey, escapedHeader, read));
+  EXPECT_EQ(read, plainName);
+  texts.push_back(escapedHeader);
   // Texts thick with escapes, with codes 0 and escapes put in at random: runs of escapes of
   // every length, before a code 0 and at the end.
   std::mt19937 random(7);
