@@ -319,7 +319,8 @@ BENCHMARK(BM_EmptyStartAgainstMinimalQt)->Iterations(21)->Unit(benchmark::kMilli
 }  // namespace vardelo
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless told otherwise: a whole start on a desktop runs the same processes there.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == vardelo::kOneStart)
     return vardelo::startOnce(argc, argv, std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == vardelo::kMinimalWindow)

@@ -8,7 +8,10 @@ is none), and prints, as medians and as ratios full / empty:
 - the wall time from the start of the process to the card window on the screen (it is shown,
   with its first card, when the splash ends);
 - the processor time of the whole process (every thread) until it is idle;
-- its peak memory.
+- its peak memory;
+
+and the processor time and peak memory of the empty start against a window of plain Qt widgets
+with the same controls (bench/minimal_qt_window), which ends by itself once idle.
 
 The program is ended with SIGTERM once idle, so that what its ending costs is not counted.
 Usage: bench/start_up_process.py [--runs N] [BUILD_FOLDER]
@@ -51,6 +54,19 @@ def make_home(root, cards, bench):
     else:
         open(path, "wb").close()
     return root
+
+
+def minimal_window(bench):
+    """(cpu ms until idle, peak MB) of the plain Qt window with the same controls, a process
+    that ends by itself once idle."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    child = subprocess.Popen([bench, "--minimal-window", "1"], env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = 0
+    if status != 0:
+        sys.exit("the plain Qt window did not end well")
+    return (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
 
 
 def one_start(program, home, window):
@@ -109,14 +125,21 @@ def main():
         homes = {"empty": make_home(os.path.join(root, "empty"), 0, bench),
                  "full": make_home(os.path.join(root, "full"), MOST_CARDS, bench)}
         runs = {name: [] for name in homes}
+        minimal = []
         one_start(program, homes["empty"], CARD_WINDOW)  # the libraries in memory first
         for _ in range(args.runs):
             for name, home in homes.items():
                 runs[name].append(one_start(program, home, CARD_WINDOW))
+            minimal.append(minimal_window(bench))
         for i, what in enumerate(["window shown (ms)", "cpu until idle (ms)", "peak (MB)"]):
             empty = statistics.median(r[i] for r in runs["empty"])
             full = statistics.median(r[i] for r in runs["full"])
             print(f"{what:22} empty {empty:8.1f}  full {full:8.1f}  full/empty {full / empty:5.3f}")
+        for i, what in enumerate(["cpu until idle (ms)", "peak (MB)"]):
+            empty = statistics.median(r[i + 1] for r in runs["empty"])
+            plain = statistics.median(m[i] for m in minimal)
+            print(f"{what:22} empty {empty:8.1f}  plain Qt window {plain:8.1f}  "
+                  f"empty/plain {empty / plain:5.3f}")
     finally:
         shutil.rmtree(root, ignore_errors=True)
         for server in reversed(servers):
