@@ -5,9 +5,8 @@ Starts build/app/vardelo in turn on an empty card file and on one of 32,767 card
 fresh home of its own, under the X server of $DISPLAY (or a new Xvfb with openbox when there
 is none), and prints, as medians and as ratios full / empty:
 
-- the wall time from the start of the process to the card window on the screen (it is shown,
-  with its first card, when the splash ends);
-- the processor time of the whole process (every thread) until it is idle;
+- the processor time of the whole process (every thread) until it is idle, once the card
+  window is on the screen;
 - its peak memory;
 
 and the processor time and peak memory of the empty start against a window of plain Qt widgets
@@ -70,7 +69,9 @@ def minimal_window(bench):
 
 
 def one_start(program, home, window):
-    """(ms to the window shown, cpu ms until idle, peak MB) of one start."""
+    """(cpu ms until idle, peak MB) of one start. The first card itself is timed inside the
+    program by start_up_bench: from outside, only the window's mapping shows, which comes
+    before the card window's first paint."""
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"), QT_QPA_PLATFORM="xcb")
     made = time.monotonic()
@@ -79,7 +80,6 @@ def one_start(program, home, window):
     while not window_shown(window):
         if child.poll() is not None or time.monotonic() - made > 30:
             sys.exit(f"{program} ended or showed no window")
-    shown = (time.monotonic() - made) * 1000
     # Idle: no processor time taken for a while.
     last, still = cpu_ticks(child.pid), time.monotonic()
     while time.monotonic() - still < 0.3:
@@ -90,7 +90,7 @@ def one_start(program, home, window):
     child.send_signal(signal.SIGTERM)
     _, _, usage = os.wait4(child.pid, 0)
     child.returncode = 0
-    return shown, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+    return (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
 
 
 def with_display():
@@ -131,12 +131,12 @@ def main():
             for name, home in homes.items():
                 runs[name].append(one_start(program, home, CARD_WINDOW))
             minimal.append(minimal_window(bench))
-        for i, what in enumerate(["window shown (ms)", "cpu until idle (ms)", "peak (MB)"]):
+        for i, what in enumerate(["cpu until idle (ms)", "peak (MB)"]):
             empty = statistics.median(r[i] for r in runs["empty"])
             full = statistics.median(r[i] for r in runs["full"])
             print(f"{what:22} empty {empty:8.1f}  full {full:8.1f}  full/empty {full / empty:5.3f}")
         for i, what in enumerate(["cpu until idle (ms)", "peak (MB)"]):
-            empty = statistics.median(r[i + 1] for r in runs["empty"])
+            empty = statistics.median(r[i] for r in runs["empty"])
             plain = statistics.median(m[i] for m in minimal)
             print(f"{what:22} empty {empty:8.1f}  plain Qt window {plain:8.1f}  "
                   f"empty/plain {empty / plain:5.3f}")
