@@ -71,6 +71,7 @@ class KeyStream {
 
   // The expanded key's index of the next code.
   std::size_t position() const { return position_; }
+  void moveTo(std::size_t position) { position_ = position; }
   Byte next() {
     const Byte code = codes_[position_];
     position_ += 2;
@@ -177,14 +178,14 @@ struct Header {
 // false at the first that is wrong. Stops when the header is whole, at end, or before an
 // escape whose partner lies past end, and leaves text there.
 bool readHeader(const Byte*& text, const Byte* end, KeyStream& stream, const Header& header,
-                const ExpandedKey& key, std::size_t& read) {
+                std::size_t& read) {
   // A whole header as the encoder writes it, as in every text of a card file, is taken at
   // once; any other form, escapes the encoder would not write included, code by code.
   const std::size_t storedLength = header.stored.size();
   if (read == 0 && static_cast<std::size_t>(end - text) >= storedLength &&
       std::equal(header.stored.begin(), header.stored.end(), text)) {
     text += storedLength;
-    stream = KeyStream(key, header.streamAfter);
+    stream.moveTo(header.streamAfter);
     read = kHeaderLength;
     return true;
   }
@@ -200,7 +201,6 @@ bool readHeader(const Byte*& text, const Byte* end, KeyStream& stream, const Hea
 // partner.
 struct InnerDecoding {
   const Header& header;
-  const ExpandedKey& key;
   KeyStream& stream;
   std::size_t& headerRead;
   bool& escapePending;
@@ -209,7 +209,7 @@ struct InnerDecoding {
   // empty range leaves an escape waiting.
   Byte* run(const Byte* text, const Byte* end, Byte* out) {
     if (text == end) return out;
-    if (!readHeader(text, end, stream, header, key, headerRead)) return nullptr;
+    if (!readHeader(text, end, stream, header, headerRead)) return nullptr;
     if (headerRead == kHeaderLength) out = decodeRun(text, end, stream, out);
     escapePending = text != end;
     return out;
@@ -276,7 +276,7 @@ char* CodecStream::putBlock(std::string_view block, char* out) {
       return fail();
     }
     const std::string_view inner = within(block, at, kWrapperLength, innerEnd);
-    InnerDecoding decoding{header, tables_->expanded, stream, headerRead_, escapePending_};
+    InnerDecoding decoding{header, stream, headerRead_, escapePending_};
     const Byte* text = bytes(inner);
     const Byte* const textEnd = text + inner.size();
     if (escapePending_ && text != textEnd) {
@@ -339,7 +339,7 @@ bool decodes(const CodecKey& key, AnsiView stored) {
   const Byte* const end = text + inner.size();
   KeyStream stream(key.tables_->expanded, 0);
   std::size_t headerRead = 0;
-  if (!readHeader(text, end, stream, key.tables_->header, key.tables_->expanded, headerRead) ||
+  if (!readHeader(text, end, stream, key.tables_->header, headerRead) ||
       headerRead != kHeaderLength || text == end)
     return false;
   // Past the header only the escapes can fail: one with no partner, or a partner of code 0.
