@@ -33,9 +33,8 @@ const std::vector<AnsiText>& names() {
 
 // The floor: one ICU sort key per name, then a sort on the keys.
 std::vector<AnsiView> sortedByIcuKeys(const Collation& order, const std::vector<AnsiText>& texts) {
-  std::vector<AnsiView> views(texts.begin(), texts.end());
-  order.sortByKeys(views);
-  return views;
+  const std::vector<AnsiView> views(texts.begin(), texts.end());
+  return order.sortedByKeys(views);
 }
 
 void BM_SortByIcuKeys(benchmark::State& state) {
@@ -97,9 +96,8 @@ void BM_FirstSort(benchmark::State& state) {
       state,
       [&] {
         const Collation fresh;
-        std::vector<AnsiView> texts(names().begin(), names().end());
-        fresh.sort(texts);
-        benchmark::DoNotOptimize(texts.data());
+        const std::vector<AnsiView> texts(names().begin(), names().end());
+        benchmark::DoNotOptimize(fresh.sorted(texts));
       },
       [&] {
         const Collation fresh;

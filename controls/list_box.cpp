@@ -7,10 +7,9 @@
 
 namespace vardelo {
 
-ListBox::Sorted ListBox::sort(std::vector<AnsiView> texts, std::shared_ptr<const void> holder) {
-  Collation::instance().sort(texts);
+ListBox::Sorted ListBox::sort(std::span<const AnsiView> texts, std::shared_ptr<const void> holder) {
   Sorted sorted;
-  sorted.texts_ = std::move(texts);
+  sorted.texts_ = Collation::instance().sorted(texts);
   sorted.holder_ = std::move(holder);
   return sorted;
 }
@@ -35,17 +34,17 @@ int ListBox::addItem(AnsiView text) {
 
 void ListBox::setItems(std::vector<AnsiText> texts) {
   auto held = std::make_shared<const std::vector<AnsiText>>(std::move(texts));
-  std::vector<AnsiView> views(held->begin(), held->end());
-  setItems(std::move(views), std::move(held));
+  const std::vector<AnsiView> views(held->begin(), held->end());
+  setItems(views, std::move(held));
 }
 
-void ListBox::setItems(std::vector<AnsiView> texts, std::shared_ptr<const void> holder) {
+void ListBox::setItems(std::span<const AnsiView> texts, std::shared_ptr<const void> holder) {
   if (sorted_) {
-    setItems(sort(std::move(texts), std::move(holder)));
+    setItems(sort(texts, std::move(holder)));
     return;
   }
   Sorted inOrder;
-  inOrder.texts_ = std::move(texts);
+  inOrder.texts_.assign(texts.begin(), texts.end());
   inOrder.holder_ = std::move(holder);
   setItems(std::move(inOrder));
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "controls/control.h"
@@ -24,7 +25,7 @@ class ListBox : public Control {
     std::vector<AnsiView> texts_;
     std::shared_ptr<const void> holder_;
   };
-  static Sorted sort(std::vector<AnsiView> texts, std::shared_ptr<const void> holder);
+  static Sorted sort(std::span<const AnsiView> texts, std::shared_ptr<const void> holder);
 
   ListBox(Window* owner, std::string name, bool sorted);
   ControlKind kind() const override { return ControlKind::ListBox; }
@@ -46,7 +47,7 @@ class ListBox : public Control {
   // Replaces every entry in one step, sorting them when the list is sorted.
   void setItems(std::vector<AnsiText> texts);
   // The same with texts that holder holds, which the list keeps for as long as it shows them.
-  void setItems(std::vector<AnsiView> texts, std::shared_ptr<const void> holder);
+  void setItems(std::span<const AnsiView> texts, std::shared_ptr<const void> holder);
   // The same with texts already in the list's order.
   void setItems(Sorted texts);
   void removeItem(int index);  // an index out of range is ignored

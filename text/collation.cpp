@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -65,58 +66,66 @@ std::string keyOf(const icu::Collator& collator, const icu::UnicodeString& text)
   return keyOf(collator, text.getBuffer(), text.length());
 }
 
-// A text to sort: its first eight bytes of key (or ranks) as a number, which settles most
-// comparisons, and its place in the list.
-struct Entry {
-  std::uint64_t head;
-  std::uint32_t index;
-};
-
-// The first eight of size bytes as a number, zeros after the last: bytes that begin longer
-// ones come before them.
-std::uint64_t headOf(const std::uint8_t* bytes, size_t size) {
-  std::uint64_t head = 0;
-  for (size_t i = 0; i < 8; ++i) head = (head << 8) | (i < size ? bytes[i] : 0u);
+// The first bytes of size bytes, as many as Head holds, as a number, zeros after the last:
+// bytes that begin longer ones come before them.
+template <typename Head>
+Head headOf(const std::uint8_t* bytes, size_t size) {
+  Head head = 0;
+  for (size_t i = 0; i < sizeof(Head); ++i)
+    head = static_cast<Head>((head << 8) | (i < size ? bytes[i] : 0u));
   return head;
 }
 
-// Sorts by one ICU sort key per text; equal keys keep their order.
-void sortByIcuKeys(const Collation& order, std::vector<AnsiView>& texts) {
+// The texts in the order of one ICU sort key each, equal keys keeping their order. A key's
+// first eight bytes as a number settle most comparisons.
+std::vector<AnsiView> sortedByIcuKeys(const Collation& order, std::span<const AnsiView> texts) {
+  struct Keyed {
+    std::uint64_t head;
+    std::uint32_t index;
+  };
   std::vector<std::string> keys;
-  std::vector<Entry> entries;
+  std::vector<Keyed> entries;
   keys.reserve(texts.size());
   entries.reserve(texts.size());
   for (const AnsiView t : texts) {
     const std::string& key = keys.emplace_back(order.sortKey(t));
-    entries.push_back({headOf(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()),
-                       static_cast<std::uint32_t>(entries.size())});
+    entries.push_back(
+        {headOf<std::uint64_t>(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()),
+         static_cast<std::uint32_t>(entries.size())});
   }
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  std::sort(entries.begin(), entries.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.head != b.head) return a.head < b.head;
     const int c = keys[a.index].compare(keys[b.index]);
     return c != 0 ? c < 0 : a.index < b.index;
   });
   std::vector<AnsiView> sorted;
   sorted.reserve(texts.size());
-  for (const Entry& e : entries) sorted.push_back(texts[e.index]);
-  texts = std::move(sorted);
+  for (const Keyed& e : entries) sorted.push_back(texts[e.index]);
+  return sorted;
 }
 
-// Sorts entries, at least one, on the first four ranks of their heads, a byte at a time from the
-// fourth, each pass keeping the order of the one before. Four passes leave few ties among the
-// names of a card file, and the passes cost more than sorting the ties.
+// A text the table places: its first four ranks as a number, which settles most comparisons,
+// and its place in the list.
+struct Entry {
+  std::uint32_t firstRanks;
+  std::uint32_t index;
+};
+
+// Sorts entries, at least one, on their first four ranks, a byte at a time from the fourth,
+// each pass keeping the order of the one before. Four passes leave few ties among the names of
+// a card file, and the passes cost more than sorting the ties.
 void radixSortByFirstRanks(std::vector<Entry>& entries) {
   std::array<std::array<std::uint32_t, 256>, 4> counts{};
   for (const Entry& e : entries)
-    for (int d = 0; d < 4; ++d) ++counts[d][(e.head >> (32 + 8 * d)) & 0xFF];
+    for (int d = 0; d < 4; ++d) ++counts[d][(e.firstRanks >> (8 * d)) & 0xFF];
   std::vector<Entry> other(entries.size());
   for (int d = 0; d < 4; ++d) {
     std::array<std::uint32_t, 256>& places = counts[d];
-    const int shift = 32 + 8 * d;
-    if (places[(entries.front().head >> shift) & 0xFF] == entries.size()) continue;
+    const int shift = 8 * d;
+    if (places[(entries.front().firstRanks >> shift) & 0xFF] == entries.size()) continue;
     std::uint32_t place = 0;
     for (std::uint32_t& p : places) place += std::exchange(p, place);
-    for (const Entry& e : entries) other[places[(e.head >> shift) & 0xFF]++] = e;
+    for (const Entry& e : entries) other[places[(e.firstRanks >> shift) & 0xFF]++] = e;
     entries.swap(other);
   }
 }
@@ -144,7 +153,7 @@ struct Collation::Impl {
   void buildTable();
   CharacterRanks spelled(char16_t c, const std::vector<char16_t>& representatives) const;
   bool ask(const unsigned* pairs, size_t count);
-  void sort(const Collation& order, std::vector<AnsiView>& texts);
+  std::vector<AnsiView> sorted(const Collation& order, std::span<const AnsiView> texts);
 };
 
 // The ranks of the primary weights come from ICU's own sort keys at primary strength, one per
@@ -273,12 +282,16 @@ bool Collation::Impl::ask(const unsigned* pairs, size_t count) {
 // each into one buffer for the whole list: where those differ, so does ICU's primary level,
 // which decides. ICU itself compares texts whose ranks tie (they may differ in accents and
 // marks) and places the texts the table cannot; ties left keep the order of the list.
-void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts) {
+std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
+                                              std::span<const AnsiView> texts) {
   const size_t n = texts.size();
   std::lock_guard<std::mutex> lock(pairsLock);
 
-  // Text i's ranks are ranks[starts[i], starts[i + 1]). Each character writes four bytes
-  // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
+  // Each character writes four bytes and moves on by its count of ranks, without a branch;
+  // hence the spare bytes at the end. A text's first four ranks go to its entry and the rest
+  // moves down over them: text i's ranks from the fifth on are ranks[starts[i], starts[i + 1]).
+  // No rank is zero, so the padding of a short text's first ranks sorts it before a longer one
+  // it begins.
   size_t characters = 0;
   for (const AnsiView t : texts) characters += t.size();
   // Left unset: only what the characters write is read, and room never written is never
@@ -288,6 +301,10 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
   std::vector<std::uint32_t> starts(n + 1);
   enum Way : std::uint8_t { kTable, kUnsure, kIcu };
   std::vector<Way> ways(n, kTable);
+  // The texts the table may place; those that turn out to need ICU leave once the pairs are
+  // known.
+  std::vector<Entry> byTable;
+  byTable.reserve(n);
   std::uint8_t* out = ranks.get();
   for (size_t i = 0; i < n; ++i) {
     std::uint8_t* const first = out;
@@ -310,9 +327,14 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
     if (flags & 0x80) {
       out = first;
       ways[i] = kIcu;
-    } else if (unsure) {
-      ways[i] = kUnsure;
+      continue;
     }
+    if (unsure) ways[i] = kUnsure;
+    const size_t count = static_cast<size_t>(out - first);
+    byTable.push_back({headOf<std::uint32_t>(first, count), static_cast<std::uint32_t>(i)});
+    const size_t rest = count > 4 ? count - 4 : 0;
+    std::memmove(first, first + 4, rest);
+    out = first + rest;
   }
   starts[n] = static_cast<std::uint32_t>(out - ranks.get());
 
@@ -347,44 +369,29 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
     }
     if (ways[i] == kIcu) byIcu.push_back(static_cast<std::uint32_t>(i));
   }
-  if (byIcu.size() * kIcuShareLimit > n) {
-    sortByIcuKeys(order, texts);
-    return;
-  }
-
-  // No rank is zero, so the padding of a short text's head sorts it before a longer one it
-  // begins.
-  std::vector<Entry> byTable;
-  byTable.reserve(n - byIcu.size());
-  for (size_t i = 0; i < n; ++i)
-    if (ways[i] != kIcu)
-      byTable.push_back(
-          {headOf(&ranks[starts[i]], starts[i + 1] - starts[i]), static_cast<std::uint32_t>(i)});
+  if (byIcu.size() * kIcuShareLimit > n) return sortedByIcuKeys(order, texts);
+  if (clashes) std::erase_if(byTable, [&](const Entry& e) { return ways[e.index] == kIcu; });
   radixSortByFirstRanks(byTable);
 
   const auto compareTexts = [&](std::uint32_t a, std::uint32_t b) {
     return texts[a] == texts[b] ? 0 : order.compare(texts[a], texts[b]);
   };
-  // Texts that tie on their first four ranks: the rest of the number, the ranks after the
-  // eighth, then ICU, then the order of the list.
+  // Texts that tie on their first four ranks: the ranks after them, a text that begins
+  // another first, then ICU, then the order of the list.
   const auto before = [&](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const std::uint32_t lengthA = starts[a.index + 1] - starts[a.index];
-    const std::uint32_t lengthB = starts[b.index + 1] - starts[b.index];
-    const std::uint32_t shorter = std::min(lengthA, lengthB);
-    if (shorter > 8) {
-      const int c =
-          std::memcmp(&ranks[starts[a.index] + 8], &ranks[starts[b.index] + 8], shorter - 8);
-      if (c != 0) return c < 0;
-    }
-    if (lengthA != lengthB) return lengthA < lengthB;
+    const std::uint32_t restA = starts[a.index + 1] - starts[a.index];
+    const std::uint32_t restB = starts[b.index + 1] - starts[b.index];
+    const int byRanks =
+        std::memcmp(&ranks[starts[a.index]], &ranks[starts[b.index]], std::min(restA, restB));
+    if (byRanks != 0) return byRanks < 0;
+    if (restA != restB) return restA < restB;
     const int c = compareTexts(a.index, b.index);
     return c != 0 ? c < 0 : a.index < b.index;
   };
   for (auto run = byTable.begin(); run != byTable.end();) {
-    const std::uint64_t first = run->head >> 32;
+    const std::uint32_t first = run->firstRanks;
     const auto runEnd =
-        std::find_if(run + 1, byTable.end(), [&](const Entry& e) { return e.head >> 32 != first; });
+        std::find_if(run + 1, byTable.end(), [&](const Entry& e) { return e.firstRanks != first; });
     if (runEnd - run > 1) std::sort(run, runEnd, before);
     run = runEnd;
   }
@@ -393,19 +400,19 @@ void Collation::Impl::sort(const Collation& order, std::vector<AnsiView>& texts)
   // texts that come before it.
   std::stable_sort(byIcu.begin(), byIcu.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return compareTexts(a, b) < 0; });
-  std::vector<AnsiView> sorted;
-  sorted.reserve(n);
+  std::vector<AnsiView> inOrder;
+  inOrder.reserve(n);
   auto next = byTable.begin();
   for (const std::uint32_t placed : byIcu) {
     const auto after = std::partition_point(next, byTable.end(), [&](const Entry& e) {
       const int c = compareTexts(e.index, placed);
       return c < 0 || (c == 0 && e.index < placed);
     });
-    for (; next != after; ++next) sorted.push_back(texts[next->index]);
-    sorted.push_back(texts[placed]);
+    for (; next != after; ++next) inOrder.push_back(texts[next->index]);
+    inOrder.push_back(texts[placed]);
   }
-  for (; next != byTable.end(); ++next) sorted.push_back(texts[next->index]);
-  texts = std::move(sorted);
+  for (; next != byTable.end(); ++next) inOrder.push_back(texts[next->index]);
+  return inOrder;
 }
 
 Collation::Collation() : impl_(std::make_unique<Impl>()) {
@@ -447,11 +454,14 @@ std::string Collation::sortKey(AnsiView text) const {
   return keyOf(*impl_->collator, units.data(), static_cast<int32_t>(units.size()));
 }
 
-void Collation::sort(std::vector<AnsiView>& texts) const {
-  if (texts.size() > 1) impl_->sort(*this, texts);
+std::vector<AnsiView> Collation::sorted(std::span<const AnsiView> texts) const {
+  if (texts.size() < 2) return {texts.begin(), texts.end()};
+  return impl_->sorted(*this, texts);
 }
 
-void Collation::sortByKeys(std::vector<AnsiView>& texts) const { sortByIcuKeys(*this, texts); }
+std::vector<AnsiView> Collation::sortedByKeys(std::span<const AnsiView> texts) const {
+  return sortedByIcuKeys(*this, texts);
+}
 
 const CharacterRanks& Collation::ranksOf(unsigned char byte) const { return impl_->table[byte]; }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace vardelo {
 
-// What the quick order of Collation::sort knows of one character of the code page: the ranks
+// What the quick order of Collation::sorted knows of one character of the code page: the ranks
 // of the primary weights that ICU gives it, counted among those of all the characters of the
 // code page (no rank for a character without a primary weight); or, with onlyIcu, that only
 // ICU can place a text holding it.
@@ -40,14 +41,14 @@ class Collation {
   // A byte key whose plain byte order is the collation order.
   std::string sortKey(AnsiView text) const;
 
-  // Puts texts in the collation order, equal texts keeping the order they came in: exactly
+  // The texts in the collation order, equal texts keeping the order they came in: exactly
   // what a stable sort on compare gives, at a fraction of its cost. Safe on any thread.
-  void sort(std::vector<AnsiView>& texts) const;
+  std::vector<AnsiView> sorted(std::span<const AnsiView> texts) const;
 
   // The same order by one ICU sort key per text: slower, but it places any text.
-  void sortByKeys(std::vector<AnsiView>& texts) const;
+  std::vector<AnsiView> sortedByKeys(std::span<const AnsiView> texts) const;
 
-  // What the quick order of sort knows of one character.
+  // What the quick order of sorted knows of one character.
   const CharacterRanks& ranksOf(unsigned char byte) const;
 
  private:

@@ -1,4 +1,4 @@
-// The quick order of Collation::sort against ICU's own: lists of names of every kind, sorted
+// The quick order of Collation::sorted against ICU's own: lists of names of every kind, sorted
 // both ways, must come out the same.
 #include "text/collation.h"
 
@@ -162,9 +162,9 @@ class NameMaker {
 
 // Texts put in order by the quick sort of order, which sorts views of them.
 void sortTexts(const Collation& order, std::vector<AnsiText>& texts) {
-  std::vector<AnsiView> views(texts.begin(), texts.end());
-  order.sort(views);
-  texts = std::vector<AnsiText>(views.begin(), views.end());
+  const std::vector<AnsiView> views(texts.begin(), texts.end());
+  const std::vector<AnsiView> sorted = order.sorted(views);
+  texts = std::vector<AnsiText>(sorted.begin(), sorted.end());
 }
 
 // The bulk sort, the way a sorted list box gets the names of a card file.
@@ -302,7 +302,7 @@ TEST(CollationSort, PlacesEveryContractionAndPreContextIcuHasForTheCodePage) {
 }
 
 TEST(CollationSort, PlacesNamesThatShareLongBeginnings) {
-  // The quick order reads the first eight ranks of a name at once and the rest byte by byte:
+  // The quick order reads the first four ranks of a name at once and the rest byte by byte:
   // names that part at every place around that border, or that begin one another.
   const AnsiText stem = ansi("عبد الرحمن Abderrahmane");
   const std::vector<AnsiText> ends = {AnsiText(), ansi("a"), ansi("B"), ansi(" c"),
