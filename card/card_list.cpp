@@ -90,14 +90,13 @@ CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
   AnsiText& names = texts_->names;
   names.reserve(room);
   names_.reserve(content.titles.size());
-  AnsiText name;
   const char* passed = content.bytes.data();
   for (size_t card = 0; card < content.titles.size(); ++card) {
     // A plain text reads as itself, but is no encoded text.
     const AnsiView title = content.titles[card];
-    checker.card(card, readStored(key_, title, name) && isWrapped(title));
-    names.append(name);
-    names_.push_back(AnsiView(names).substr(names.size() - name.size()));
+    const size_t start = names.size();
+    checker.card(card, appendStored(key_, title, names) && isWrapped(title));
+    names_.push_back(AnsiView(names).substr(start));
     // The body given to a name the file ends after is no line of the file.
     const AnsiView last =
         2 * card + 2 <= content.lines ? content.bodies[card] : content.titles[card];
