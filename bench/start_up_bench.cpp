@@ -18,6 +18,7 @@
 #include "bench/sample_cards.h"
 #include "card/card_list.h"
 #include "controls/qt/qt_backend.h"
+#include "system/process_memory.h"
 #include "tests/support/headless.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"
@@ -211,6 +212,7 @@ class FirstCardWatch : public QObject {
 
 // One start in this process, reported on the descriptor reportTo.
 int startOnce(int argc, char** argv, int reportTo) {
+  reuseFreedMemory();
   QApplication qt(argc, argv);
   Application app;
   QtBackend backend(app);
