@@ -443,27 +443,20 @@ QString toQString(AnsiView text) { return QString::fromStdString(toUtf8(text)); 
 
 // The card file's names, decoded and sorted, and its first card: all that showing them needs.
 std::unique_ptr<ShownCards> readCards(const CardFileToShow& cardFile) {
-  const CardFileContent file = readCardFile(cardFile.path);
   const CodecKey key(cardFile.codecKey);
   auto cards = std::make_unique<ShownCards>();
-  size_t bytes = 0;
-  for (const AnsiView title : file.titles) bytes += title.size();
-  cards->names.reserve(bytes);  // a decoded title is never longer than the stored one
   std::vector<AnsiView> names;
-  names.reserve(file.titles.size());
-  // The file's pages are let go of behind the names, as the program does: else the whole
-  // file would count in the floor's peak memory, which no program needs.
-  const char* passed = file.bytes.data();
-  for (const AnsiView title : file.titles) {
+  // Each name is decoded as its card is read, before the file's pages behind it are let go:
+  // the file is gone through once and never held whole. No name reads longer than it is
+  // stored, so room for the file, of which only what the names fill is touched, keeps the
+  // text where the views point.
+  const CardFileContent file = readCardFile(cardFile.path, [&](const CardFileContent& sofar) {
+    if (names.empty()) cards->names.reserve(sofar.bytes.size());
     const size_t at = cards->names.size();
-    appendStored(key, title, cards->names);
+    appendStored(key, sofar.titles.back(), cards->names);
     names.push_back(AnsiView(cards->names).substr(at));
-    const char* const end = title.data() + title.size();
-    if (file.letGo && end - passed >= static_cast<std::ptrdiff_t>(kReadThroughStep)) {
-      file.letGo(std::string_view(passed, static_cast<size_t>(end - passed)));
-      passed = end;
-    }
-  }
+    return true;
+  });
   cards->sorted = names;
   Collation::instance().sort(cards->sorted);
   if (names.empty()) return cards;
