@@ -6,6 +6,7 @@
 #include "card/program_settings.h"
 #include "controls/application.h"
 #include "controls/qt/qt_backend.h"
+#include "system/process_memory.h"
 #include "window/card_window.h"
 #include "window/typing_refusals.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  vardelo::reuseFreedMemory();
   QApplication qt(argc, argv);
   // Lets the desktop match the windows to the menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vardelo.Vardelo"));

@@ -1,11 +1,13 @@
 #include "bench/minimal_qt_window.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,10 +16,25 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
+#include "card/card.h"
+#include "card/card_file.h"
+#include "card/codec.h"
 #include "resources/help_page.h"
+#include "text/collation.h"
 
 namespace vardelo::bench {
+
+// Every name decoded into one text that is reserved once and never moved, so that the views
+// into it stay where they point; the names in the order of the list; the card of the first.
+struct ShownCards {
+  AnsiText names;
+  std::vector<AnsiView> sorted;
+  Card first;
+};
+
 namespace {
 
 // The installed fonts the windows show, each made where a widget takes it, as a plain
@@ -268,9 +285,9 @@ QPlainTextEdit* addLines(QWidget* parent, const LinesRow& row) {
   return box;
 }
 
-QListWidget* addList(QWidget* parent, const char* name, QRect at, QRgb back, QRgb fore,
-                     const Face& face) {
-  auto* list = place<QListWidget>(parent, name, at);
+template <class List>
+List* addList(QWidget* parent, const char* name, QRect at, QRgb back, QRgb fore, const Face& face) {
+  auto* list = place<List>(parent, name, at);
   list->setFont(fontOf(face));
   paint(*list, QPalette::Base, QColor(back), QPalette::Text, QColor(fore));
   return list;
@@ -403,14 +420,15 @@ std::unique_ptr<QWidget> makeCardWindow() {
   addLabel(client, kRoad, folder);
   for (const LineRow& row : kLines) addLine(client, row);
   for (const LinesRow& row : kCardBodies) addLines(client, row);
-  addList(client, "List2", {356, 94, 196, 290}, 0xffe3a7, 0x000080, kList)
-      ->setToolTip(QString::fromUtf8("قـائمة الأخـشاص و الـهيئـات الـمسجلـة على الـمذكـرة "));
+  auto* names = addList<QListView>(client, "List2", {356, 94, 196, 290}, 0xffe3a7, 0x000080, kList);
+  names->setToolTip(QString::fromUtf8("قـائمة الأخـشاص و الـهيئـات الـمسجلـة على الـمذكـرة "));
+  names->setUniformItemSizes(true);  // else the view measures every row of the list
   const std::string_view help = helpPageSource();
   addLines(client, kHelpPage)
       ->setPlainText(QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size())));
   addFilePanel(client, folder);
-  QListWidget* characters =
-      addList(client, "List1", {606, 108, 187, 164}, 0xffff00, 0x0000ff, kListBold);
+  auto* characters =
+      addList<QListWidget>(client, "List1", {606, 108, 187, 164}, 0xffff00, 0x0000ff, kListBold);
   characters->setLayoutDirection(Qt::LeftToRight);
   for (const char* entry : kSpecialCharacters) characters->addItem(QString::fromUtf8(entry));
   place<QLabel>(client, "Picfond", {699, 297, 155, 134})->hide();
@@ -420,13 +438,89 @@ std::unique_ptr<QWidget> makeCardWindow() {
   return window;
 }
 
+// Windows-1256 to UTF-16, through UTF-8 as the program's own widgets take their texts.
+QString toQString(AnsiView text) { return QString::fromStdString(toUtf8(text)); }
+
+// The card file's names, decoded and sorted, and its first card: all that showing them needs.
+std::unique_ptr<ShownCards> readCards(const CardFileToShow& cardFile) {
+  const CodecKey key(cardFile.codecKey);
+  auto cards = std::make_unique<ShownCards>();
+  std::vector<AnsiView> names;
+  // Each name is decoded as its card is read, before the file's pages behind it are let go:
+  // the file is gone through once and never held whole. No name reads longer than it is
+  // stored, so room for the file, of which only what the names fill is touched, keeps the
+  // text where the views point.
+  const CardFileContent file = readCardFile(cardFile.path, [&](const CardFileContent& sofar) {
+    if (names.empty()) cards->names.reserve(sofar.bytes.size());
+    const size_t at = cards->names.size();
+    appendStored(key, sofar.titles.back(), cards->names);
+    names.push_back(AnsiView(cards->names).substr(at));
+    return true;
+  });
+  cards->sorted = Collation::instance().sorted(names);
+  if (names.empty()) return cards;
+  // The sort keeps equal names in file order: the first row is the first card of its name.
+  const auto first = static_cast<size_t>(
+      std::find(names.begin(), names.end(), cards->sorted.front()) - names.begin());
+  cards->first =
+      Card::fromPlain(AnsiText(names[first]), decodedOrUnchanged(key, file.bodies[first]));
+  return cards;
+}
+
+// The name list: a row becomes a QString only when the view asks for it.
+class NameList : public QAbstractListModel {
+ public:
+  NameList(std::unique_ptr<const ShownCards> cards, QObject* parent)
+      : QAbstractListModel(parent), cards_(std::move(cards)) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(cards_->sorted.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return toQString(cards_->sorted[static_cast<size_t>(index.row())]);
+  }
+
+ private:
+  std::unique_ptr<const ShownCards> cards_;
+};
+
+// The boxes of a card's texts, in the order of CardText.
+const char* const kCardBoxes[kCardTextCount] = {"Text1", "Text2", "Text3", "Text4", "Text5",
+                                                "Text6", "Text7", "Text8", "Text9", "Text10"};
+
+void showCard(QWidget& window, const Card& card) {
+  for (size_t i = 0; i < kCardTextCount; ++i) {
+    const QString text = toQString(card.texts[i]);
+    const auto name = QString::fromLatin1(kCardBoxes[i]);
+    if (holdsLines(static_cast<CardText>(i)))
+      window.findChild<QPlainTextEdit*>(name)->setPlainText(
+          QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else
+      window.findChild<QLineEdit*>(name)->setText(text);
+  }
+}
+
+// The names in the list, the first picked and its card in the boxes.
+void showCards(QWidget& window, std::unique_ptr<const ShownCards> cards) {
+  const bool any = !cards->sorted.empty();
+  if (any) showCard(window, cards->first);
+  auto* list = window.findChild<QListView*>(QStringLiteral("List2"));
+  list->setModel(new NameList(std::move(cards), list));
+  if (any) list->setCurrentIndex(list->model()->index(0, 0));
+}
+
 }  // namespace
 
-MinimalQtWindow::MinimalQtWindow() : splash_(makeSplash()), card_(makeCardWindow()) {}
+MinimalQtWindow::MinimalQtWindow(std::optional<CardFileToShow> cards)
+    : splash_(makeSplash()), card_(makeCardWindow()), cardFile_(std::move(cards)) {}
+
+MinimalQtWindow::~MinimalQtWindow() = default;
 
 void MinimalQtWindow::show() {
+  if (cardFile_) reading_ = std::async(std::launch::async, readCards, *cardFile_);
   splash_->show();
   QTimer::singleShot(500, splash_.get(), [this] {
+    if (reading_.valid()) showCards(*card_, reading_.get());
     card_->show();
     card_->activateWindow();
     card_->findChild<QWidget*>(QStringLiteral("Text2"))->setFocus();

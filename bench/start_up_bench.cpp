@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "bench/sample_cards.h"
 #include "card/card_list.h"
 #include "controls/qt/qt_backend.h"
+#include "system/process_memory.h"
 #include "tests/support/headless.h"
 #include "tests/support/window_settings.h"
 #include "window/card_window.h"
@@ -211,6 +213,7 @@ class FirstCardWatch : public QObject {
 
 // One start in this process, reported on the descriptor reportTo.
 int startOnce(int argc, char** argv, int reportTo) {
+  reuseFreedMemory();
   QApplication qt(argc, argv);
   Application app;
   QtBackend backend(app);
@@ -225,8 +228,10 @@ int startOnce(int argc, char** argv, int reportTo) {
 constexpr const char* kOneStart = "--one-start";
 
 // A start in a process of its own, in the home whose settings and data folders are given;
-// mode names what starts, the program unless told.
-ProcessCost startInAProcess(const test::TemporaryHome& home, const char* mode = kOneStart) {
+// mode names what starts, the program unless told, and cardFile what the minimal window
+// shows, if anything.
+ProcessCost startInAProcess(const test::TemporaryHome& home, const char* mode = kOneStart,
+                            std::string cardFile = {}) {
   int report[2];
   if (::pipe(report) != 0) std::abort();
   const double made = nowMilliseconds();
@@ -236,7 +241,8 @@ ProcessCost startInAProcess(const test::TemporaryHome& home, const char* mode = 
     ::setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1);
     std::string to = std::to_string(report[1]);
-    char* argv[] = {const_cast<char*>("vardelo"), const_cast<char*>(mode), to.data(), nullptr};
+    char* argv[] = {const_cast<char*>("vardelo"), const_cast<char*>(mode), to.data(),
+                    cardFile.empty() ? nullptr : cardFile.data(), nullptr};
     ::execv("/proc/self/exe", argv);
     ::_exit(127);
   }
@@ -286,9 +292,12 @@ BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(11)->Unit(benchmark::kM
 // as a start is, once the first card is painted and Qt is idle.
 constexpr const char* kMinimalWindow = "--minimal-window";
 
-int showMinimalWindowOnce(int argc, char** argv, int reportTo) {
+// With a card file, the window shows its cards, encoded with the key the program starts with.
+int showMinimalWindowOnce(int argc, char** argv, int reportTo, const char* cardFile) {
   QApplication qt(argc, argv);
-  bench::MinimalQtWindow window;
+  std::optional<bench::CardFileToShow> cards;
+  if (cardFile) cards = bench::CardFileToShow{ansi(cardFile), test::windowSettings().codecKey};
+  bench::MinimalQtWindow window(std::move(cards));
   const FirstCardWatch watch(&window.nameField(), reportTo);
   window.show();
   return QApplication::exec();
@@ -315,6 +324,45 @@ void BM_EmptyStartAgainstMinimalQt(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyStartAgainstMinimalQt)->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// The floor of what 32,767 cards add to the start: the minimal window on the same card file
+// only reads it, decodes and sorts the names, lists them and shows the first card, which any
+// program showing them must do. The program and the floor each start on an empty and on the
+// full card file, the four in turn so that a slow spell of the machine falls on all; what the
+// full file adds to each, as a ratio and in milliseconds of processor time, is how far the
+// program's growth stands above what cannot be avoided.
+void BM_FullStartAgainstLeanFloor(benchmark::State& state) {
+  test::TemporaryHome emptyHome;
+  const std::string emptyFile = emptyHome.programFolder() + "/contacts.hat";
+  writeCardFileOf(0, emptyFile);
+  test::TemporaryHome fullHome;
+  const std::string fullFile = fullHome.programFolder() + "/contacts.hat";
+  writeCardFileOf(kMostCards, fullFile);
+  std::vector<ProcessCost> empty, full, floorEmpty, floorFull;
+  for (auto _ : state) {
+    empty.push_back(startInAProcess(emptyHome));
+    full.push_back(startInAProcess(fullHome));
+    floorEmpty.push_back(startInAProcess(emptyHome, kMinimalWindow, emptyFile));
+    floorFull.push_back(startInAProcess(fullHome, kMinimalWindow, fullFile));
+  }
+  // What the full file adds: the ratios of the medians, and their differences.
+  const auto growth = [&](const std::string& who, const std::vector<ProcessCost>& onEmpty,
+                          const std::vector<ProcessCost>& onFull) {
+    const double cpuEmpty = median(onEmpty, &ProcessCost::cpuMilliseconds);
+    const double cpuFull = median(onFull, &ProcessCost::cpuMilliseconds);
+    const double peakEmpty = median(onEmpty, &ProcessCost::peakMegabytes);
+    const double peakFull = median(onFull, &ProcessCost::peakMegabytes);
+    state.counters[who + "_x_cpu"] = cpuFull / cpuEmpty;
+    state.counters[who + "_x_peak"] = peakFull / peakEmpty;
+    state.counters[who + "_extra_cpu_ms"] = cpuFull - cpuEmpty;
+    state.counters[who + "_extra_peak_MB"] = peakFull - peakEmpty;
+    return cpuFull - cpuEmpty;
+  };
+  const double programExtra = growth("program", empty, full);
+  const double floorExtra = growth("floor", floorEmpty, floorFull);
+  state.counters["x_extra_cpu"] = programExtra / floorExtra;
+}
+BENCHMARK(BM_FullStartAgainstLeanFloor)->Iterations(11)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vardelo
 
@@ -323,8 +371,9 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == vardelo::kOneStart)
     return vardelo::startOnce(argc, argv, std::atoi(argv[2]));
-  if (argc == 3 && std::string(argv[1]) == vardelo::kMinimalWindow)
-    return vardelo::showMinimalWindowOnce(argc, argv, std::atoi(argv[2]));
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == vardelo::kMinimalWindow)
+    return vardelo::showMinimalWindowOnce(argc, argv, std::atoi(argv[2]),
+                                          argc == 4 ? argv[3] : nullptr);
   // The card files the benchmarks start on, for a whole start of the program itself.
   if (argc == 4 && std::string(argv[1]) == "--write-card-file") {
     vardelo::bench::writeCardFileOf(std::atoi(argv[2]), argv[3]);

@@ -5,6 +5,9 @@
 namespace vardelo {
 namespace {
 
+// How much of a mapped card file a reader goes through before it lets go of what it passed.
+constexpr size_t kReadThroughStep = 1 << 20;
+
 // A line feed would end the line early. A carriage return is kept: the reader drops only
 // the one that comes just before the line feed of the line's end.
 bool holdsLineFeed(AnsiView line) { return line.find('\n') != AnsiView::npos; }
@@ -21,9 +24,10 @@ size_t cardsReckoned(std::string_view held) {
   return (reckoned + 1) / 2;
 }
 
-// The cards in bytes, which holder keeps.
+// The cards in bytes, which holder keeps, each visited as it is read.
 CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view held,
-                        std::function<void(std::string_view)> letGo = {}) {
+                        std::function<void(std::string_view)> letGo = {},
+                        const CardVisitor& visit = {}) {
   CardFileContent content;
   content.holder = std::move(holder);
   content.bytes = held;
@@ -37,6 +41,7 @@ CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view hel
     const bool bodyLine = at < held.size();
     content.bodies.push_back(AnsiView::fromBytes(bodyLine ? nextLine(held, at) : ""));
     content.lines += bodyLine ? 2 : 1;
+    if (visit && !visit(content)) break;
     if (content.letGo && at - passed >= kReadThroughStep) {
       content.letGo(held.substr(passed, at - passed));
       passed = at;
@@ -47,7 +52,9 @@ CardFileContent cardsIn(std::shared_ptr<const void> holder, std::string_view hel
 
 }  // namespace
 
-CardFileContent readCardFile(const AnsiText& path) {
+CardFileContent readCardFile(const AnsiText& path) { return readCardFile(path, {}); }
+
+CardFileContent readCardFile(const AnsiText& path, const CardVisitor& visit) {
   auto file = std::make_shared<MappedFile>();
   if (Status opened = file->open(path); !opened.ok()) {
     CardFileContent content;
@@ -59,7 +66,8 @@ CardFileContent readCardFile(const AnsiText& path) {
   }
   const std::string_view bytes = file->bytes();
   const MappedFile& mapped = *file;
-  return cardsIn(std::move(file), bytes, [&mapped](std::string_view part) { mapped.letGo(part); });
+  return cardsIn(
+      std::move(file), bytes, [&mapped](std::string_view part) { mapped.letGo(part); }, visit);
 }
 
 CardFileContent cardFileContent(std::string bytes) {

@@ -44,9 +44,13 @@ struct CardFileContent {
 // never in memory whole; it must keep its length while its cards are held, as it does
 // under every writer of card files, which put a new file in its place.
 CardFileContent readCardFile(const AnsiText& path);
+// The same for a reader that does its own work on each card in the same pass, before the
+// pages the card lies in are let go: visit is given the content as read so far, whose last
+// card is the one to work on (its body, if any, is read), and says whether to read on. When it
+// says no, the content ends with that card.
+using CardVisitor = std::function<bool(const CardFileContent& sofar)>;
+CardFileContent readCardFile(const AnsiText& path, const CardVisitor& visit);
 
-// How much of a mapped card file a reader goes through before it lets go of what it passed.
-inline constexpr size_t kReadThroughStep = 1 << 20;
 // The same of the bytes of a card file read elsewhere (from a pipe, say).
 CardFileContent cardFileContent(std::string bytes);
 CardFileContent cardFileContent(std::shared_ptr<const InputBytes> input);

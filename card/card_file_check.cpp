@@ -46,33 +46,37 @@ std::optional<CardFileCheck> CardFileChecker::refused(const CardFileContent& con
   return std::nullopt;
 }
 
-CardFileChecker::CardFileChecker(const CardFileContent& content, const CodecKey& key)
-    : content_(content), key_(key) {}
+CardFileChecker::CardFileChecker(const CodecKey& key) : key_(key) {}
 
-void CardFileChecker::checkLine(AnsiView text, size_t line, bool decoded) {
+void CardFileChecker::checkLine(const CardFileContent& content, AnsiView text, size_t line,
+                                bool decoded) {
   std::optional<LineFault> fault;
   if (!decoded) fault = isWrapped(text) ? LineFault::Undecodable : LineFault::NotEncoded;
-  // A last line with no line end that is no whole encoded text is where the file was cut.
-  if (fault && line == content_.lines && content_.bytes.back() != '\n') fault = LineFault::CutShort;
+  // A line that runs to the end of the file, with no line end, and is no whole encoded text
+  // is where the file was cut.
+  const char* const fileEnd = content.bytes.data() + content.bytes.size();
+  if (fault && text.data() + text.size() == fileEnd) fault = LineFault::CutShort;
   const bool name = line % 2 == 1;
   if (name && !fault) aNameDecodes_ = true;
   if (name && fault == LineFault::Undecodable) aNameIsOfAnotherKey_ = true;
   if (fault) check_.damaged.push_back({line, *fault});
 }
 
-void CardFileChecker::card(size_t index) { card(index, decodes(key_, content_.titles[index])); }
-
-void CardFileChecker::card(size_t index, bool titleDecodes) {
-  checkLine(content_.titles[index], 2 * index + 1, titleDecodes);
-  // The body given to a name the file ends after is no line of the file.
-  if (const AnsiView body = content_.bodies[index]; 2 * index + 2 <= content_.lines)
-    checkLine(body, 2 * index + 2, decodes(key_, body));
+void CardFileChecker::card(const CardFileContent& content, size_t index) {
+  card(content, index, decodes(key_, content.titles[index]));
 }
 
-CardFileCheck CardFileChecker::finish() {
-  if (content_.lines % 2 == 1) {
-    check_.nameWithoutBody = content_.lines;
-    if (const std::optional<size_t> line = firstOutOfPlace(content_, key_)) {
+void CardFileChecker::card(const CardFileContent& content, size_t index, bool titleDecodes) {
+  checkLine(content, content.titles[index], 2 * index + 1, titleDecodes);
+  // The body given to a name the file ends after is no line of the file.
+  if (const AnsiView body = content.bodies[index]; 2 * index + 2 <= content.lines)
+    checkLine(content, body, 2 * index + 2, decodes(key_, body));
+}
+
+CardFileCheck CardFileChecker::finish(const CardFileContent& content) {
+  if (content.lines % 2 == 1) {
+    check_.nameWithoutBody = content.lines;
+    if (const std::optional<size_t> line = firstOutOfPlace(content, key_)) {
       const auto after = std::find_if(check_.damaged.begin(), check_.damaged.end(),
                                       [&](const DamagedLine& d) { return d.line > *line; });
       check_.damaged.insert(after, {*line, LineFault::OutOfPlace});
@@ -90,9 +94,9 @@ CardFileCheck CardFileChecker::finish() {
 
 CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key) {
   if (std::optional<CardFileCheck> check = CardFileChecker::refused(content)) return *check;
-  CardFileChecker checker(content, key);
-  for (size_t card = 0; card < content.titles.size(); ++card) checker.card(card);
-  return checker.finish();
+  CardFileChecker checker(key);
+  for (size_t card = 0; card < content.titles.size(); ++card) checker.card(content, card);
+  return checker.finish(content);
 }
 
 }  // namespace vardelo

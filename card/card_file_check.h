@@ -52,25 +52,26 @@ struct CardFileCheck {
 // or whose body reads as a name (no separator) is named OutOfPlace.
 CardFileCheck checkCardFile(const CardFileContent& content, const CodecKey& key);
 
-// The same check made line by line, for a reader that goes through the lines of a file once
-// and does its own work on them on the way. Its first line is checked before it begins.
+// The same check made card by card, for a reader that goes through the lines of a file once
+// and does its own work on them on the way, even as they are read (content may then be the
+// file as read so far).
 class CardFileChecker {
  public:
   // Whether the lines of content are for a checker at all: none when they are not a card
-  // file's, or too many, which is then the whole check.
+  // file's, or too many, which is then the whole check. On a file as read so far, whether to
+  // read on.
   static std::optional<CardFileCheck> refused(const CardFileContent& content);
-  CardFileChecker(const CardFileContent& content, const CodecKey& key);
+  explicit CardFileChecker(const CodecKey& key);
   // The title and the body of the card at index, in file order from the first card.
-  void card(size_t index);
+  void card(const CardFileContent& content, size_t index);
   // The same for a reader that has decoded the title, and knows whether it decodes.
-  void card(size_t index, bool titleDecodes);
-  // Once every card has been checked.
-  CardFileCheck finish();
+  void card(const CardFileContent& content, size_t index, bool titleDecodes);
+  // Once every card of content has been checked.
+  CardFileCheck finish(const CardFileContent& content);
 
  private:
-  void checkLine(AnsiView text, size_t line, bool decoded);
+  void checkLine(const CardFileContent& content, AnsiView text, size_t line, bool decoded);
 
-  const CardFileContent& content_;
   const CodecKey& key_;
   CardFileCheck check_;
   bool aNameDecodes_ = false, aNameIsOfAnotherKey_ = false;

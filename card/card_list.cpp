@@ -47,14 +47,23 @@ void CardList::load(const AnsiText& path) {
   startNew(path);
   // Taken before the read: a write that comes between is then seen at the next change.
   stamp_ = files::stamp(path);
-  CardFileContent content = readCardFile(path);
+  // One pass through the file, letting go of it behind: each card's lines checked and its
+  // name decoded as it is read.
+  CardFileChecker checker(key_);
+  CardFileContent content = readCardFile(
+      path, [&](const CardFileContent& sofar) { return checkAndDecodeLast(sofar, checker); });
   if (content.state == CardFileState::Missing) return;
   if (content.state == CardFileState::Unreadable) {
     unopened_ = Unopened::Unreadable;
     status_ = std::move(content.status);
     return;
   }
-  check_ = checkAndDecode(content);
+  if (std::optional<CardFileCheck> refused = CardFileChecker::refused(content)) {
+    check_ = std::move(*refused);
+    names_.clear();
+  } else {
+    check_ = checker.finish(content);
+  }
   switch (check_.verdict) {
     case CardFileVerdict::Sound:
       break;
@@ -77,37 +86,25 @@ void CardList::load(const AnsiText& path) {
   bodies_ = std::move(content.bodies);
 }
 
-CardFileCheck CardList::checkAndDecode(const CardFileContent& content) {
-  if (std::optional<CardFileCheck> refused = CardFileChecker::refused(content)) return *refused;
-  // One pass through the file, letting go of it behind: each card's lines checked and its
-  // name decoded. The names go into one text rather than one each, as a list of many cards
-  // would spend more in allocations than in decoding.
-  CardFileChecker checker(content, key_);
-  // A name reads in no more characters than it is stored in: the text never grows, and the
-  // names can be viewed in it as they come. Of its room, only what they fill is ever touched.
-  size_t room = 0;
-  for (const AnsiView title : content.titles) room += title.size();
+bool CardList::checkAndDecodeLast(const CardFileContent& sofar, CardFileChecker& checker) {
+  // Not a card file, or too many cards: nothing more is read, and nothing is shown.
+  if (CardFileChecker::refused(sofar)) return false;
+  const size_t card = sofar.titles.size() - 1;
   AnsiText& names = texts_->names;
-  names.reserve(room);
-  names_.reserve(content.titles.size());
-  AnsiText name;
-  const char* passed = content.bytes.data();
-  for (size_t card = 0; card < content.titles.size(); ++card) {
-    // A plain text reads as itself, but is no encoded text.
-    const AnsiView title = content.titles[card];
-    checker.card(card, readStored(key_, title, name) && isWrapped(title));
-    names.append(name);
-    names_.push_back(AnsiView(names).substr(names.size() - name.size()));
-    // The body given to a name the file ends after is no line of the file.
-    const AnsiView last =
-        2 * card + 2 <= content.lines ? content.bodies[card] : content.titles[card];
-    const char* const cardEnd = last.data() + last.size();
-    if (content.letGo && cardEnd - passed >= static_cast<std::ptrdiff_t>(kReadThroughStep)) {
-      content.letGo(std::string_view(passed, static_cast<size_t>(cardEnd - passed)));
-      passed = cardEnd;
-    }
+  if (card == 0) {
+    // The names go into one text rather than one each, as a list of many cards would spend
+    // more in allocations than in decoding. A name reads in no more characters than it is
+    // stored in, so the file's size is room enough: the text never moves, and the names can
+    // be viewed in it as they come. Of its room, only what they fill is ever touched.
+    names.reserve(sofar.bytes.size());
+    names_.reserve(sofar.titles.capacity());
   }
-  return checker.finish();
+  // A plain text reads as itself, but is no encoded text.
+  const AnsiView title = sofar.titles[card];
+  const size_t start = names.size();
+  checker.card(sofar, card, appendStored(key_, title, names) && isWrapped(title));
+  names_.push_back(AnsiView(names).substr(start));
+  return true;
 }
 
 Card CardList::card(size_t index) const {

@@ -144,8 +144,9 @@ class CardList {
   std::optional<files::FileStamp> stamp_;
   // Keeps a copy of a text added for as long as the list holds what it loaded.
   AnsiView keep(AnsiView text);
-  // Checks the lines of content as it decodes their names, which it keeps.
-  CardFileCheck checkAndDecode(const CardFileContent& content);
+  // Checks the lines of the last card of a file read so far and decodes its name, which it
+  // keeps; whether to read on.
+  bool checkAndDecodeLast(const CardFileContent& sofar, CardFileChecker& checker);
 
   // What the titles, bodies and names look into, made anew at each load and shared with
   // whoever shows the names.

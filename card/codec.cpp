@@ -216,6 +216,21 @@ struct InnerDecoding {
   }
 };
 
+// Decodes the inner text of a stored text, the part between its wrappers, whole: the end of
+// what it wrote into out, which has room for inner's size, or null when it does not decode.
+// A text met whole needs none of a stream's keeping of what came before.
+Byte* decodeInner(std::string_view inner, const ExpandedKey& key, const Header& header, Byte* out) {
+  const Byte* text = bytes(inner);
+  const Byte* const end = text + inner.size();
+  KeyStream stream(key, 0);
+  std::size_t headerRead = 0;
+  if (!readHeader(text, end, stream, header, headerRead) || headerRead != kHeaderLength ||
+      text == end)
+    return nullptr;
+  out = decodeRun(text, end, stream, out);
+  return text == end ? out : nullptr;  // else an escape whose partner never came
+}
+
 // Why a text gives no result: the codec cannot tell the cases apart until the end.
 Status noResult() {
   return Status::failure(
@@ -316,9 +331,10 @@ Status CodecStream::finish(char*& out) {
 
 AnsiText codeur(const CodecKey& key, AnsiView text) {
   if (!key.fits() || text.empty()) return {};
-  CodecStream codec =
-      isWrapped(text) ? CodecStream::decoding(key, text.size()) : CodecStream::encoding(key);
-  AnsiText result(codec.maxOutputSize(text.size()), '\0');
+  AnsiText result;
+  if (isWrapped(text)) return readStored(key, text, result) ? result : AnsiText();
+  CodecStream codec = CodecStream::encoding(key);
+  result.resize(codec.maxOutputSize(text.size()));
   char* end = codec.putBlock(text.bytes(), result.data());
   if (end != nullptr) end = codec.finishAt(end);
   if (end == nullptr) return {};
@@ -327,8 +343,8 @@ AnsiText codeur(const CodecKey& key, AnsiView text) {
 }
 
 bool isWrapped(AnsiView text) {
-  return text.size() >= kWrapperLength && allEscapes(text.bytes().substr(0, kWrapperLength)) &&
-         allEscapes(text.bytes().substr(text.size() - kWrapperLength));
+  constexpr std::string_view kWrapper("\x01\x01\x01\x01", kWrapperLength);
+  return text.bytes().starts_with(kWrapper) && text.bytes().ends_with(kWrapper);
 }
 
 bool decodes(const CodecKey& key, AnsiView stored) {
@@ -360,22 +376,27 @@ bool decodes(const CodecKey& key, AnsiView stored) {
   return !partnered(end);
 }
 
+bool appendStored(const CodecKey& key, AnsiView stored, AnsiText& texts) {
+  const std::size_t at = texts.size();
+  if (key.fits() && isWrapped(stored) && stored.size() >= 2 * kWrapperLength) {
+    const std::string_view inner =
+        stored.bytes().substr(kWrapperLength, stored.size() - 2 * kWrapperLength);
+    texts.resize(at + inner.size());
+    Byte* const out = reinterpret_cast<Byte*>(texts.data());
+    if (const Byte* end =
+            decodeInner(inner, key.tables_->expanded, key.tables_->header, out + at)) {
+      texts.resize(static_cast<std::size_t>(end - out));
+      return true;
+    }
+    texts.resize(at);
+  }
+  texts.append(stored);
+  return !isWrapped(stored);
+}
+
 bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain) {
-  if (!isWrapped(stored) || !key.fits()) {
-    plain.assign(stored);
-    return !isWrapped(stored);
-  }
-  CodecStream codec = CodecStream::decoding(key, stored.size());
-  plain.resize(codec.maxOutputSize(stored.size()));
-  char* end = codec.putBlock(stored.bytes(), plain.data());
-  if (end != nullptr) end = codec.finishAt(end);
-  // Never empty when it decodes: no empty text is encoded.
-  if (end == nullptr) {
-    plain.assign(stored);
-    return false;
-  }
-  plain.resize(static_cast<std::size_t>(end - plain.data()));
-  return true;
+  plain.clear();
+  return appendStored(key, stored, plain);
 }
 
 AnsiText decodedOrUnchanged(const CodecKey& key, AnsiView stored) {

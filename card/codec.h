@@ -28,6 +28,7 @@ class CodecKey {
  private:
   friend class CodecStream;
   friend bool decodes(const CodecKey& key, AnsiView stored);
+  friend bool appendStored(const CodecKey& key, AnsiView stored, AnsiText& texts);
   struct Tables;
   // Shared, so that a stream made with the key copies no table.
   std::shared_ptr<const Tables> tables_;
@@ -73,7 +74,6 @@ class CodecStream {
   char* putBlock(std::string_view block, char* out);
   char* finishAt(char* out);
   friend AnsiText codeur(const CodecKey& key, AnsiView text);
-  friend bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
 
   // Marks the stream failed; null, for the steps to return.
   char* fail();
@@ -111,6 +111,10 @@ bool decodes(const CodecKey& key, AnsiView stored);
 // decode (made with another key, or damaged). A caller that reads many texts passes the same
 // plain each time, so that its memory is reused.
 bool readStored(const CodecKey& key, AnsiView stored, AnsiText& plain);
+// The same, added at the end of texts, for a reader that keeps many texts one after another.
+// Writes no more than stored's size, so that with that much room left in texts, what texts
+// holds stays where it is.
+bool appendStored(const CodecKey& key, AnsiView stored, AnsiText& texts);
 
 // How a stored title or body reads: decoded when it is wrapped and decodes, else as it is
 // stored (the codec alone would encode a stored text that is not wrapped).
