@@ -287,11 +287,8 @@ std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
   const size_t n = texts.size();
   std::lock_guard<std::mutex> lock(pairsLock);
 
-  // Each character writes four bytes and moves on by its count of ranks, without a branch;
-  // hence the spare bytes at the end. A text's first four ranks go to its entry and the rest
-  // moves down over them: text i's ranks from the fifth on are ranks[starts[i], starts[i + 1]).
-  // No rank is zero, so the padding of a short text's first ranks sorts it before a longer one
-  // it begins.
+  // Text i's ranks are ranks[starts[i], starts[i + 1]). Each character writes four bytes
+  // and moves on by its count of ranks, without a branch; hence the spare bytes at the end.
   size_t characters = 0;
   for (const AnsiView t : texts) characters += t.size();
   // Left unset: only what the characters write is read, and room never written is never
@@ -301,10 +298,6 @@ std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
   std::vector<std::uint32_t> starts(n + 1);
   enum Way : std::uint8_t { kTable, kUnsure, kIcu };
   std::vector<Way> ways(n, kTable);
-  // The texts the table may place; those that turn out to need ICU leave once the pairs are
-  // known.
-  std::vector<Entry> byTable;
-  byTable.reserve(n);
   std::uint8_t* out = ranks.get();
   for (size_t i = 0; i < n; ++i) {
     std::uint8_t* const first = out;
@@ -327,14 +320,9 @@ std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
     if (flags & 0x80) {
       out = first;
       ways[i] = kIcu;
-      continue;
+    } else if (unsure) {
+      ways[i] = kUnsure;
     }
-    if (unsure) ways[i] = kUnsure;
-    const size_t count = static_cast<size_t>(out - first);
-    byTable.push_back({headOf<std::uint32_t>(first, count), static_cast<std::uint32_t>(i)});
-    const size_t rest = count > 4 ? count - 4 : 0;
-    std::memmove(first, first + 4, rest);
-    out = first + rest;
   }
   starts[n] = static_cast<std::uint32_t>(out - ranks.get());
 
@@ -370,7 +358,15 @@ std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
     if (ways[i] == kIcu) byIcu.push_back(static_cast<std::uint32_t>(i));
   }
   if (byIcu.size() * kIcuShareLimit > n) return sortedByIcuKeys(order, texts);
-  if (clashes) std::erase_if(byTable, [&](const Entry& e) { return ways[e.index] == kIcu; });
+
+  // No rank is zero, so the padding of a short text's first ranks sorts it before a longer one
+  // it begins.
+  std::vector<Entry> byTable;
+  byTable.reserve(n - byIcu.size());
+  for (size_t i = 0; i < n; ++i)
+    if (ways[i] != kIcu)
+      byTable.push_back({headOf<std::uint32_t>(&ranks[starts[i]], starts[i + 1] - starts[i]),
+                         static_cast<std::uint32_t>(i)});
   radixSortByFirstRanks(byTable);
 
   const auto compareTexts = [&](std::uint32_t a, std::uint32_t b) {
@@ -379,12 +375,15 @@ std::vector<AnsiView> Collation::Impl::sorted(const Collation& order,
   // Texts that tie on their first four ranks: the ranks after them, a text that begins
   // another first, then ICU, then the order of the list.
   const auto before = [&](const Entry& a, const Entry& b) {
-    const std::uint32_t restA = starts[a.index + 1] - starts[a.index];
-    const std::uint32_t restB = starts[b.index + 1] - starts[b.index];
-    const int byRanks =
-        std::memcmp(&ranks[starts[a.index]], &ranks[starts[b.index]], std::min(restA, restB));
-    if (byRanks != 0) return byRanks < 0;
-    if (restA != restB) return restA < restB;
+    const std::uint32_t lengthA = starts[a.index + 1] - starts[a.index];
+    const std::uint32_t lengthB = starts[b.index + 1] - starts[b.index];
+    const std::uint32_t shorter = std::min(lengthA, lengthB);
+    if (shorter > 4) {
+      const int c =
+          std::memcmp(&ranks[starts[a.index] + 4], &ranks[starts[b.index] + 4], shorter - 4);
+      if (c != 0) return c < 0;
+    }
+    if (lengthA != lengthB) return lengthA < lengthB;
     const int c = compareTexts(a.index, b.index);
     return c != 0 ? c < 0 : a.index < b.index;
   };
