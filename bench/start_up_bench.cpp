@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -164,10 +165,14 @@ BENCHMARK(BM_StartUpQtLongName)->Apply(longNames);
 // nothing left to do, it tells how long the first card took from the moment the process was
 // made, and the processor time (every thread's, user and system) and the peak memory spent
 // until then.
+// Of the processor time, a good part goes to the system handing out the pages the process
+// touches for the first time (newPages), whose cost differs greatly from one machine to
+// another.
 struct ProcessCost {
   double firstCardMilliseconds;
   double cpuMilliseconds;
   double peakMegabytes;
+  double newPages;
 };
 
 // The peak memory of this process so far, from the system's own count.
@@ -177,11 +182,14 @@ double peakMegabytes() {
   return usage.ru_maxrss / 1024.0;
 }
 
-double cpuMilliseconds() {
+double milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+// The processor time of this process so far, and the pages it was handed.
+std::array<double, 2> cpuSoFar() {
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
+  return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+          static_cast<double>(usage.ru_minflt)};
 }
 
 // Watches the name field: its first paint is the first card shown. The first time the event
@@ -202,7 +210,8 @@ class FirstCardWatch : public QObject {
 
  private:
   void idle() {
-    const double costs[] = {firstCard_, cpuMilliseconds(), peakMegabytes()};
+    const auto [cpu, pages] = cpuSoFar();
+    const double costs[] = {firstCard_, cpu, peakMegabytes(), pages};
     if (::write(reportTo_, costs, sizeof costs) != sizeof costs) ::_exit(2);
     ::_exit(0);  // as it is when idle: what ending costs is not the start's
   }
@@ -247,13 +256,13 @@ ProcessCost startInAProcess(const test::TemporaryHome& home, const char* mode = 
     ::_exit(127);
   }
   ::close(report[1]);
-  double costs[3] = {};
+  double costs[4] = {};
   const bool told = ::read(report[0], costs, sizeof costs) == sizeof costs;
   ::close(report[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!told || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return {costs[0] - made, costs[1], costs[2]};
+  return {costs[0] - made, costs[1], costs[2], costs[3]};
 }
 
 // Medians: a start now and then delayed by the machine says nothing of the program.
@@ -284,6 +293,7 @@ void BM_StartUpProcessFullAgainstEmpty(benchmark::State& state) {
   ratio("first_card_ms", &ProcessCost::firstCardMilliseconds);
   ratio("cpu_ms", &ProcessCost::cpuMilliseconds);
   ratio("peak_MB", &ProcessCost::peakMegabytes);
+  ratio("new_pages", &ProcessCost::newPages);
 }
 BENCHMARK(BM_StartUpProcessFullAgainstEmpty)->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -352,6 +362,8 @@ void BM_FullStartAgainstLeanFloor(benchmark::State& state) {
     const double peakEmpty = median(onEmpty, &ProcessCost::peakMegabytes);
     const double peakFull = median(onFull, &ProcessCost::peakMegabytes);
     state.counters[who + "_x_cpu"] = cpuFull / cpuEmpty;
+    state.counters[who + "_extra_new_pages"] =
+        median(onFull, &ProcessCost::newPages) - median(onEmpty, &ProcessCost::newPages);
     state.counters[who + "_x_peak"] = peakFull / peakEmpty;
     state.counters[who + "_extra_cpu_ms"] = cpuFull - cpuEmpty;
     state.counters[who + "_extra_peak_MB"] = peakFull - peakEmpty;
