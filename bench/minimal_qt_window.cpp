@@ -22,6 +22,7 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/codec.h"
+#include "controls/qt/conversions.h"
 #include "resources/help_page.h"
 #include "text/collation.h"
 
@@ -438,9 +439,6 @@ std::unique_ptr<QWidget> makeCardWindow() {
   return window;
 }
 
-// Windows-1256 to UTF-16, through UTF-8 as the program's own widgets take their texts.
-QString toQString(AnsiView text) { return QString::fromStdString(toUtf8(text)); }
-
 // The card file's names, decoded and sorted, and its first card: all that showing them needs.
 std::unique_ptr<ShownCards> readCards(const CardFileToShow& cardFile) {
   const CodecKey key(cardFile.codecKey);
@@ -477,7 +475,7 @@ class NameList : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return toQString(cards_->sorted[static_cast<size_t>(index.row())]);
+    return toQt(cards_->sorted[static_cast<size_t>(index.row())]);
   }
 
  private:
@@ -490,13 +488,11 @@ const char* const kCardBoxes[kCardTextCount] = {"Text1", "Text2", "Text3", "Text
 
 void showCard(QWidget& window, const Card& card) {
   for (size_t i = 0; i < kCardTextCount; ++i) {
-    const QString text = toQString(card.texts[i]);
     const auto name = QString::fromLatin1(kCardBoxes[i]);
     if (holdsLines(static_cast<CardText>(i)))
-      window.findChild<QPlainTextEdit*>(name)->setPlainText(
-          QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      window.findChild<QPlainTextEdit*>(name)->setPlainText(linesToQt(card.texts[i]));
     else
-      window.findChild<QLineEdit*>(name)->setText(text);
+      window.findChild<QLineEdit*>(name)->setText(toQt(card.texts[i]));
   }
 }
 

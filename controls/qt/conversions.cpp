@@ -7,7 +7,7 @@
 
 namespace vardelo {
 
-QString toQt(const AnsiText& text) { return QString::fromStdString(toUtf8(text)); }
+QString toQt(AnsiView text) { return QString::fromStdString(toUtf8(text)); }
 
 std::optional<AnsiText> fromQt(const QString& text) { return fromUtf8(text.toStdString()); }
 
@@ -17,7 +17,7 @@ TakenText takeTyped(const QString& typed, int position) {
                    static_cast<size_t>(std::max(position, 0)));
 }
 
-QString linesToQt(const AnsiText& text) {
+QString linesToQt(AnsiView text) {
   QString lines = toQt(text);
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return lines;

@@ -15,14 +15,14 @@
 namespace vardelo {
 
 // Texts cross into Qt here and nowhere else: Windows-1256 inside, UTF-16 in Qt.
-QString toQt(const AnsiText& text);
+QString toQt(AnsiView text);
 // Empty when the text holds a character the code page has no place for.
 std::optional<AnsiText> fromQt(const QString& text);
 // What the code page takes of a text the user typed or pasted, the cursor at position in it.
 TakenText takeTyped(const QString& typed, int position);
 // Multi-line boxes: the program breaks lines with CR LF, Qt with '\n' (a document with
 // the paragraph and line separators, which asLines makes '\n').
-QString linesToQt(const AnsiText& text);
+QString linesToQt(AnsiView text);
 QString asLines(QString text);
 std::optional<AnsiText> linesFromQt(const QString& text);
 // The lines of a taken text, broken by '\n', as the box holds them.

@@ -19,7 +19,7 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
   // Only what the row shows goes to Qt: laying out and eliding a text of megabytes, at each
   // paint, grows with the square of its length.
   // A number as a name keeps the order of its groups in a list that reads right to left.
-  return shownForm(toQt(AnsiText(list_.shownItem(index.row()))), list_.rightToLeft());
+  return shownForm(toQt(list_.shownItem(index.row())), list_.rightToLeft());
 }
 
 void ListBoxModel::replaced() {
