@@ -1,11 +1,9 @@
 #include "window/card_file_damage.h"
 
-#include <string>
+#include "window/report_lines.h"
 
 namespace vardelo {
 namespace {
-
-AnsiText number(size_t n) { return ansi(std::to_string(n)); }
 
 // Where a line stands in its card.
 AnsiText placeOf(size_t line) {
@@ -41,7 +39,7 @@ std::vector<AnsiText> damageLines(const CardFileCheck& check, size_t most) {
     lines.push_back(placeOf(*check.nameWithoutBody) +
                     ansi("ينتهي الملف بعده بلا بيانات، فلا تتزاوج أسطره"));
   const size_t all = check.damaged.size() + (check.nameWithoutBody ? 1 : 0);
-  if (all > lines.size()) lines.push_back(ansi("و ") + number(all - lines.size()) + ansi(" أخرى"));
+  if (all > lines.size()) lines.push_back(othersLine(all - lines.size()));
   return lines;
 }
 

@@ -42,6 +42,7 @@ void CardWindow::wireHandlers() {
   archiver.onClick = [this] { archiver_Click(); };
   importer.onClick = [this] { importer_Click(); };
   exporter.onClick = [this] { exporter_Click(); };
+  synchro.onClick = [this] { synchro_Click(); };
   Annuler.onClick = [this] { Annuler_Click(); };
   Drive1.onChange = [this] { Drive1_Change(); };
   Dir1.onChange = [this] { Dir1_Change(); };

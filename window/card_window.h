@@ -28,6 +28,8 @@
 namespace vardelo {
 
 class MappedFile;
+struct SyncReport;
+struct SyncRequest;
 
 // The card window's caption, also the title of most of its message boxes.
 inline constexpr const char* kCardWindowCaption = "Vardelo    zuravozovi";
@@ -97,6 +99,7 @@ class CardWindow : public Window, public SplashHost {
   MenuItem lin5{this, "lin5", &file};
   MenuItem importer{this, "importer", &file};
   MenuItem exporter{this, "exporter", &file};
+  MenuItem synchro{this, "synchro", &file};
   MenuItem create{this, "create"};
   MenuItem undo{this, "undo", &create};
   MenuItem lin4{this, "lin4", &create};
@@ -257,6 +260,16 @@ class CardWindow : public Window, public SplashHost {
   // Says that the card file could not be locked or written, and so holds no contact of the
   // import.
   void showImportNotSaved(const Status& why);
+
+  // The sync from the file menu: the card file with a CardDAV address book, both ways.
+  // Past the password, syncs the card file with the address book that the program settings
+  // keep, asked for the first time, then says what went each way and what was left out.
+  void synchro_Click();
+  // The address of an address book, typed in an input box; none on Cancel, or for an
+  // address that is not http or https, which is then said.
+  std::optional<std::string> askedSyncAddress();
+  // The sync on a thread of its own, while a progress box shows how far it has come.
+  SyncReport syncShowingProgress(const SyncRequest& request);
 
   // The aids on the card fields and the help page.
   // Toggles the general information between its large and its small size.

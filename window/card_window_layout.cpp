@@ -80,6 +80,7 @@ const MenuLayout kMenus[] = {
   {&CardWindow::lin5, "", {}, true},
   {&CardWindow::importer, "استيراد جهات اتصال…", {}, true},
   {&CardWindow::exporter, "تصدير البطاقات…", {}, true},
+  {&CardWindow::synchro, "مزامنة…", {}, true},
   {&CardWindow::create, "  إنـشاء", {}, true},
   {&CardWindow::undo, "إلــغاء إنشـاء / تـعديل   ", ctrl('U'), true},
   {&CardWindow::lin4, "", {}, true},

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "text/faithful_form.h"
 #include "window/card_text_names.h"
+#include "window/report_lines.h"
 
 namespace vardelo {
 namespace {
@@ -14,20 +14,6 @@ namespace {
 constexpr size_t kMostNamed = 15;
 // How much of a text cut from the general information the report shows.
 constexpr size_t kMostShownOfCut = 30;
-
-AnsiText number(size_t n) { return ansi(std::to_string(n)); }
-
-// A text of the file on one line of the report, whatever it holds: a character the code page
-// lacks in its faithful form there, or "?", a line break or another control character as a
-// blank.
-AnsiText onOneLine(std::string_view utf8) {
-  AnsiText text;
-  UnkeptCharacters unkept;
-  appendFaithfulUtf8(utf8, text, unkept);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
-  return text;
-}
 
 AnsiText shortened(std::string_view utf8) {
   const AnsiText text = onOneLine(utf8);
@@ -139,8 +125,7 @@ std::vector<AnsiText> importReportLines(const ImportReport& report, const AnsiTe
     lines.push_back(outcomeLine(
         outcome, !left && added < addedNames.size() ? addedNames[added] : onOneLine(outcome.name)));
   }
-  if (report.outcomes.size() > named)
-    lines.push_back(ansi("و ") + number(report.outcomes.size() - named) + ansi(" أخرى"));
+  if (report.outcomes.size() > named) lines.push_back(othersLine(report.outcomes.size() - named));
   return lines;
 }
 

@@ -12,6 +12,7 @@
 #include "window/card_file_damage.h"
 #include "window/card_window.h"
 #include "window/import_report.h"
+#include "window/report_lines.h"
 
 namespace vardelo {
 namespace {
@@ -52,8 +53,6 @@ ExportTarget exportTarget(AnsiText path, size_t filter) {
   if (extension.empty()) path += ansi(csv ? ".csv" : ".vcf");
   return {std::move(path), csv ? ExportFormat::Csv : ExportFormat::VCard4};
 }
-
-AnsiText count(size_t n) { return ansi(std::to_string(n)); }
 
 }  // namespace
 
@@ -199,7 +198,7 @@ void CardWindow::exporter_Click() {
     return;
   }
   const std::vector<AnsiText> lines = {ansi("صُدِّرت البطاقات إلى الملف :"), target.path,
-                                       ansi("عدد البطاقات المكتوبة : ") + count(report.written)};
+                                       ansi("عدد البطاقات المكتوبة : ") + number(report.written)};
   services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Information,
                           ansi(kExportTitle));
   if (!report.status.ok()) warnNotFlushed(target.path, report.status);

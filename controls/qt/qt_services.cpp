@@ -195,6 +195,10 @@ class SteadyProgressDialog : public QProgressDialog {
 };
 
 constexpr int kProgressSteps = 1000;
+// How long a box that has not moved may leave the events waiting: a sync waits for the
+// server in silence, and the windows are painted and answer the desktop meanwhile. Shorter
+// than the 50 ms between the sync's calls.
+constexpr std::chrono::milliseconds kMostEventsWait{30};
 // What the window manager puts beside a title: the icon and the buttons of the frame.
 constexpr int kTitleBarRoom = 160;
 
@@ -220,12 +224,22 @@ void QtProgressBoxes::open(const AnsiText& label, const AnsiText& title) {
   // Drawn whole before the work holds the event loop.
   QCoreApplication::processEvents();
   dialog_ = std::move(dialog);
+  handled_ = std::chrono::steady_clock::now();
 }
 
 void QtProgressBoxes::advance(size_t done, size_t total) {
-  if (!dialog_ || total == 0) return;
-  const int step = static_cast<int>(std::min(done, total) * kProgressSteps / total);
-  if (step != dialog_->value()) dialog_->setValue(step);
+  if (!dialog_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const int step =
+      total == 0 ? 0 : static_cast<int>(std::min(done, total) * kProgressSteps / total);
+  if (step != dialog_->value()) {
+    dialog_->setValue(step);  // which handles the events, the box being modal
+  } else if (now - handled_ >= kMostEventsWait) {
+    QCoreApplication::processEvents();
+  } else {
+    return;
+  }
+  handled_ = now;
 }
 
 void QtProgressBoxes::close() { dialog_.reset(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTranslator>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,9 @@ class QtProgressBoxes : public ProgressBoxes {
 
  private:
   std::unique_ptr<QProgressDialog> dialog_;
+  // When the events were last handled: a new value handles them, and so does a box that has
+  // not moved for a while.
+  std::chrono::steady_clock::time_point handled_;
 };
 
 class QtClipboard : public Clipboard {

@@ -97,6 +97,7 @@ AnsiText ScriptedInput::askSecret(const AnsiText& prompt, const AnsiText& title)
 }
 
 AnsiText ScriptedInput::answer(const AnsiText& prompt, const AnsiText& title, bool secret) {
+  asked_.push_back({prompt, title, secret});
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected input box: " << toUtf8(title) << ": " << toUtf8(prompt);
     return AnsiText();

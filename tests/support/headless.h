@@ -65,11 +65,17 @@ class ScriptedMessages : public MessageBoxes {
 // where a secret is expected (or the other way round), fails the test.
 class ScriptedInput : public InputBoxes {
  public:
+  struct Asked {
+    AnsiText prompt, title;
+    bool secret;
+  };
   ~ScriptedInput() override;
   void expect(AnsiText answer) { answers_.push_back({std::move(answer), false}); }
   void expectSecret(AnsiText answer) { answers_.push_back({std::move(answer), true}); }
   AnsiText ask(const AnsiText& prompt, const AnsiText& title) override;
   AnsiText askSecret(const AnsiText& prompt, const AnsiText& title) override;
+  // Every box shown, in turn.
+  const std::vector<Asked>& asked() const { return asked_; }
 
  private:
   struct Answer {
@@ -78,6 +84,7 @@ class ScriptedInput : public InputBoxes {
   };
   AnsiText answer(const AnsiText& prompt, const AnsiText& title, bool secret);
   std::deque<Answer> answers_;
+  std::vector<Asked> asked_;
 };
 
 // File dialogs: each answer in turn, the file a person would choose or none for Cancel; an

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "tests/controls/qt/test_form.h"
@@ -269,6 +271,24 @@ TEST_F(QtBackendTest, ProgressBoxShowsHowFarTheWorkHasComeUntilItIsClosed) {
   EXPECT_EQ(dialog->value(), dialog->maximum());
   progress.close();
   EXPECT_EQ(open(), nullptr);
+}
+
+// A box that has not moved, as while a sync waits for the server, still lets the windows be
+// painted and answer the desktop: what waits for the event loop is handled once a moment
+// has passed.
+TEST_F(QtBackendTest, ProgressBoxThatHasNotMovedStillHandlesTheEvents) {
+  ProgressBoxes& progress = backend.services().progress;
+  progress.open(ansi("جارٍ مزامنة ملف البطاقات مع دفتر العناوين…"), ansi("مزامنة"));
+  for (const size_t total : {size_t{0}, size_t{4}}) {
+    SCOPED_TRACE(total);
+    progress.advance(1, total);
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    progress.advance(1, total);
+    EXPECT_TRUE(handled);
+  }
+  progress.close();
 }
 
 TEST_F(QtBackendTest, ClipboardTakesTheTextAsUnicode) {
