@@ -84,6 +84,11 @@ class CardList {
   std::shared_ptr<const void> namesHolder() const { return texts_; }
   // The card at a place of the file, decoded.
   Card card(size_t index) const;
+  // The same as the file stores it: its title and body, encoded.
+  struct StoredView {
+    AnsiView title, body;
+  };
+  StoredView stored(size_t index) const { return {titles_[index], bodies_[index]}; }
   // The last card of the file with this name, which is the one shown for it.
   std::optional<size_t> lastNamed(AnsiView name) const;
 

@@ -265,7 +265,9 @@ const SlotHeads& slotHeadsFor(VCardVersion version) {
 
 }  // namespace
 
-void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
+void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) { add(texts, {}); }
+
+void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts, std::string_view uid) {
   const auto text = [&](CardText which) { return texts[static_cast<size_t>(which)]; };
   const AnsiView name = text(CardText::Name);
   const AnsiView address = text(CardText::Address);
@@ -273,7 +275,7 @@ void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
   // UTF-8) and its share of the folds, the name and the address written twice, and the names
   // and parameters.
   const size_t perByte = version_ == VCardVersion::V21 ? 10 : 4;
-  size_t most = 512 + perByte * (name.size() + address.size());
+  size_t most = 512 + 2 * uid.size() + perByte * (name.size() + address.size());
   for (const AnsiView t : texts) most += perByte * t.size();
   ContentLines lines(buffer_.spaceFor(most));
   PropertyWriter properties(lines, version_);
@@ -285,6 +287,11 @@ void VCardWriter::add(std::span<const AnsiView, kCardTextCount> texts) {
               : version_ == VCardVersion::V3 ? "VERSION:3.0"
                                              : "VERSION:2.1");
   lines.endLine();
+  if (!uid.empty()) {
+    lines.plain("UID:");
+    lines.plain(uid);
+    lines.endLine();
+  }
   properties.write("FN", name, Value::Text);
   // The card holds one name, in the order it is said, which for an Arabic name begins with
   // the given name ("أحمد بن علي"): taken whole for the family name, it would be sorted and

@@ -31,6 +31,8 @@ class VCardWriter : public CardWriter {
  public:
   explicit VCardWriter(VCardVersion version) : version_(version) {}
   void add(std::span<const AnsiView, kCardTextCount> texts) override;
+  // The same with the vCard's UID, printable ASCII, as a server that keeps cards needs it.
+  void add(std::span<const AnsiView, kCardTextCount> texts, std::string_view uid);
 
  private:
   VCardVersion version_;

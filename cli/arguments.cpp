@@ -10,7 +10,8 @@ namespace {
 // The command line after the command's name, sorted.
 struct Arguments {
   std::vector<std::string_view> operands;
-  std::optional<std::string_view> key, format, output, header;
+  std::optional<std::string_view> key, format, output, header, user;
+  bool passwordStdin = false;
 };
 
 // The options that take a value, each given as "NAME VALUE", or as "NAME=VALUE" for the long
@@ -22,7 +23,8 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {{"--key", &Arguments::key},
                                          {"--format", &Arguments::format},
                                          {"-o", &Arguments::output},
-                                         {"--header", &Arguments::header}};
+                                         {"--header", &Arguments::header},
+                                         {"--user", &Arguments::user}};
 
 // Sorts the arguments into operands and the values of options.
 Status parse(const std::vector<std::string_view>& args, Arguments& parsed) {
@@ -32,6 +34,11 @@ Status parse(const std::vector<std::string_view>& args, Arguments& parsed) {
     if (args[i] == "--") {
       parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
       break;
+    }
+    if (args[i] == "--password-stdin") {
+      if (parsed.passwordStdin) return Status::failure("--password-stdin is given twice");
+      parsed.passwordStdin = true;
+      continue;
     }
     for (const ValueOption& candidate : kValueOptions) {
       if (args[i] == candidate.name && i + 1 < args.size()) {
@@ -64,6 +71,8 @@ std::string_view nameOf(Operand operand) {
       return "FILE";
     case Operand::Text:
       return "TEXT";
+    case Operand::Url:
+      return "URL";
     case Operand::OptionalIn:
       break;
   }
@@ -105,6 +114,9 @@ Status fit(const std::string& command, const CommandShape& shape, const Argument
     return Status::failure(command + " takes " + operandsTaken(shape.operands));
   if (parsed.output && !shape.takesOutput) return Status::failure(command + " takes no -o");
   if (parsed.header && !shape.takesHeader) return Status::failure(command + " takes no --header");
+  if (parsed.user && !shape.takesAccount) return Status::failure(command + " takes no --user");
+  if (parsed.passwordStdin && !shape.takesAccount)
+    return Status::failure(command + " takes no --password-stdin");
   if (shape.formats.empty()) {
     if (parsed.format) return Status::failure(command + " takes no --format");
     return Status::success();
@@ -149,6 +161,11 @@ Status readOperand(Operand operand, std::string_view given, Request& request) {
       return pathOf(given, nameOf(operand), request.file);
     case Operand::OptionalIn:
       return pathOf(given, nameOf(operand), request.in.emplace());
+    case Operand::Url:
+      if (!given.starts_with("https://") && !given.starts_with("http://"))
+        return Status::failure("URL must begin with https:// (or http:// on this machine)");
+      request.url = std::string(given);
+      return Status::success();
     case Operand::Text:
       break;
   }
@@ -175,6 +192,10 @@ std::vector<std::string> usageWords(const CommandShape& shape) {
   if (!shape.formats.empty()) words.push_back("--format " + choice(shape.formats));
   if (shape.takesHeader) words.push_back("[--header " + choice(kHeaders) + "]");
   if (shape.takesOutput) words.push_back("[-o OUT]");
+  if (shape.takesAccount) {
+    words.push_back("[--user NAME]");
+    words.push_back("[--password-stdin]");
+  }
   if (shape.needsKey) words.push_back("[--key KEY]");
   return words;
 }
@@ -216,6 +237,8 @@ Status readArguments(std::string_view command, const CommandShape& shape,
   }
   request.format = parsed.format;
   request.header = parsed.header;
+  if (parsed.user) request.user = std::string(*parsed.user);
+  request.passwordStdin = parsed.passwordStdin;
   if (parsed.key) {
     request.key = codecKeyFrom(*parsed.key);
     if (!request.key)

@@ -19,6 +19,7 @@ enum class Operand {
   File,        // FILE, a card file
   Text,        // TEXT, the text looked for
   OptionalIn,  // IN, read in place of standard input; it may be left out
+  Url,         // URL, the address of a server's address book
 };
 
 // What a command takes on its command line.
@@ -28,6 +29,7 @@ struct CommandShape {
   bool takesHeader = false;                 // --header, with --format csv
   bool takesOutput = false;                 // -o OUT
   bool writesFile = false;                  // FILE is written, so it cannot be standard input
+  bool takesAccount = false;                // --user NAME and --password-stdin
   // The codec key, from --key or vardelo.conf. A command that needs none and names no
   // operand takes no argument at all.
   bool needsKey = true;
@@ -52,7 +54,10 @@ struct Request {
   std::optional<AnsiText> in;      // IN
   std::optional<AnsiText> out;     // -o OUT
   std::optional<std::string_view> format, header;
-  std::optional<AnsiText> key;  // --key KEY; none when it was not given
+  std::optional<AnsiText> key;      // --key KEY; none when it was not given
+  std::string url;                  // URL, in UTF-8
+  std::optional<std::string> user;  // --user NAME, in UTF-8
+  bool passwordStdin = false;       // --password-stdin
 };
 
 // Whether --help or -h stands among the arguments of a command, before any "--".

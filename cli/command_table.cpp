@@ -6,6 +6,7 @@
 #include "cli/find_command.h"
 #include "cli/import_command.h"
 #include "cli/set_password.h"
+#include "cli/sync_command.h"
 
 namespace vardelo::cli {
 namespace {
@@ -137,6 +138,26 @@ std::span<const Command> commands() {
        [](Request& request) {
          return runImport(request.file, *request.key, importFormat(request), request.in);
        }},
+      {"sync",
+       {.operands = {Operand::File, Operand::Url}, .writesFile = true, .takesAccount = true},
+       "syncs the card file FILE both ways with the CardDAV address book at URL",
+       {"Syncs the card file FILE, made when it is missing, both ways with the CardDAV address "
+        "book at URL (https, or http on this machine): cards new, changed or deleted on either "
+        "side since the last sync go to the other. A card changed on both sides keeps this "
+        "file's version on the server too, and the server's version in its info under "
+        "\"نسخة الخادم:\"; a card deleted on one side and changed on the other is kept. A write "
+        "to the server never overwrites another device's change. What came from the server "
+        "goes through the rules of import.",
+        "The password for --user NAME comes from the desktop's secret store (service "
+        "\"vardelo\", url and user), else it is asked unseen on a terminal; "
+        "--password-stdin reads it as one line of standard input instead. It is written "
+        "nowhere. What each sync left is kept in the settings folder, one file for each FILE "
+        "and URL.",
+        "A summary ends the run: cards sent, received and merged, and each card left out with "
+        "the reason. The exit status is 1 when a card was left out, or when the server cannot "
+        "be reached, refuses the user or password, or goes away in the middle: FILE is then "
+        "left as it was."},
+       [](Request& request) { return runSync(request); }},
       // It needs no codec key, so a damaged one cannot keep the password from being changed.
       {"set-password",
        {.needsKey = false},
