@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
 #include "card/program_settings.h"
 #include "carddav/card_sync.h"
+#include "carddav/http_session.h"
 #include "text/ascii.h"
 #include "window/card_window.h"
 #include "window/sync_report.h"
@@ -24,14 +26,23 @@ constexpr const char* kSyncUserSetting = "sync-user";
 // painted, while it waits.
 constexpr std::chrono::milliseconds kProgressEvery{50};
 
-// Whether an address typed can be an address book's: http or https, to a server it names,
-// with no blank or control character in it.
+// Whether an address can be an address book's: http or https, to a server it names, with
+// no blank or control character in it.
 bool isWebAddress(std::string_view url) {
-  const std::string lower = lowerAscii(url);
-  const size_t server = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
+  const size_t server = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
   return server > 0 && url.size() > server && std::none_of(url.begin(), url.end(), [](char c) {
            return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
          });
+}
+
+// The address with its scheme in small letters, as the sync takes it: "HTTPS://" is typed
+// too.
+std::string withSmallScheme(std::string url) {
+  const size_t scheme = url.find("://");
+  if (scheme != std::string::npos)
+    std::transform(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(scheme), url.begin(),
+                   [](char c) { return lowerAscii(c); });
+  return url;
 }
 
 // A text of an input box, less the blanks around it, in UTF-8 as the settings and the server
@@ -60,11 +71,18 @@ Status keepSyncAccount(ProgramSettings& settings, const std::string& url, const 
 std::optional<std::string> CardWindow::askedSyncAddress() {
   const AnsiText typed = services_.input.ask(
       ansi("عنوان دفتر العناوين على الخادم، ويبدأ بـ https:// أو http:// :"), ansi(kSyncTitle));
-  std::string url = typedInUtf8(typed);
+  std::string url = withSmallScheme(typedInUtf8(typed));
   if (url.empty()) return std::nullopt;
   if (!isWebAddress(url)) {
     tell({ansi("لا يصلح هذا العنوان للمزامنة، فعنوان دفتر العناوين يبدأ بـ https:// أو http:// "
                "ولا فراغ فيه :"),
+          typed},
+         ansi(kSyncTitle));
+    return std::nullopt;
+  }
+  if (!keepsPasswordSafe(url)) {
+    tell({ansi("لا تُرسل كلمة المرور دون تشفير إلا إلى هذا الجهاز، فعنوان دفتر العناوين على خادم "
+               "آخر يبدأ بـ https:// :"),
           typed},
          ansi(kSyncTitle));
     return std::nullopt;
@@ -102,7 +120,7 @@ void CardWindow::synchro_Click() {
   const ProgramSettings settingsRead = ProgramSettings::load();
   std::string url = settingsRead.value(kSyncAddressSetting).value_or(std::string());
   // An address written in the file by other hands is taken only as one that could be typed.
-  if (!isWebAddress(url)) url.clear();
+  if (!isWebAddress(url) || !keepsPasswordSafe(url)) url.clear();
   // The user name goes with the address: a new address asks for it again.
   std::string user =
       url.empty() ? std::string() : settingsRead.value(kSyncUserSetting).value_or(std::string());
@@ -117,14 +135,17 @@ void CardWindow::synchro_Click() {
         services_.input.ask(joined({ansi("اسم المستخدم على الخادم :"), address}), title));
     if (user.empty()) return;
   }
-  const AnsiText password = services_.input.askSecret(
+  AnsiText password = services_.input.askSecret(
       joined({ansi("كلمة مرور المستخدم « ") + fromUtf8Replacing(user) + ansi(" » على الخادم :"),
               address}),
       title);
   if (password.empty()) return;
 
-  const SyncReport report =
-      syncShowingProgress({chemin_, url, user, toUtf8(password), cards_.key()});
+  SyncRequest request{chemin_, url, user, toUtf8(password), cards_.key()};
+  // The password leaves memory once the server has had it.
+  explicit_bzero(password.data(), password.size());
+  const SyncReport report = syncShowingProgress(request);
+  explicit_bzero(request.password.data(), request.password.size());
   // Read again, as the sync left the file.
   cards_.load(chemin_);
   lister();

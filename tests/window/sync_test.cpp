@@ -120,6 +120,10 @@ TEST(SyncReportLines, SayWhatWentEachWayOrWhyNothingDid) {
   }
 }
 
+// The program settings as a person's own file holds them, with a line of their own.
+const std::string kOwnSettings = "codec-key=§5\n# mes réglages\n";
+std::string confPath(const Session& s) { return s.home.settingsFolder() + "/vardelo.conf"; }
+
 // Refused during an edit, without the edit password and on a card file the window did not
 // open: nothing is asked and nothing changes.
 TEST(SyncRefusals, DuringAnEditWithoutThePasswordAndOnACardFileNotOpened) {
@@ -162,9 +166,9 @@ TEST(SyncRefusals, DuringAnEditWithoutThePasswordAndOnACardFileNotOpened) {
     if (row.bytes == notCardFile)
       s.h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, kCaption,
                              MessageAnswer::Ok);
+    writeBytes(confPath(s), kOwnSettings);
     s.start(s.programFolder() + "\r\namis.hat\r\n");
     s.h.clock.advance(500);
-    const std::string conf = readBytes(s.home.settingsFolder() + "/vardelo.conf");
     row.before(s);
     if (!row.box.empty()) {
       std::vector<std::string> box = row.box;
@@ -178,43 +182,51 @@ TEST(SyncRefusals, DuringAnEditWithoutThePasswordAndOnACardFileNotOpened) {
     EXPECT_TRUE(s.h.input.asked().empty());
     EXPECT_TRUE(s.h.progress.shown().empty());
     EXPECT_EQ(readBytes(file), row.bytes);
-    EXPECT_EQ(readBytes(s.home.settingsFolder() + "/vardelo.conf"), conf);
+    EXPECT_EQ(readBytes(confPath(s)), kOwnSettings);
   }
 }
 
 // Cancel in any of the three boxes stops, and so does an address that is not http or https:
 // nothing is synced and nothing is kept.
 TEST(SyncQuestions, CancelOrAnAddressOfAnotherKindStopsWithNothingKept) {
+  const char* const kNotAnAddress =
+      "لا يصلح هذا العنوان للمزامنة، فعنوان دفتر العناوين يبدأ بـ https:// أو http:// ولا فراغ "
+      "فيه :";
+  const char* const kUnencrypted =
+      "لا تُرسل كلمة المرور دون تشفير إلا إلى هذا الجهاز، فعنوان دفتر العناوين على خادم آخر يبدأ "
+      "بـ https:// :";
   const struct {
     const char* what;
     std::vector<std::string> answers;  // the address, the user name, the password
-    bool refused;
+    const char* refusal;               // the first line of the box that refuses the address
   } rows[] = {
-      {"no address", {""}, false},
-      {"blanks for an address", {"   "}, false},
-      {"an ftp address", {"ftp://dav.example.dz/"}, true},
-      {"a path", {"/home/salima/contacts"}, true},
-      {"a scheme alone", {"https://"}, true},
-      {"a blank in the address", {"https://dav.example.dz/my contacts/"}, true},
-      {"no user name", {"https://dav.example.dz/", ""}, false},
-      {"no password", {"https://dav.example.dz/", "salima", ""}, false},
+      {"no address", {""}, nullptr},
+      {"blanks for an address", {"   "}, nullptr},
+      {"an ftp address", {"ftp://dav.example.dz/"}, kNotAnAddress},
+      {"a path", {"/home/salima/contacts"}, kNotAnAddress},
+      {"a scheme alone", {"https://"}, kNotAnAddress},
+      {"a blank in the address", {"https://dav.example.dz/my contacts/"}, kNotAnAddress},
+      {"http to another machine", {"http://dav.example.dz/"}, kUnencrypted},
+      {"no user name", {"https://dav.example.dz/", ""}, nullptr},
+      {"no password", {"https://dav.example.dz/", "salima", ""}, nullptr},
+      {"a scheme in capitals, taken in small letters",
+       {"HTTPS://dav.example.dz/", "salima", ""},
+       nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     Session s;
+    writeBytes(confPath(s), kOwnSettings);
     s.startOn(kFriends);
     const std::string file = s.programFolder() + "amis.hat";
     const std::string before = readBytes(file);
-    const std::string conf = readBytes(s.home.settingsFolder() + "/vardelo.conf");
     s.enterPassword();
     for (size_t i = 0; i < row.answers.size(); ++i)
       i == 2 ? s.h.input.expectSecret(ansi(row.answers[i]))
              : s.h.input.expect(ansi(row.answers[i]));
-    if (row.refused)
-      s.h.messages.expect({lines({"لا يصلح هذا العنوان للمزامنة، فعنوان دفتر العناوين يبدأ بـ "
-                                  "https:// أو http:// ولا فراغ فيه :",
-                                  row.answers[0]}),
-                           MessageButtons::Ok, MessageIcon::Critical, kSyncTitle},
+    if (row.refusal)
+      s.h.messages.expect({lines({row.refusal, row.answers[0]}), MessageButtons::Ok,
+                           MessageIcon::Critical, kSyncTitle},
                           MessageAnswer::Ok);
     s.form->synchro.trigger();
     const std::vector<AnsiText> prompts = {
@@ -230,7 +242,77 @@ TEST(SyncQuestions, CancelOrAnAddressOfAnotherKindStopsWithNothingKept) {
                          prompts.begin() + static_cast<std::ptrdiff_t>(row.answers.size())));
     EXPECT_TRUE(s.h.progress.shown().empty());
     EXPECT_EQ(readBytes(file), before);
-    EXPECT_EQ(readBytes(s.home.settingsFolder() + "/vardelo.conf"), conf);
+    EXPECT_EQ(readBytes(confPath(s)), kOwnSettings);
+  }
+}
+
+// An address where no server answers is forgotten with the user name: the box says so, the
+// card file stays as it was, and the next sync asks for the address again. So it goes for
+// an address just typed, and for one the settings kept.
+TEST(SyncAddress, WhereNoServerAnswersIsForgottenAndAskedAgain) {
+  const std::string address = "http://127.0.0.1:1/salima/contacts/";  // port 1 refuses
+  const std::string kept = kOwnSettings + "sync-url=" + address + "\nsync-user=salima\n";
+  const struct {
+    const char* what;
+    std::string settings;
+    std::vector<std::string> typed;  // before the password
+    std::string settingsAfter;
+  } rows[] = {
+      {"typed", kOwnSettings, {address, "salima"}, kOwnSettings},
+      {"kept", kept, {}, kOwnSettings + "sync-url=\nsync-user=\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Session s;
+    writeBytes(confPath(s), row.settings);
+    s.startOn(kFriends);
+    const std::string file = s.programFolder() + "amis.hat";
+    const std::string before = readBytes(file);
+    s.enterPassword();
+    for (const std::string& answer : row.typed) s.h.input.expect(ansi(answer));
+    s.h.input.expectSecret(ansi("sesame-7"));
+    s.h.messages.expectAny(MessageIcon::Critical, MessageButtons::Ok, kSyncTitle,
+                           MessageAnswer::Ok);
+    s.form->synchro.trigger();
+
+    const std::string box = toUtf8(s.h.messages.shown().back().prompt);
+    EXPECT_TRUE(
+        box.starts_with("تعذر الوصول إلى دفتر عناوين في هذا العنوان :\r\n" + address + "\r\n"))
+        << box;
+    EXPECT_TRUE(box.ends_with("\r\nلم تتم المزامنة، وبقي ملف البطاقات كما كان :\r\n" + file +
+                              "\r\nسيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة"))
+        << box;
+    ASSERT_EQ(s.h.progress.shown().size(), 1u);
+    EXPECT_EQ(toUtf8(s.h.progress.shown()[0].label), "جارٍ مزامنة ملف البطاقات مع دفتر العناوين…");
+    EXPECT_EQ(s.h.progress.shown()[0].title, kSyncTitle);
+    EXPECT_TRUE(s.h.progress.shown()[0].closed);
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"أحمد", "Zoé"}));
+    EXPECT_EQ(readBytes(confPath(s)), row.settingsAfter);
+
+    s.h.input.expect(AnsiText());  // Cancel
+    s.form->synchro.trigger();
+    EXPECT_EQ(toUtf8(s.h.input.asked().back().prompt), kAddressPrompt);
+  }
+}
+
+// An address that the settings file holds but that could not have been typed, as one of
+// another kind, or one that would send the password unencrypted to another machine, is asked
+// again before anything is sent.
+TEST(SyncAddress, KeptThatCouldNotHaveBeenTypedIsAskedAgain) {
+  for (const char* kept : {"file:///etc/passwd", "http://dav.example.dz/salima/contacts/",
+                           "https://dav.example.dz/my contacts/"}) {
+    SCOPED_TRACE(kept);
+    Session s;
+    const std::string settings = kOwnSettings + "sync-url=" + kept + "\nsync-user=salima\n";
+    writeBytes(confPath(s), settings);
+    s.startOn(kFriends);
+    s.enterPassword();
+    s.h.input.expect(AnsiText());  // Cancel
+    s.form->synchro.trigger();
+    ASSERT_EQ(s.h.input.asked().size(), 1u);
+    EXPECT_EQ(toUtf8(s.h.input.asked()[0].prompt), kAddressPrompt);
+    EXPECT_EQ(readBytes(confPath(s)), settings);
   }
 }
 
