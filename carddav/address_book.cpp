@@ -47,8 +47,8 @@ std::string normalised(std::string_view path) {
 
 }  // namespace
 
-AddressBook::AddressBook(std::string url, std::string user, std::string password)
-    : http_(std::move(user), std::move(password)) {
+AddressBook::AddressBook(std::string url, std::string user, const std::string& password)
+    : http_(std::move(user), password), hasPassword_(!password.empty()) {
   const size_t scheme = url.find("://");
   const size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
   origin_ = url.substr(0, path);
@@ -61,9 +61,13 @@ Status AddressBook::send(std::string_view method, const std::string& path,
                          HttpResponse& response) {
   const HttpRequest request{
       .method = method, .url = origin_ + path, .headers = std::move(headers), .body = body};
-  if (const Status sent = http_.send(request, response); !sent.ok()) return sent;
+  if (const Status sent = http_.send(request, response); !sent.ok()) {
+    failure_ = hasPassword_ && !keepsPasswordSafe(request.url) ? SyncFailure::Insecure
+                                                                : SyncFailure::Unreachable;
+    return sent;
+  }
   if (response.code == 401 || response.code == 403) {
-    authenticationFailed_ = response.code == 401;
+    failure_ = response.code == 401 ? SyncFailure::Authentication : SyncFailure::Forbidden;
     return Status::failure(response.code == 401
                                ? "the server refused the user name or password"
                                : "the server does not let this user reach the address book");
@@ -91,6 +95,7 @@ Status AddressBook::open() {
                dav::kCollectionQuery, response);
       !sent.ok())
     return sent;
+  failure_ = SyncFailure::NotAddressBook;
   if (response.code == 404) return Status::failure("there is no address book at this address");
   if (response.code != 207) return refusedWith(response.code, "say what is at this address");
   dav::MultiStatus status;
@@ -99,6 +104,7 @@ Status AddressBook::open() {
                                  [](const dav::Entry& e) { return e.status / 100 == 2; });
   if (self == status.entries.end() || !self->addressBook)
     return Status::failure("the address is not a CardDAV address book");
+  failure_ = SyncFailure::None;
   syncToken_ = self->syncToken;
   // RFC 6352 makes 3.0 the version every server takes; 4.0 when the server names it first.
   version_ = !self->vCardVersions.empty() && self->vCardVersions.front() == "4.0"

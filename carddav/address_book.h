@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card/vcard_writer.h"
+#include "carddav/card_sync.h"
 #include "carddav/http_session.h"
 #include "system/status.h"
 
@@ -32,12 +33,12 @@ enum class WriteOutcome {
 
 class AddressBook {
  public:
-  AddressBook(std::string url, std::string user, std::string password);
+  AddressBook(std::string url, std::string user, const std::string& password);
 
   // Asks the collection what it is. Fails when the server cannot be reached, refuses the user
-  // name or password (authenticationFailed()), or the address is no address book.
+  // name or password, or the address is no address book; failure() then says which.
   Status open();
-  bool authenticationFailed() const { return authenticationFailed_; }
+  SyncFailure failure() const { return failure_; }
   // The version of vCard the server takes first.
   VCardVersion version() const { return version_; }
   // Its sync token; empty when the server has no collection sync.
@@ -72,11 +73,12 @@ class AddressBook {
                      std::string_view body, std::string& answer);
 
   HttpSession http_;
+  bool hasPassword_;
   std::string origin_;  // "https://host:port"
   std::string path_;    // the collection's path, ending in "/"
   VCardVersion version_ = VCardVersion::V3;
   std::string syncToken_;
-  bool authenticationFailed_ = false;
+  SyncFailure failure_ = SyncFailure::None;
 };
 
 }  // namespace vardelo

@@ -69,14 +69,16 @@ class Sync {
     if (!syncServerChanges() || !syncLocalChanges()) return std::move(report_);
     if (!writeCardFile()) return std::move(report_);
     if (const Status saved = next_.save(statePath_); !saved.inPlace())
-      fail(saved.after("the cards are synced, but what was synced could not be kept: "));
+      fail(saved.after("the cards are synced, but what was synced could not be kept: "),
+           SyncFailure::State);
     step();
     return std::move(report_);
   }
 
  private:
-  bool fail(Status status) {
+  bool fail(Status status, SyncFailure failure = SyncFailure::WentAway) {
     report_.status = std::move(status);
+    report_.failure = failure;
     return false;
   }
   void step() {
@@ -89,7 +91,8 @@ class Sync {
     if (cards_.unopened())
       return fail(cards_.unopened() == Unopened::Unreadable
                       ? cards_.status().after("cannot read the card file: ")
-                      : Status::failure("the card file cannot be read whole, so it is not synced"));
+                      : Status::failure("the card file cannot be read whole, so it is not synced"),
+                  SyncFailure::CardFile);
     for (size_t i = 0; i < cards_.size(); ++i) local_[AnsiText(cards_.names()[i])] = i;
     return true;
   }
@@ -97,7 +100,7 @@ class Sync {
   bool readState() {
     statePath_ = SyncState::pathFor(request_.cardFile, request_.url);
     if (const Status read = state_.load(statePath_); !read.ok())
-      return fail(read.after("cannot read what the last sync kept: "));
+      return fail(read.after("cannot read what the last sync kept: "), SyncFailure::State);
     next_ = state_;
     for (const auto& [name, card] : state_.cards) byHref_[card.href] = name;
     return true;
@@ -105,8 +108,7 @@ class Sync {
 
   bool openBook() {
     const Status opened = book_.open();
-    report_.authenticationFailed = book_.authenticationFailed();
-    return opened.ok() || fail(opened);
+    return opened.ok() || fail(opened, book_.failure());
   }
 
   // What changed on the server since the last sync: by its sync token where it has one and
@@ -363,11 +365,12 @@ class Sync {
     if (changes_.empty()) return true;
     FileLock lock;
     if (const Status locked = lock.take(request_.cardFile); !locked.ok())
-      return fail(locked.after("cannot lock the card file: "));
+      return fail(locked.after("cannot lock the card file: "), SyncFailure::CardFile);
     CardList now(request_.key);
     now.load(request_.cardFile);
     if (now.unopened())
-      return fail(Status::failure("the card file changed meanwhile and cannot be read whole"));
+      return fail(Status::failure("the card file changed meanwhile and cannot be read whole"),
+                  SyncFailure::CardFile);
     std::map<AnsiText, size_t> at;
     for (size_t i = 0; i < now.size(); ++i) at[AnsiText(now.names()[i])] = i;
     std::map<size_t, const LocalChange*> inPlace;
@@ -413,7 +416,8 @@ class Sync {
       return true;
     }
     const Status written = out.write();
-    if (!written.inPlace()) return fail(written.after("cannot write the card file: "));
+    if (!written.inPlace())
+      return fail(written.after("cannot write the card file: "), SyncFailure::CardFile);
     step();
     return true;
   }
@@ -443,6 +447,7 @@ SyncReport syncCardFile(const SyncRequest& request, const SyncProgress& progress
   if (!request.url.starts_with("http://") && !request.url.starts_with("https://")) {
     SyncReport report;
     report.status = Status::failure("the address of an address book begins with https://");
+    report.failure = SyncFailure::NotAddressBook;
     return report;
   }
   return Sync(request, progress).run();

@@ -36,13 +36,26 @@ struct SyncOutcome {
   std::string detail;  // in English, for the tool; empty when there is nothing more to say
 };
 
+// Why a sync could not be made, for the window to word.
+enum class SyncFailure {
+  None,
+  CardFile,        // the card file could not be read whole, locked or written
+  State,           // what the last sync kept could not be read
+  Insecure,        // a password would cross the network unencrypted (http to another machine)
+  Unreachable,     // no answer from the server
+  Authentication,  // the server refused the user name or password
+  Forbidden,       // the server does not let this user reach the address book
+  NotAddressBook,  // the address is no CardDAV address book
+  WentAway,        // the server stopped answering, or answered amiss, in the middle
+};
+
 // What a sync did, for the tool and the window to word.
 struct SyncReport {
   // A failure when the sync could not be made: the server could not be reached, refused the
   // user name or password, is no CardDAV address book, or went away in the middle; the card
   // file could not be read, locked or written. The card file is then as it was.
   Status status = Status::success();
-  bool authenticationFailed = false;  // the server refused the user name or password
+  SyncFailure failure = SyncFailure::None;
   size_t sent = 0;                    // cards the server took: new, changed or deleted there
   size_t received = 0;                // cards the card file took: new, changed or deleted here
   size_t merged = 0;                  // cards changed on both sides, the server's version
