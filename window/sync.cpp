@@ -81,10 +81,7 @@ std::optional<std::string> CardWindow::askedSyncAddress() {
     return std::nullopt;
   }
   if (!keepsPasswordSafe(url)) {
-    tell({ansi("لا تُرسل كلمة المرور دون تشفير إلا إلى هذا الجهاز، فعنوان دفتر العناوين على خادم "
-               "آخر يبدأ بـ https:// :"),
-          typed},
-         ansi(kSyncTitle));
+    tell({unencryptedAddressLine(), typed}, ansi(kSyncTitle));
     return std::nullopt;
   }
   return url;
@@ -154,12 +151,10 @@ void CardWindow::synchro_Click() {
   const Status kept = keepSyncAccount(settings, url, user, askedAgainAfter(report));
 
   const std::vector<AnsiText> lines = syncReportLines(report, chemin_, address);
-  if (report.status.inPlace()) {
+  if (report.status.ok())
     services_.messages.show(joined(lines), MessageButtons::Ok, MessageIcon::Information, title);
-    if (!report.status.ok()) warnNotFlushed(chemin_, report.status);
-  } else {
+  else
     tell(lines, title);
-  }
   if (!kept.inPlace())
     tell({ansi("تعذر حفظ عنوان دفتر العناوين واسم المستخدم في ملف الإعدادات :"), settings.path(),
           reasonOf(kept)},

@@ -20,7 +20,7 @@ AnsiText leftOutWhy(const SyncOutcome& outcome) {
     case SyncLeftOut::FileFull:
       return ansi("بلغ ملف البطاقات أقصى عدد من البطاقات (32767)");
     case SyncLeftOut::Refused:
-      // The detail is the server's own status, as it wrote it.
+      // The detail is the server's own status, or what changed there meanwhile, in English.
       return ansi("رفض الخادم حفظها") + (outcome.detail.empty()
                                              ? AnsiText()
                                              : ansi(" (") + onOneLine(outcome.detail) + ansi(")"));
@@ -52,50 +52,88 @@ std::vector<AnsiText> doneLines(const SyncReport& report, const AnsiText& cardFi
   return lines;
 }
 
-std::vector<AnsiText> failureLines(const SyncReport& report, const AnsiText& cardFile,
-                                   const AnsiText& address) {
-  const AskedAgain again = askedAgainAfter(report);
-  std::vector<AnsiText> lines;
-  switch (again) {
-    case AskedAgain::Address:
-      lines = {ansi("تعذر الوصول إلى دفتر عناوين في هذا العنوان :"), address,
-               CardWindow::reasonOf(report.status)};
-      break;
-    case AskedAgain::UserName:
-      // The server's own words would only say the same, in English.
-      lines = {ansi("رفض الخادم اسم المستخدم أو كلمة المرور :"), address};
-      break;
-    case AskedAgain::Nothing:
-      lines = {ansi("تعذرت المزامنة مع دفتر العناوين :"), address,
-               CardWindow::reasonOf(report.status)};
+// What went wrong, in the window's words, before the card file is named: the server's own
+// reason where it tells more than they do (what the system or the network said).
+std::vector<AnsiText> whatFailed(const SyncReport& report, const AnsiText& address) {
+  const AnsiText reason = CardWindow::reasonOf(report.status);
+  switch (report.failure) {
+    case SyncFailure::CardFile:
+      return {ansi("تعذرت قراءة ملف البطاقات كاملاً أو قفله أو كتابته، فلم تتم المزامنة :"), reason};
+    case SyncFailure::State:
+      return {ansi("تعذرت قراءة سجل المزامنة لهذا الملف وهذا العنوان أو حفظه :"), address, reason};
+    case SyncFailure::Insecure:
+      return {unencryptedAddressLine(), address};
+    case SyncFailure::Unreachable:
+      return {ansi("تعذر الوصول إلى خادم في هذا العنوان :"), address, reason};
+    case SyncFailure::Authentication:
+      return {ansi("رفض الخادم اسم المستخدم أو كلمة المرور :"), address};
+    case SyncFailure::Forbidden:
+      return {ansi("لا يأذن الخادم لهذا المستخدم بالوصول إلى دفتر العناوين :"), address};
+    case SyncFailure::NotAddressBook:
+      return {ansi("لا يوجد دفتر عناوين في هذا العنوان :"), address};
+    case SyncFailure::WentAway:
+      return {ansi("توقف الخادم عن الإجابة في أثناء المزامنة، فأعد المحاولة بعد قليل :"), address,
+              reason};
+    case SyncFailure::None:
       break;
   }
-  lines.push_back(ansi("لم تتم المزامنة، وبقي ملف البطاقات كما كان :"));
+  return {ansi("تعذرت المزامنة مع دفتر العناوين :"), address, reason};
+}
+
+std::vector<AnsiText> failureLines(const SyncReport& report, const AnsiText& cardFile,
+                                   const AnsiText& address) {
+  std::vector<AnsiText> lines = whatFailed(report, address);
+  if (report.sent > 0)
+    lines.push_back(ansi("البطاقات التي أخذها الخادم قبل ذلك : ") + number(report.sent));
+  // What the last sync kept may fail to be written once the card file is: the file is
+  // named, and the name list shows it as it is.
+  lines.push_back(report.failure == SyncFailure::State ? ansi("ملف البطاقات :")
+                                                       : ansi("بقي ملف البطاقات كما كان :"));
   lines.push_back(cardFile);
-  if (again == AskedAgain::Address)
-    lines.push_back(ansi("سيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة"));
-  if (again == AskedAgain::UserName)
-    lines.push_back(ansi("سيُطلب اسم المستخدم من جديد في المزامنة القادمة"));
+  switch (askedAgainAfter(report)) {
+    case AskedAgain::Address:
+      lines.push_back(ansi("سيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة"));
+      break;
+    case AskedAgain::UserName:
+      lines.push_back(ansi("سيُطلب اسم المستخدم من جديد في المزامنة القادمة"));
+      break;
+    case AskedAgain::Nothing:
+      break;
+  }
   return lines;
 }
 
 }  // namespace
 
 AskedAgain askedAgainAfter(const SyncReport& report) {
-  // A card file written but not flushed is synced.
-  if (report.status.inPlace()) return AskedAgain::Nothing;
-  if (report.authenticationFailed) return AskedAgain::UserName;
-  // The card file's failures come from the system, with its error number, or are of a kind
-  // the program words (a link, a lock); the server's are told by their reason alone.
-  if (report.status.error() != 0 || report.status.kind() != Failure::Other)
-    return AskedAgain::Nothing;
-  return AskedAgain::Address;
+  if (report.status.ok()) return AskedAgain::Nothing;
+  switch (report.failure) {
+    case SyncFailure::Authentication:
+      return AskedAgain::UserName;
+    case SyncFailure::Insecure:
+    case SyncFailure::Unreachable:
+    case SyncFailure::Forbidden:
+    case SyncFailure::NotAddressBook:
+      return AskedAgain::Address;
+    case SyncFailure::None:
+    case SyncFailure::CardFile:
+    case SyncFailure::State:
+    case SyncFailure::WentAway:
+      break;
+  }
+  return AskedAgain::Nothing;
+}
+
+AnsiText unencryptedAddressLine() {
+  return ansi(
+      "لا تُرسل كلمة المرور دون تشفير إلا إلى هذا الجهاز، فعنوان دفتر العناوين على خادم آخر "
+      "يبدأ بـ https:// :");
 }
 
 std::vector<AnsiText> syncReportLines(const SyncReport& report, const AnsiText& cardFile,
                                       const AnsiText& address) {
-  return report.status.inPlace() ? doneLines(report, cardFile, address)
-                                 : failureLines(report, cardFile, address);
+  return report.status.ok() ? doneLines(report, cardFile, address)
+                            : failureLines(report, cardFile, address);
 }
 
 }  // namespace vardelo

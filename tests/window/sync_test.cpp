@@ -33,10 +33,11 @@ std::vector<std::string> inUtf8(const std::vector<AnsiText>& texts) {
   return utf8;
 }
 
-SyncReport failed(Status status, bool authenticationFailed = false) {
+SyncReport failed(SyncFailure failure, Status status, size_t sent = 0) {
   SyncReport report;
   report.status = std::move(status);
-  report.authenticationFailed = authenticationFailed;
+  report.failure = failure;
+  report.sent = sent;
   return report;
 }
 
@@ -55,9 +56,6 @@ TEST(SyncReportLines, SayWhatWentEachWayOrWhyNothingDid) {
   SyncReport many;
   for (int i = 1; i <= 12; ++i)
     many.leftOut.push_back({"contact " + std::to_string(i), SyncLeftOut::NameTaken, ""});
-  SyncReport notFlushed = mixed;
-  notFlushed.status = Status::failure("not flushed", Failure::NotDurable);
-  notFlushed.leftOut.clear();
 
   const std::vector<std::string> synced = {"تمت مزامنة ملف البطاقات مع دفتر العناوين :", file,
                                            address};
@@ -72,7 +70,9 @@ TEST(SyncReportLines, SayWhatWentEachWayOrWhyNothingDid) {
   for (int i = 1; i <= 10; ++i)
     manyLines.push_back("البطاقة « contact " + std::to_string(i) + nameTaken);
   manyLines.push_back("و 2 أخرى");
-  const std::vector<std::string> fileKept = {"لم تتم المزامنة، وبقي ملف البطاقات كما كان :", file};
+  const std::vector<std::string> fileKept = {"بقي ملف البطاقات كما كان :", file};
+  const std::string addressAgain = "سيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة";
+  const Status serverSaid = Status::failure("the server said so");
 
   const struct {
     const char* what;
@@ -94,24 +94,40 @@ TEST(SyncReportLines, SayWhatWentEachWayOrWhyNothingDid) {
              "البطاقة « ?mega » تُركت : رفض الخادم حفظها (507 Insufficient Storage)",
              "البطاقة « سليمة » تُركت : رفض الخادم حفظها"})},
       {"more left out than are named", many, manyLines},
-      {"synced, the card file not flushed", notFlushed,
-       with(synced, {"البطاقات المرسلة إلى الخادم : 3", "البطاقات المستلمة من الخادم : 1",
-                     "البطاقات التي تغيرت في الجهتين : 2",
-                     "بقيت في كل منها نسخة ملف البطاقات، وحُفظت نسخة الخادم في معلوماتها العامة",
-                     "البطاقات المتروكة : 0"})},
-      {"user name or password refused", failed(Status::failure("HTTP 401"), true),
-       with({"رفض الخادم اسم المستخدم أو كلمة المرور :", address},
-            with(fileKept, {"سيُطلب اسم المستخدم من جديد في المزامنة القادمة"}))},
-      {"no server there", failed(Status::failure("Could not resolve hostname")),
-       with({"تعذر الوصول إلى دفتر عناوين في هذا العنوان :", address, "Could not resolve hostname"},
-            with(fileKept, {"سيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة"}))},
-      {"the card file's folder closed", failed(Status::systemError(EACCES)),
-       with({"تعذرت المزامنة مع دفتر العناوين :", address,
+      {"the card file's folder closed", failed(SyncFailure::CardFile, Status::systemError(EACCES)),
+       with({"تعذرت قراءة ملف البطاقات كاملاً أو قفله أو كتابته، فلم تتم المزامنة :",
              "لا يملك البرنامج إذن الوصول إلى هذا الملف أو المجلد"},
             fileKept)},
-      {"the card file locked by another program", failed(Status::failure("locked", Failure::Busy)),
-       with({"تعذرت المزامنة مع دفتر العناوين :", address,
+      {"the card file locked by another program",
+       failed(SyncFailure::CardFile, Status::failure("locked", Failure::Busy)),
+       with({"تعذرت قراءة ملف البطاقات كاملاً أو قفله أو كتابته، فلم تتم المزامنة :",
              "يكتب برنامج آخر في هذا الملف الآن، فأعد المحاولة بعد قليل"},
+            fileKept)},
+      {"what the last sync kept unreadable",
+       failed(SyncFailure::State, Status::failure("not one this program wrote")),
+       {"تعذرت قراءة سجل المزامنة لهذا الملف وهذا العنوان أو حفظه :", address,
+        "not one this program wrote", "ملف البطاقات :", file}},
+      {"a password unencrypted to another machine", failed(SyncFailure::Insecure, serverSaid),
+       with({"لا تُرسل كلمة المرور دون تشفير إلا إلى هذا الجهاز، فعنوان دفتر العناوين على خادم آخر "
+             "يبدأ بـ https:// :",
+             address},
+            with(fileKept, {addressAgain}))},
+      {"no server there",
+       failed(SyncFailure::Unreachable, Status::failure("Could not resolve hostname")),
+       with({"تعذر الوصول إلى خادم في هذا العنوان :", address, "Could not resolve hostname"},
+            with(fileKept, {addressAgain}))},
+      {"user name or password refused", failed(SyncFailure::Authentication, serverSaid),
+       with({"رفض الخادم اسم المستخدم أو كلمة المرور :", address},
+            with(fileKept, {"سيُطلب اسم المستخدم من جديد في المزامنة القادمة"}))},
+      {"another user's address book", failed(SyncFailure::Forbidden, serverSaid),
+       with({"لا يأذن الخادم لهذا المستخدم بالوصول إلى دفتر العناوين :", address},
+            with(fileKept, {addressAgain}))},
+      {"no address book there", failed(SyncFailure::NotAddressBook, serverSaid),
+       with({"لا يوجد دفتر عناوين في هذا العنوان :", address}, with(fileKept, {addressAgain}))},
+      {"the server gone in the middle",
+       failed(SyncFailure::WentAway, Status::failure("Connection reset by peer"), 4),
+       with({"توقف الخادم عن الإجابة في أثناء المزامنة، فأعد المحاولة بعد قليل :", address,
+             "Connection reset by peer", "البطاقات التي أخذها الخادم قبل ذلك : 4"},
             fileKept)},
   };
   for (const auto& row : rows) {
@@ -276,10 +292,9 @@ TEST(SyncAddress, WhereNoServerAnswersIsForgottenAndAskedAgain) {
     s.form->synchro.trigger();
 
     const std::string box = toUtf8(s.h.messages.shown().back().prompt);
-    EXPECT_TRUE(
-        box.starts_with("تعذر الوصول إلى دفتر عناوين في هذا العنوان :\r\n" + address + "\r\n"))
+    EXPECT_TRUE(box.starts_with("تعذر الوصول إلى خادم في هذا العنوان :\r\n" + address + "\r\n"))
         << box;
-    EXPECT_TRUE(box.ends_with("\r\nلم تتم المزامنة، وبقي ملف البطاقات كما كان :\r\n" + file +
+    EXPECT_TRUE(box.ends_with("\r\nبقي ملف البطاقات كما كان :\r\n" + file +
                               "\r\nسيُطلب عنوان دفتر العناوين من جديد في المزامنة القادمة"))
         << box;
     ASSERT_EQ(s.h.progress.shown().size(), 1u);
