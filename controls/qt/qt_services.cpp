@@ -49,6 +49,14 @@ const QString kNo = QString::fromUtf8("لا");
 const QString kOk = QString::fromUtf8("موافق");
 const QString kCancel = QString::fromUtf8("إلغاء");
 
+// What the window manager puts beside a title: the icon and the buttons of the frame.
+constexpr int kTitleBarRoom = 160;
+
+// How wide a box must be for its title, which the frame would otherwise cut short.
+int widthForTitle(const QWidget& box) {
+  return box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBoxes::show(const AnsiText& prompt, MessageButtons buttons, MessageIcon icon,
@@ -85,6 +93,16 @@ AnsiText asked(const AnsiText& prompt, const AnsiText& title, QLineEdit::EchoMod
   dialog.setLabelText(linesToQt(prompt));
   dialog.setOkButtonText(kOk);
   dialog.setCancelButtonText(kCancel);
+  // The question as a message box shows its text: plain, whatever it holds (a user name
+  // with "<b>" is no markup), every line at the right, and each read in the direction of its
+  // first letter, so that an address on a line of its own keeps its last "/" at its end.
+  if (auto* question = dialog.findChild<QLabel*>()) {
+    question->setTextFormat(Qt::PlainText);
+    question->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    question->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    // The dialog takes the width its layout asks for: the question makes room for the title.
+    question->setMinimumWidth(widthForTitle(dialog));
+  }
   if (auto* edit = dialog.findChild<QLineEdit*>())
     edit->setValidator(new CodePageValidator(edit, refusals));
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -199,9 +217,6 @@ constexpr int kProgressSteps = 1000;
 // server in silence, and the windows are painted and answer the desktop meanwhile. Shorter
 // than the 50 ms between the sync's calls.
 constexpr std::chrono::milliseconds kMostEventsWait{30};
-// What the window manager puts beside a title: the icon and the buttons of the frame.
-constexpr int kTitleBarRoom = 160;
-
 }  // namespace
 
 QtProgressBoxes::QtProgressBoxes() = default;
@@ -217,9 +232,7 @@ void QtProgressBoxes::open(const AnsiText& label, const AnsiText& title) {
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
-  // Wide enough for its title, which the frame would otherwise cut short.
-  dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) +
-                          kTitleBarRoom);
+  dialog->setMinimumWidth(widthForTitle(*dialog));
   dialog->show();
   // Drawn whole before the work holds the event loop.
   QCoreApplication::processEvents();

@@ -132,6 +132,50 @@ TEST_F(QtBackendTest, MessageLinesAllEndAtTheRight) {
                                          ansi("بطاقات"));
 }
 
+// The leftmost column of ink in the rows [from, to) of an image, and how many of those rows
+// have ink there or in the column after it.
+struct LeftEdge {
+  int x = -1;
+  int rowsInked = 0, rows = 0;
+};
+LeftEdge leftmostInk(const QImage& seen, int from, int to) {
+  const QColor back = seen.pixelColor(0, 0);
+  const auto inked = [&](int x, int y) { return seen.pixelColor(x, y) != back; };
+  LeftEdge edge;
+  for (int x = 0; x < seen.width() && edge.x < 0; ++x)
+    for (int y = from; y < to; ++y)
+      if (inked(x, y)) edge.x = x;
+  for (int y = from; y < to && edge.x >= 0; ++y) {
+    bool any = false;
+    for (int x = 0; x < seen.width(); ++x) any = any || inked(x, y);
+    edge.rows += any ? 1 : 0;
+    edge.rowsInked += inked(edge.x, y) || inked(edge.x + 1, y) ? 1 : 0;
+  }
+  return edge;
+}
+
+// The question of an input box reads as a message box's does: an address on the line after
+// an Arabic question ends at the right as the question, and reads as it is written, from
+// the stem of its "h" to its last "/", not with that "/" put before it; and its title shows
+// whole.
+TEST_F(QtBackendTest, InputBoxQuestionShowsAnAddressAsItIsWritten) {
+  whenOpen<QInputDialog>([](QInputDialog& dialog) {
+    auto* question = dialog.findChild<QLabel*>();
+    ASSERT_NE(question, nullptr);
+    const QImage seen = question->grab().toImage();
+    const int half = seen.height() / 2;
+    EXPECT_NEAR(rightmostInk(seen, half, seen.height()), rightmostInk(seen, 0, half), 3);
+    const LeftEdge address = leftmostInk(seen, half, seen.height());
+    EXPECT_GT(address.rowsInked * 2, address.rows) << address.rowsInked << " of " << address.rows;
+    // The frame has room for its icon and buttons beside the whole title.
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 150);
+    dialog.reject();
+  });
+  (void)backend.services().input.askSecret(
+      ansi("كلمة مرور المستخدم « layla » على الخادم :\r\nhttp://127.0.0.1:5261/layla/contacts/"),
+      ansi("مزامنة مع دفتر العناوين على الخادم"));
+}
+
 TEST_F(QtBackendTest, InputBoxGivesWhatWasTypedInTheCodePage) {
   whenOpen<QInputDialog>([](QInputDialog& dialog) {
     EXPECT_EQ(dialog.labelText(), QString::fromUtf8("إسم الملف"));
