@@ -321,6 +321,11 @@ TEST_F(Sync, WhatCannotBeACardIsLeftOutAndSaid) {
   EXPECT_EQ(report.leftOut[0].name, "Twice");
   EXPECT_EQ(report.leftOut[0].why, SyncLeftOut::NameTaken);
   EXPECT_EQ(cards().size(), 1u);
+  // Said again at every sync until it is settled on the server.
+  EXPECT_EQ(sync().leftOut.size(), 1u);
+  ASSERT_EQ(server.putVCard("b.vcf", vCard("b", "Twice too", "TEL:2\r\n")), 201);
+  expectCounts(sync(), 0, 1, 0);
+  EXPECT_EQ(cards().size(), 2u);
 }
 
 }  // namespace
