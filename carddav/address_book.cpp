@@ -63,7 +63,7 @@ Status AddressBook::send(std::string_view method, const std::string& path,
       .method = method, .url = origin_ + path, .headers = std::move(headers), .body = body};
   if (const Status sent = http_.send(request, response); !sent.ok()) {
     failure_ = hasPassword_ && !keepsPasswordSafe(request.url) ? SyncFailure::Insecure
-                                                                : SyncFailure::Unreachable;
+                                                               : SyncFailure::Unreachable;
     return sent;
   }
   if (response.code == 401 || response.code == 403) {

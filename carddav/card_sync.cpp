@@ -68,6 +68,8 @@ class Sync {
     step();
     if (!syncServerChanges() || !syncLocalChanges()) return std::move(report_);
     if (!writeCardFile()) return std::move(report_);
+    // What was left out comes again at the next sync, which asks from the same point.
+    if (!report_.leftOut.empty()) next_.syncToken = state_.syncToken;
     if (const Status saved = next_.save(statePath_); !saved.inPlace())
       fail(saved.after("the cards are synced, but what was synced could not be kept: "),
            SyncFailure::State);

@@ -56,10 +56,10 @@ struct SyncReport {
   // file could not be read, locked or written. The card file is then as it was.
   Status status = Status::success();
   SyncFailure failure = SyncFailure::None;
-  size_t sent = 0;                    // cards the server took: new, changed or deleted there
-  size_t received = 0;                // cards the card file took: new, changed or deleted here
-  size_t merged = 0;                  // cards changed on both sides, the server's version
-                                      // kept in the notes
+  size_t sent = 0;      // cards the server took: new, changed or deleted there
+  size_t received = 0;  // cards the card file took: new, changed or deleted here
+  size_t merged = 0;    // cards changed on both sides, the server's version
+                        // kept in the notes
   std::vector<SyncOutcome> leftOut;
   bool done() const { return status.ok() && leftOut.empty(); }
 };
