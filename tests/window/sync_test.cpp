@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
+#include "tests/support/radicale_server.h"
 #include "tests/window/card_window_fixture.h"
 #include "window/sync_report.h"
 
@@ -329,6 +331,128 @@ TEST(SyncAddress, KeptThatCouldNotHaveBeenTypedIsAskedAgain) {
     EXPECT_EQ(toUtf8(s.h.input.asked()[0].prompt), kAddressPrompt);
     EXPECT_EQ(readBytes(confPath(s)), settings);
   }
+}
+
+// A card window on two cards, and a Radicale server of its own.
+class SyncWithAServer : public CardWindowTest {
+ protected:
+  void SetUp() override {
+    writeBytes(confPath(*this), kOwnSettings);
+    startOn(kFriends);
+    enterPassword();
+  }
+  std::string cardFile() const { return programFolder() + "amis.hat"; }
+  // What the sync's box says when it is done.
+  ScriptedMessages::Box synced(size_t sent, size_t received) const {
+    return {lines({"تمت مزامنة ملف البطاقات مع دفتر العناوين :", cardFile(),
+                   server.addressBookUrl(), "البطاقات المرسلة إلى الخادم : " + std::to_string(sent),
+                   "البطاقات المستلمة من الخادم : " + std::to_string(received),
+                   "البطاقات التي تغيرت في الجهتين : 0", "البطاقات المتروكة : 0"}),
+            MessageButtons::Ok, MessageIcon::Information, kSyncTitle};
+  }
+  // The first sync: the address and the user name asked, then the password.
+  void firstSync(size_t sent, size_t received) {
+    h.input.expect(ansi(server.addressBookUrl()));
+    h.input.expect(ansi(server.user()));
+    h.input.expectSecret(ansi(server.password()));
+    h.messages.expect(synced(sent, received), MessageAnswer::Ok);
+    form->synchro.trigger();
+  }
+  std::vector<std::string> namesOnTheServer() {
+    std::vector<std::string> names;
+    for (const ServerCard& card : server.readBack()) names.push_back(card.fn);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  RadicaleServer server;
+};
+
+// The address and the user name are asked once and kept in the program settings, beside the
+// person's own lines; the password is asked at every sync, each time in a box that does not
+// show it, and lands in no file of the program's folders.
+TEST_F(SyncWithAServer, AsksTheAddressOnceAndKeepsThePasswordNowhere) {
+  firstSync(2, 0);
+  const std::string url = server.addressBookUrl();
+  EXPECT_EQ(readBytes(confPath(*this)),
+            kOwnSettings + "sync-url=" + url + "\nsync-user=" + server.user() + "\n");
+
+  h.input.expectSecret(ansi(server.password()));
+  h.messages.expect(synced(0, 0), MessageAnswer::Ok);
+  form->synchro.trigger();
+  ASSERT_EQ(h.input.asked().size(), 4u);
+  EXPECT_EQ(h.input.asked()[3].prompt,
+            lines({"كلمة مرور المستخدم « " + server.user() + " » على الخادم :", url}));
+  EXPECT_TRUE(h.input.asked()[3].secret);
+  EXPECT_EQ(h.progress.shown().size(), 2u);
+
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.root())) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    EXPECT_EQ(readBytes(entry.path().string()).find(server.password()), std::string::npos)
+        << entry.path();
+  }
+  EXPECT_GE(files, 4u);  // the card file, the settings, the program settings, the sync's record
+}
+
+// A card created in the window reaches the server at the next sync, and a card another
+// device put on the server comes into the name list and the card file.
+TEST_F(SyncWithAServer, CardsGoBothWays) {
+  firstSync(2, 0);
+  form->newfiche.trigger();
+  typeCard({"سليمة بن علي", "", "0550 12 34 56", "", "", "", "salima@example.dz", "", "", ""});
+  form->saving.trigger();
+  h.input.expectSecret(ansi(server.password()));
+  h.messages.expect(synced(1, 0), MessageAnswer::Ok);
+  form->synchro.trigger();
+  EXPECT_EQ(namesOnTheServer(), (std::vector<std::string>{"Zoé", "أحمد", "سليمة بن علي"}));
+  for (const ServerCard& card : server.readBack()) {
+    if (card.fn != "سليمة بن علي") continue;
+    EXPECT_EQ(card.tel, (std::vector<TypedValue>{{{"CELL"}, "0550 12 34 56"}}));
+    EXPECT_EQ(card.email.size(), 1u);
+  }
+
+  ASSERT_EQ(server.putVCard("karim.vcf",
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:karim-1\r\nFN:كريم\r\n"
+                            "TEL;TYPE=WORK:021 23 45 67\r\nEND:VCARD\r\n"),
+            201);
+  h.input.expectSecret(ansi(server.password()));
+  h.messages.expect(synced(0, 1), MessageAnswer::Ok);
+  form->synchro.trigger();
+  EXPECT_NE(indexOf(*this, "كريم"), -1);
+  EXPECT_EQ(counter(), " عـدد المسجلـين : 4");
+  std::vector<std::string> stored;
+  for (const Card& card : storedCards()) stored.push_back(toUtf8(card.name()));
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "كريم"), stored.end());
+}
+
+// A password the server refuses: the box says so, the card file stays as it was, and the
+// next sync asks for the user name again, at the address kept.
+TEST_F(SyncWithAServer, RefusedPasswordAsksForTheUserNameAgain) {
+  const std::string before = readBytes(cardFile());
+  h.input.expect(ansi(server.addressBookUrl()));
+  h.input.expect(ansi(server.user()));
+  h.input.expectSecret(ansi("not-" + server.password()));
+  h.messages.expect({lines({"رفض الخادم اسم المستخدم أو كلمة المرور :", server.addressBookUrl(),
+                            "بقي ملف البطاقات كما كان :", cardFile(),
+                            "سيُطلب اسم المستخدم من جديد في المزامنة القادمة"}),
+                     MessageButtons::Ok, MessageIcon::Critical, kSyncTitle},
+                    MessageAnswer::Ok);
+  form->synchro.trigger();
+  EXPECT_EQ(readBytes(cardFile()), before);
+  EXPECT_TRUE(namesOnTheServer().empty());
+  EXPECT_EQ(readBytes(confPath(*this)),
+            kOwnSettings + "sync-url=" + server.addressBookUrl() + "\nsync-user=\n");
+
+  h.input.expect(ansi(server.user()));
+  h.input.expectSecret(ansi(server.password()));
+  h.messages.expect(synced(2, 0), MessageAnswer::Ok);
+  form->synchro.trigger();
+  ASSERT_EQ(h.input.asked().size(), 5u);
+  EXPECT_EQ(h.input.asked()[3].prompt,
+            lines({"اسم المستخدم على الخادم :", server.addressBookUrl()}));
+  EXPECT_EQ(namesOnTheServer(), (std::vector<std::string>{"Zoé", "أحمد"}));
 }
 
 }  // namespace
