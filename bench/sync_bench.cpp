@@ -121,7 +121,13 @@ void BM_FirstSyncUp(benchmark::State& state) {
   state.counters["upload_s"] = floorSeconds / static_cast<double>(state.iterations());
   state.counters["x_floor"] = syncSeconds / floorSeconds;
 }
-BENCHMARK(BM_FirstSyncUp)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstSyncUp)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vardelo

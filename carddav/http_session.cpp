@@ -10,9 +10,10 @@
 namespace vardelo {
 namespace {
 
-// A request that moves nothing for this long has lost its server.
 constexpr long kConnectSeconds = 15;
-constexpr long kStalledSeconds = 60;
+// A request that moves nothing for this long has lost its server; one that replaces a whole
+// address book may keep a server busy for minutes before it answers.
+constexpr long kStalledSeconds = 300;
 
 constexpr unsigned long kEitherAuth = CURLAUTH_BASIC | CURLAUTH_DIGEST;
 
