@@ -28,16 +28,6 @@ constexpr std::array<std::string_view, kLeftOutCount> kLeftOutCounted = {
     "beyond the most cards a file holds",
 };
 
-// A text of the input as standard error shows it: a control character as "?", so that no
-// input can move the cursor or end the line.
-std::string& appendHarmless(std::string& out, std::string_view text) {
-  const size_t start = out.size();
-  out.append(text);
-  for (size_t at = start; at < out.size(); ++at)
-    if (static_cast<unsigned char>(out[at]) < 0x20 || out[at] == '\x7F') out[at] = '?';
-  return out;
-}
-
 // The same in quotes.
 std::string& appendShown(std::string& out, std::string_view text) {
   return appendHarmless(out += '"', text) += '"';

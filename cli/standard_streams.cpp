@@ -72,4 +72,12 @@ StandardOutput& standardOutput() {
 
 Status writeStandardOutput(std::string_view data) { return standardOutput().write(data); }
 
+std::string& appendHarmless(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out.append(text);
+  for (size_t at = start; at < out.size(); ++at)
+    if (static_cast<unsigned char>(out[at]) < 0x20 || out[at] == '\x7F') out[at] = '?';
+  return out;
+}
+
 }  // namespace vardelo::cli

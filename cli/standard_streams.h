@@ -15,6 +15,10 @@ namespace vardelo::cli {
 // Says something on standard error, after the tool's name.
 void complain(const std::string& message);
 
+// Appends a text of an input or a server as standard error shows it: a control character as
+// "?", so that no text can move the cursor or end the line.
+std::string& appendHarmless(std::string& out, std::string_view text);
+
 // Says many things on standard error, each as complain() does, in writes of many lines at a
 // time: a report of thousands of lines costs thousands of system calls otherwise.
 class Complaints {

@@ -36,12 +36,9 @@ std::string why(const SyncOutcome& outcome) {
   return outcome.detail.empty() ? said : said + ": " + outcome.detail;
 }
 
-// A text of the server or the card file as standard error shows it: a control character as
-// "?", so that no name can move the cursor or end the line.
-std::string harmless(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
-  return text;
+std::string harmless(std::string_view text) {
+  std::string shown;
+  return appendHarmless(shown, text);
 }
 
 // The password to give the server, or why there is none to give.
