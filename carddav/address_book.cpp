@@ -1,7 +1,6 @@
 #include "carddav/address_book.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "carddav/dav_xml.h"
 
@@ -15,34 +14,6 @@ constexpr size_t kFetchBatch = 500;
 Status refusedWith(long code, std::string_view doing) {
   return Status::failure("the server refused to " + std::string(doing) + " (HTTP " +
                          std::to_string(code) + ")");
-}
-
-// Whether two paths name one member: the server may percent-encode them otherwise.
-std::string decoded(std::string_view path) {
-  std::string out;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size()) {
-      out += static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      out += path[i];
-    }
-  }
-  return out;
-}
-
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// A path with any "%" that starts no escape escaped, so that decoded() reads it safely.
-std::string normalised(std::string_view path) {
-  std::string out;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && !(i + 2 < path.size() && isHex(path[i + 1]) && isHex(path[i + 2])))
-      out += "%25";
-    else
-      out += path[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -121,13 +92,10 @@ Status AddressBook::list(std::vector<ServerItem>& items) {
     return asked;
   dav::MultiStatus status;
   if (const Status read = dav::read(answer, status); !read.ok()) return read;
-  const std::string self = decoded(path_);
   for (dav::Entry& entry : status.entries) {
-    std::string path(dav::pathOf(entry.href));
-    if (entry.collection || entry.status / 100 != 2 || decoded(path) == self ||
-        decoded(path) + "/" == self)
+    if (entry.collection || entry.status / 100 != 2 || dav::namesCollection(entry.href, path_))
       continue;
-    items.push_back({normalised(path), std::move(entry.etag)});
+    items.push_back({dav::memberPath(entry.href), std::move(entry.etag)});
   }
   return Status::success();
 }
@@ -149,14 +117,12 @@ Status AddressBook::changesSince(const std::string& token, ServerChanges& change
   }
   dav::MultiStatus status;
   if (const Status read = dav::read(response.body, status); !read.ok()) return read;
-  const std::string self = decoded(path_);
   for (dav::Entry& entry : status.entries) {
-    std::string path(dav::pathOf(entry.href));
-    if (decoded(path) == self || decoded(path) + "/" == self || entry.collection) continue;
+    if (entry.collection || dav::namesCollection(entry.href, path_)) continue;
     if (entry.status == 404)
-      changes.removed.push_back(normalised(path));
+      changes.removed.push_back(dav::memberPath(entry.href));
     else if (entry.status / 100 == 2)
-      changes.changed.push_back({normalised(path), std::move(entry.etag)});
+      changes.changed.push_back({dav::memberPath(entry.href), std::move(entry.etag)});
   }
   changes.syncToken = std::move(status.syncToken);
   return Status::success();
@@ -176,8 +142,8 @@ Status AddressBook::fetch(const std::vector<std::string>& hrefs, std::vector<Fet
     if (const Status read = dav::read(answer, status); !read.ok()) return read;
     for (dav::Entry& entry : status.entries)
       if (entry.status / 100 == 2 && !entry.addressData.empty())
-        cards.push_back({normalised(dav::pathOf(entry.href)), std::move(entry.etag),
-                         std::move(entry.addressData)});
+        cards.push_back(
+            {dav::memberPath(entry.href), std::move(entry.etag), std::move(entry.addressData)});
   }
   return Status::success();
 }

@@ -26,6 +26,8 @@ struct LocalChange {
   // The entries of the state that stand on the change; put back as they were if it is not
   // made.
   std::vector<AnsiText> stateNames;
+  bool merged = false;  // the card's own version with the server's in its notes, which the
+                        // server has already: counted as merged, not as received
 };
 
 // A card with the server's version of it written into its notes, below its own, so that
@@ -152,12 +154,11 @@ class Sync {
         known != byHref_.end() && state_.cards.at(known->second).etag == item.etag &&
         !item.etag.empty())
       return;
-    changed_[item.href] = std::move(item.etag);
+    changed_.insert(std::move(item.href));
   }
 
   bool fetchChanged() {
-    std::vector<std::string> hrefs;
-    for (const auto& [href, etag] : changed_) hrefs.push_back(href);
+    const std::vector<std::string> hrefs(changed_.begin(), changed_.end());
     std::vector<AddressBook::Fetched> fetched;
     if (const Status got = book_.fetch(hrefs, fetched); !got.ok()) return fail(got);
     for (AddressBook::Fetched& card : fetched) fetched_[card.href] = std::move(card);
@@ -211,11 +212,6 @@ class Sync {
     return true;
   }
 
-  void change(LocalChange change) {
-    ++report_.received;
-    changes_.push_back(std::move(change));
-  }
-
   // Takes the server's card into the card file, in place of the card of that name here (none:
   // added), and keeps where it came from in place of what the last sync knew as was.
   void receive(const std::string& href, const IncomingCard& incoming, const std::string& etag,
@@ -229,11 +225,11 @@ class Sync {
                          cardHash(incoming.stored.title, incoming.stored.body)};
     std::vector<AnsiText> names = {name};
     if (was && *was != name) names.push_back(*was);
-    change({.name = replaced.value_or(name),
-            .expected = expected,
-            .card = incoming.stored,
-            .newName = name,
-            .stateNames = std::move(names)});
+    changes_.push_back({.name = replaced.value_or(name),
+                        .expected = expected,
+                        .card = incoming.stored,
+                        .newName = name,
+                        .stateNames = std::move(names)});
   }
 
   // The members changed or removed on the server, each against the card here.
@@ -299,7 +295,8 @@ class Sync {
                           .expected = localHash(*here),
                           .card = merged->encoded(request_.key),
                           .newName = localName,
-                          .stateNames = {localName}});
+                          .stateNames = {localName},
+                          .merged = true});
     }
     for (const std::string& href : removed_) {
       const AnsiText& name = byHref_.at(href);
@@ -317,11 +314,11 @@ class Sync {
         continue;
       }
       next_.cards.erase(name);
-      change({.name = name,
-              .expected = localHash(*here),
-              .card = std::nullopt,
-              .newName = name,
-              .stateNames = {name}});
+      changes_.push_back({.name = name,
+                          .expected = localHash(*here),
+                          .card = std::nullopt,
+                          .newName = name,
+                          .stateNames = {name}});
     }
     return true;
   }
@@ -391,9 +388,9 @@ class Sync {
           else
             next_.cards.erase(name);
         }
-        --report_.received;
         continue;
       }
+      if (!change.merged) ++report_.received;
       if (found != at.end())
         inPlace[found->second] = &change;
       else if (change.card)
@@ -432,10 +429,10 @@ class Sync {
   size_t done_ = 0, total_ = 0;
   AnsiText statePath_;
   SyncState state_, next_;
-  std::map<AnsiText, size_t> local_;            // the card of each name here, by its place
-  std::map<std::string, AnsiText> byHref_;      // the card of each member, as last synced
-  std::map<std::string, std::string> changed_;  // the members new or changed there, their etags
-  std::set<std::string> removed_;               // the members removed there since
+  std::map<AnsiText, size_t> local_;        // the card of each name here, by its place
+  std::map<std::string, AnsiText> byHref_;  // the card of each member, as last synced
+  std::set<std::string> changed_;           // the members new or changed there
+  std::set<std::string> removed_;           // the members removed there since
   std::map<std::string, AddressBook::Fetched> fetched_;
   std::set<AnsiText> handled_;  // the names the server's changes settled
   std::set<AnsiText> taken_;    // the names of the server's changed members

@@ -1,6 +1,7 @@
 #include "carddav/dav_xml.h"
 
 #include <QXmlStreamReader>
+#include <cctype>
 
 namespace vardelo::dav {
 namespace {
@@ -104,6 +105,31 @@ Entry readResponse(QXmlStreamReader& xml) {
   return entry;
 }
 
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Whether an escape "%XX" starts at.
+bool startsEscape(std::string_view path, size_t at) {
+  return path[at] == '%' && at + 2 < path.size() && isHex(path[at + 1]) && isHex(path[at + 2]);
+}
+
+int hexValue(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// A path with its escapes undone; a "%" that starts none stays as it is.
+std::string unescaped(std::string_view path) {
+  std::string out;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (startsEscape(path, i)) {
+      out += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
+      i += 2;
+    } else {
+      out += path[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::string_view kCollectionQuery =
@@ -157,6 +183,20 @@ std::string_view pathOf(std::string_view href) {
   if (scheme == std::string_view::npos) return href;
   const size_t path = href.find('/', scheme + 3);
   return path == std::string_view::npos ? std::string_view("/") : href.substr(path);
+}
+
+std::string memberPath(std::string_view href) {
+  const std::string_view path = pathOf(href);
+  std::string out;
+  for (size_t i = 0; i < path.size(); ++i)
+    out += path[i] == '%' && !startsEscape(path, i) ? std::string_view("%25") : path.substr(i, 1);
+  return out;
+}
+
+bool namesCollection(std::string_view href, std::string_view collectionPath) {
+  std::string path = unescaped(pathOf(href));
+  if (!path.ends_with('/')) path += '/';
+  return path == unescaped(collectionPath);
 }
 
 }  // namespace vardelo::dav

@@ -42,5 +42,11 @@ Status read(std::string_view xml, MultiStatus& answer);
 // The path of an href, without scheme and host: "https://h/a/b.vcf" and "/a/b.vcf" both give
 // "/a/b.vcf".
 std::string_view pathOf(std::string_view href);
+// The path of an href as the sync keeps it: a "%" that starts no escape is escaped, so that
+// every "%" of it starts one.
+std::string memberPath(std::string_view href);
+// Whether an href names the collection at collectionPath (which ends in "/") itself, the
+// servers' ways of writing it not counted: with or without its last "/", escaped or not.
+bool namesCollection(std::string_view href, std::string_view collectionPath);
 
 }  // namespace vardelo::dav

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "text/ascii.h"
+#include "card/vcard_syntax.h"
 
 namespace vardelo {
 namespace {
@@ -29,9 +29,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* out) {
 
 // The value of a header line when it is the header named (lower case), without its blanks.
 bool headerValue(std::string_view line, std::string_view name, std::string& value) {
-  if (line.size() <= name.size() || line[name.size()] != ':') return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (lowerAscii(line[i]) != name[i]) return false;
+  if (line.size() <= name.size() || line[name.size()] != ':' || !vcard::startsWithWord(line, name))
+    return false;
   std::string_view rest = line.substr(name.size() + 1);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ' '))
@@ -67,14 +66,8 @@ std::string_view hostOf(std::string_view url) {
 }  // namespace
 
 bool keepsPasswordSafe(std::string_view url) {
-  const auto startsWith = [&](std::string_view scheme) {
-    if (url.size() < scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-      if (lowerAscii(url[i]) != scheme[i]) return false;
-    return true;
-  };
-  if (startsWith("https://")) return true;
-  if (!startsWith("http://")) return false;
+  if (vcard::startsWithWord(url, "https://")) return true;
+  if (!vcard::startsWithWord(url, "http://")) return false;
   const std::string_view host = hostOf(url);
   return host == "localhost" || host == "[::1]" || host.starts_with("127.");
 }
@@ -120,7 +113,6 @@ Status HttpSession::send(const HttpRequest& request, HttpResponse& response) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, user_.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password_.c_str());
   }
-  if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   if (request.body.empty() && method != "PUT") curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);

@@ -313,6 +313,25 @@ TEST_F(Sync, ACardSavedInTheFileMeanwhileIsKept) {
   EXPECT_TRUE(here.contains("Layla"));
 }
 
+TEST_F(Sync, AMergedCardChangedAgainMeanwhileKeepsItsNewVersion) {
+  write({cardOf("Layla", {{CardText::Mobile, "0550"}})});
+  expectCounts(sync(), 1, 0, 0);
+  change(cardOf("Layla", {{CardText::Mobile, "0551"}}));
+  const test::ServerCard layla = onServer().at("Layla");
+  ASSERT_EQ(
+      server.putVCard(fileNameOf(layla.href), vCard(layla.uid, "Layla", "TEL;TYPE=CELL:0559\r\n")),
+      201);
+  // The window saves the card again while the sync merges it.
+  bool saved = false;
+  const SyncReport report = sync([&](size_t, size_t) {
+    if (saved) return;
+    saved = true;
+    change(cardOf("Layla", {{CardText::Mobile, "0552"}}));
+  });
+  expectCounts(report, 0, 0, 1);
+  EXPECT_EQ(cards().at("Layla")[CardText::Mobile], ansi("0552"));
+}
+
 TEST_F(Sync, WhatCannotBeACardIsLeftOutAndSaid) {
   ASSERT_EQ(server.putVCard("a.vcf", vCard("a", "Twice", "TEL:1\r\n")), 201);
   ASSERT_EQ(server.putVCard("b.vcf", vCard("b", "Twice", "TEL:2\r\n")), 201);

@@ -104,5 +104,16 @@ TEST(DavXml, PathOfAnHref) {
   EXPECT_EQ(dav::pathOf("https://h.example"), "/");
 }
 
+TEST(DavXml, MembersAndTheCollectionByTheirPaths) {
+  // A "%" that starts no escape, as a careless server writes it, is taken as it stands.
+  EXPECT_EQ(dav::memberPath("https://h/u/c/100%25.vcf"), "/u/c/100%25.vcf");
+  EXPECT_EQ(dav::memberPath("/u/c/100%.vcf"), "/u/c/100%25.vcf");
+  EXPECT_EQ(dav::memberPath("/u/c/%zz.vcf"), "/u/c/%25zz.vcf");
+  for (const char* self : {"/u/c/", "/u/c", "https://h:8443/u/c/", "/u/%63/"})
+    EXPECT_TRUE(dav::namesCollection(self, "/u/c/")) << self;
+  for (const char* member : {"/u/c/a.vcf", "/u/", "/u/c/%zz", "/u/c%"})
+    EXPECT_FALSE(dav::namesCollection(member, "/u/c/")) << member;
+}
+
 }  // namespace
 }  // namespace vardelo
